@@ -1,0 +1,40 @@
+// DrawList: what one frame shows, collected from the active scene's renderer components and
+// handed to a drawing backend. Items are in world space; the backend maps them through the
+// camera. Sorted back to front: larger z first (farther from the camera), then creation order.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/image.h"
+
+namespace engine {
+
+enum class DrawKind { Quad, Text };
+enum class TextAlign { Center, Left, Right };
+
+struct DrawItem {
+  DrawKind kind = DrawKind::Quad;
+  float depth = 0;          // world z
+  uint64_t order = 0;       // creation order of the object, breaks depth ties
+  Vec2 center;              // world position of the item's centre (Quad) or anchor (Text)
+  Vec2 size{1, 1};          // Quad: full width and height in world units (signed: negative flips)
+  float rotationRad = 0;    // about z, counter-clockwise
+  Color color;              // tint (multiplies the texture)
+  TextureId texture = 0;    // 0: plain colour
+  float fillAmount = 1;     // Quad: 0..1, the part shown from the left edge
+  // Text only: the string (UTF-8), its line height in world units and its alignment.
+  std::string text;
+  float textHeight = 1;
+  TextAlign align = TextAlign::Center;
+};
+
+struct DrawList {
+  Color clearColor = Color::rgb(20, 24, 28);
+  std::vector<DrawItem> items;
+  void clear() { items.clear(); }
+};
+
+}  // namespace engine
