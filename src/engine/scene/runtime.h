@@ -1,0 +1,67 @@
+// Runtime: the process's engine services and the frame loop that ties them together.
+// One Runtime drives one game; tests make a fresh one each.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/audio/audio_device.h"
+#include "engine/core/input.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/device/device.h"
+#include "engine/physics/physics_world.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/render/draw_list.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/tasks/task_scheduler.h"
+
+namespace engine {
+
+class Runtime {
+ public:
+  using PhysicsFactory = std::function<std::unique_ptr<PhysicsWorld>()>;
+
+  // Starts with an in-memory profile, the null audio device and the linked physics backend.
+  Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+  ~Runtime();
+
+  Clock clock;
+  Input input;
+  Device device;
+
+  Random& random() { return Random::global(); }
+  PreferenceStore& prefs() { return *prefs_; }
+  void setPrefs(std::unique_ptr<PreferenceStore> prefs);
+  AudioDevice& audio() { return *audio_; }
+  void setAudio(std::unique_ptr<AudioDevice> audio);
+  SceneManager& scenes() { return *scenes_; }
+  TaskScheduler& tasks() { return *tasks_; }
+  std::unique_ptr<PhysicsWorld> makePhysicsWorld() const;
+  void setPhysicsFactory(PhysicsFactory factory) { physicsFactory_ = std::move(factory); }
+
+  // One frame (see DESIGN "The frame"), steps 1 to 7: input, physics, pointer, update, tasks,
+  // late update and end of frame, deferred work. Drawing is the caller's (`collectDrawList`).
+  void runFrame(float realDelta);
+  // The active scene's picture for this frame, survivors' objects on top.
+  void collectDrawList(DrawList& out);
+
+  // Objects that received pointer presses, for tests.
+  SceneObject* pressedObject() const { return pressed_; }
+
+ private:
+  void handlePointer();
+
+  std::unique_ptr<PreferenceStore> prefs_;
+  std::unique_ptr<AudioDevice> audio_;
+  std::unique_ptr<TaskScheduler> tasks_;
+  std::unique_ptr<SceneManager> scenes_;
+  PhysicsFactory physicsFactory_;
+  double physicsAccumulator_ = 0;
+  SceneObject* pressed_ = nullptr;
+  class Button* pressedButton_ = nullptr;
+};
+
+}  // namespace engine

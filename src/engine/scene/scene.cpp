@@ -1,0 +1,332 @@
+#include "engine/scene/scene.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/scene/runtime.h"
+
+namespace engine {
+
+namespace {
+uint64_t gNextObjectId = 1;
+
+template <class Fn>
+void forEachInTree(SceneObject& root, Fn&& fn) {
+  fn(root);
+  for (SceneObject* child : root.children()) forEachInTree(*child, fn);
+}
+}  // namespace
+
+Scene::Scene(Runtime& runtime, std::string name) : runtime_(&runtime), name_(std::move(name)) {}
+
+Scene::~Scene() { destroyAll(); }
+
+TaskScheduler& Scene::tasks() const { return runtime_->tasks(); }
+
+SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
+  auto owned = std::make_unique<SceneObject>(*this, gNextObjectId++, std::move(name));
+  SceneObject& object = *owned;
+  adoptObject(std::move(owned));
+  if (parent) object.setParent(parent);
+  return object;
+}
+
+void Scene::adoptObject(std::unique_ptr<SceneObject> object) {
+  object->scene_ = this;
+  live_.push_back(object.get());
+  byId_[object->id()] = object.get();
+  owned_.push_back(std::move(object));
+}
+
+std::unique_ptr<SceneObject> Scene::releaseObject(SceneObject& object) {
+  std::erase(live_, &object);
+  byId_.erase(object.id());
+  auto it = std::find_if(owned_.begin(), owned_.end(), [&](const auto& p) { return p.get() == &object; });
+  if (it == owned_.end()) return nullptr;
+  std::unique_ptr<SceneObject> out = std::move(*it);
+  owned_.erase(it);
+  return out;
+}
+
+SceneObject& Scene::copyTree(const SceneObject& original, SceneObject* parent) {
+  SceneObject& copy = createObject(original.name(), parent);
+  copy.tag_ = original.tag_;
+  copy.active_ = original.active_;
+  copy.localPosition_ = original.localPosition_;
+  copy.localEuler_ = original.localEuler_;
+  copy.localScale_ = original.localScale_;
+  for (const auto& c : original.components()) {
+    std::unique_ptr<Component> cloned = c->clone();
+    if (!cloned) continue;
+    cloned->object_ = &copy;
+    copy.components_.push_back(std::move(cloned));
+  }
+  for (const SceneObject* child : original.children()) copyTree(*child, &copy);
+  return copy;
+}
+
+SceneObject& Scene::instantiate(const SceneObject& original, Vec3 position, Vec3 eulerDeg) {
+  SceneObject& copy = copyTree(original, nullptr);
+  copy.active_ = true;
+  copy.setPosition(position);
+  copy.setEulerAngles(eulerDeg);
+  if (open_) {
+    forEachInTree(copy, [&](SceneObject& o) {
+      if (!o.activeInHierarchy()) return;
+      for (const auto& c : o.components()) wakeComponent(*c);
+    });
+  }
+  return copy;
+}
+
+void Scene::wakeComponent(Component& c) {
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.awake();
+  }
+  if (c.enabled_ && c.object().activeInHierarchy()) c.onEnable();
+}
+
+void Scene::open() {
+  if (open_) return;
+  open_ = true;
+  // Index loop: awake may create further objects, which wake themselves.
+  for (size_t i = 0; i < live_.size(); ++i) {
+    SceneObject* o = live_[i];
+    if (!o->activeInHierarchy()) continue;
+    for (size_t k = 0; k < o->components().size(); ++k) wakeComponent(*o->components()[k]);
+  }
+}
+
+void Scene::objectActivationChanged(SceneObject& object, bool active) {
+  if (!open_) return;
+  for (const auto& c : object.components()) {
+    if (active) {
+      wakeComponent(*c);
+    } else {
+      if (c->enabled_ && c->awoken_) c->onDisable();
+      tasks().cancelOwnedBy(c.get());
+    }
+  }
+  for (PhysicsBinding& b : bindings_)
+    if (b.object == &object) physics_->setBodyEnabled(b.body, active);
+}
+
+void Scene::destroy(SceneObject& object, double delaySeconds) {
+  if (object.destroyed_) return;
+  pendingDestroys_.push_back({&object, delaySeconds});
+}
+
+void Scene::destroyNow(SceneObject& object) {
+  if (object.destroyed_) return;
+  // Children first, so that a parent's onDestroy sees its children gone.
+  const std::vector<SceneObject*> children = object.children_;
+  for (SceneObject* child : children) destroyNow(*child);
+  const bool wasActive = object.activeInHierarchy();
+  for (const auto& c : object.components()) {
+    if (wasActive && c->enabled_ && c->awoken_) c->onDisable();
+    tasks().cancelOwnedBy(c.get());
+    if (c->awoken_) c->onDestroy();
+  }
+  forgetBody(object);
+  object.destroyed_ = true;
+  if (object.parent_) std::erase(object.parent_->children_, &object);
+  object.parent_ = nullptr;
+  std::erase(live_, &object);
+  byId_.erase(object.id());
+}
+
+void Scene::processDestroys(double scaledDelta) {
+  if (pendingDestroys_.empty()) return;
+  std::vector<SceneObject*> due;
+  for (PendingDestroy& p : pendingDestroys_) {
+    if (p.remaining <= 1e-6) {
+      due.push_back(p.object);
+      p.object = nullptr;
+    } else {
+      p.remaining -= scaledDelta;
+    }
+  }
+  std::erase_if(pendingDestroys_, [](const PendingDestroy& p) { return p.object == nullptr; });
+  for (SceneObject* o : due) destroyNow(*o);
+}
+
+void Scene::destroyAll() {
+  // Top-level objects, newest first; destroyNow takes the children along.
+  std::vector<SceneObject*> roots;
+  for (SceneObject* o : live_)
+    if (!o->parent_) roots.push_back(o);
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) destroyNow(**it);
+  pendingDestroys_.clear();
+  bindings_.clear();
+}
+
+SceneObject* Scene::findWithTag(const std::string& tag) const {
+  for (SceneObject* o : live_)
+    if (o->tag_ == tag && o->activeInHierarchy()) return o;
+  return nullptr;
+}
+
+std::vector<SceneObject*> Scene::findAllWithTag(const std::string& tag) const {
+  std::vector<SceneObject*> out;
+  for (SceneObject* o : live_)
+    if (o->tag_ == tag && o->activeInHierarchy()) out.push_back(o);
+  return out;
+}
+
+SceneObject* Scene::findByName(const std::string& name) const {
+  for (SceneObject* o : live_)
+    if (o->name_ == name && o->activeInHierarchy()) return o;
+  return nullptr;
+}
+
+SceneObject* Scene::findByNameIncludingInactive(const std::string& name) const {
+  for (SceneObject* o : live_)
+    if (o->name_ == name) return o;
+  return nullptr;
+}
+
+SceneObject* Scene::objectById(uint64_t id) const {
+  const auto it = byId_.find(id);
+  return it == byId_.end() ? nullptr : it->second;
+}
+
+SceneObject* Scene::raycastFromScreen(Vec2 screenPx) const {
+  const Vec2 p = camera_.screenToWorld(screenPx, 0).xy();
+  SceneObject* best = nullptr;
+  float bestZ = 0;
+  for (SceneObject* o : live_) {
+    if (!o->activeInHierarchy()) continue;
+    for (const auto& c : o->components()) {
+      auto* col = dynamic_cast<Collider*>(c.get());
+      if (!col || !col->enabled() || !col->raycastTarget || !col->containsPoint(p)) continue;
+      const float z = o->position().z;
+      if (!best || z <= bestZ) {
+        best = o;
+        bestZ = z;
+      }
+      break;
+    }
+  }
+  return best;
+}
+
+PhysicsWorld& Scene::physics() {
+  if (!physics_) physics_ = runtime_->makePhysicsWorld();
+  return *physics_;
+}
+
+BodyId Scene::ensureBody(SceneObject& object) {
+  for (const PhysicsBinding& b : bindings_)
+    if (b.object == &object) return b.body;
+  const RigidBody* rb = object.getComponent<RigidBody>();
+  BodyDef def;
+  def.type = rb ? (rb->isKinematic ? BodyType::Kinematic : BodyType::Dynamic) : BodyType::Static;
+  const Vec3 p = object.position();
+  def.position = p.xy();
+  def.angleRad = object.eulerAngles().z * kDegToRad;
+  if (rb) {
+    def.linearDamping = rb->drag;
+    def.angularDamping = rb->angularDrag;
+    def.bullet = rb->bullet;
+    def.fixedRotation = rb->freezeRotation;
+  }
+  def.enabled = object.activeInHierarchy();
+  def.user = object.id();
+  const BodyId body = physics().createBody(def);
+  bindings_.push_back({&object, body, object.transformVersion()});
+  return body;
+}
+
+void Scene::forgetBody(SceneObject& object) {
+  for (auto it = bindings_.begin(); it != bindings_.end(); ++it) {
+    if (it->object != &object) continue;
+    physics_->destroyBody(it->body);
+    bindings_.erase(it);
+    return;
+  }
+}
+
+void Scene::fixedStep(float dt) {
+  if (!physics_) return;
+  // Objects moved by code since the last step are teleported there.
+  for (PhysicsBinding& b : bindings_) {
+    if (b.object->transformVersion() == b.syncedVersion) continue;
+    physics_->setTransform(b.body, b.object->position().xy(), b.object->eulerAngles().z * kDegToRad);
+    b.syncedVersion = b.object->transformVersion();
+  }
+  physics_->step(dt);
+  for (PhysicsBinding& b : bindings_) {
+    SceneObject& o = *b.object;
+    if (!o.activeInHierarchy() || !o.getComponent<RigidBody>()) continue;
+    const Vec2 p = physics_->position(b.body);
+    const Vec3 e = o.eulerAngles();
+    o.setPosition({p.x, p.y, o.position().z});
+    o.setEulerAngles({e.x, e.y, physics_->angle(b.body) * kRadToDeg});
+    b.syncedVersion = o.transformVersion();
+  }
+  dispatchPhysicsEvents();
+}
+
+void Scene::dispatchPhysicsEvents() {
+  // Copy: a handler may change the world, which must not disturb the list being read.
+  const std::vector<PhysicsEvent> events(physics_->events().begin(), physics_->events().end());
+  for (const PhysicsEvent& e : events) {
+    SceneObject* a = objectById(e.userBodyA);
+    SceneObject* b = objectById(e.userBodyB);
+    if (!a || !b) continue;
+    auto* colA = reinterpret_cast<Collider*>(static_cast<uintptr_t>(e.userShapeA));
+    auto* colB = reinterpret_cast<Collider*>(static_cast<uintptr_t>(e.userShapeB));
+    auto deliver = [&](SceneObject* self, SceneObject* other, Collider* otherCollider) {
+      if (!self->activeInHierarchy() || !other->activeInHierarchy()) return;
+      // Index loop: a handler may add components.
+      for (size_t i = 0; i < self->components().size(); ++i) {
+        Component& c = *self->components()[i];
+        if (!c.enabled() || !self->activeInHierarchy()) continue;
+        if (e.kind == PhysicsEventKind::TriggerEnter) {
+          if (otherCollider) c.onTriggerEnter(*otherCollider);
+        } else {
+          c.onCollisionEnter(Collision{other, otherCollider, e.approachSpeed});
+        }
+      }
+    };
+    deliver(a, b, colB);
+    deliver(b, a, colA);
+  }
+}
+
+void Scene::startAndUpdate() {
+  const size_t count = live_.size();
+  // Every start due this frame runs before the first update.
+  for (size_t i = 0; i < count && i < live_.size(); ++i) {
+    SceneObject* o = live_[i];
+    for (size_t k = 0; k < o->components().size(); ++k) {
+      Component& c = *o->components()[k];
+      if (c.started_ || !c.enabled_ || !o->activeInHierarchy()) continue;
+      c.started_ = true;
+      c.start();
+    }
+  }
+  for (size_t i = 0; i < count && i < live_.size(); ++i) {
+    SceneObject* o = live_[i];
+    for (size_t k = 0; k < o->components().size(); ++k) {
+      Component& c = *o->components()[k];
+      if (c.started_ && c.enabled_ && o->activeInHierarchy()) c.update();
+    }
+  }
+}
+
+void Scene::lateUpdate() {
+  const size_t count = live_.size();
+  for (size_t i = 0; i < count && i < live_.size(); ++i) {
+    SceneObject* o = live_[i];
+    for (size_t k = 0; k < o->components().size(); ++k) {
+      Component& c = *o->components()[k];
+      if (c.started_ && c.enabled_ && o->activeInHierarchy()) c.lateUpdate();
+    }
+  }
+}
+
+}  // namespace engine
