@@ -142,11 +142,10 @@ void Scene::processDestroys(double scaledDelta) {
   if (pendingDestroys_.empty()) return;
   std::vector<SceneObject*> due;
   for (PendingDestroy& p : pendingDestroys_) {
+    p.remaining -= scaledDelta;
     if (p.remaining <= 1e-6) {
       due.push_back(p.object);
       p.object = nullptr;
-    } else {
-      p.remaining -= scaledDelta;
     }
   }
   std::erase_if(pendingDestroys_, [](const PendingDestroy& p) { return p.object == nullptr; });

@@ -1,0 +1,66 @@
+// The program's command line: help, version, bad options and a headless run of the
+// development scene.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Result {
+  int exitCode;
+  std::string output;
+};
+
+Result run(const std::string& args) {
+  const std::string command = std::string(CARROM_BINARY) + " " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  Result r{-1, ""};
+  if (!pipe) return r;
+  std::array<char, 512> buffer{};
+  while (fgets(buffer.data(), buffer.size(), pipe)) r.output += buffer.data();
+  const int status = pclose(pipe);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+TEST(CommandLineTest, HelpAndVersion) {
+  const Result help = run("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.output.find("--headless"), std::string::npos);
+  const Result version = run("--version");
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.output.rfind("carrom ", 0), 0u);
+}
+
+TEST(CommandLineTest, BadOptionsNameTheOptionAndExitWithTwo) {
+  struct Case {
+    const char* args;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"--bogus", "--bogus"},
+      {"--frames abc", "--frames"},
+      {"--frames 0", "--frames"},
+      {"--frames", "--frames"},
+      {"--seed -4", "--seed"},
+      {"--log-level loud", "--log-level"},
+      {"--headless --scene Nowhere", "Nowhere"},
+  };
+  for (const Case& c : cases) {
+    const Result r = run(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.args;
+    EXPECT_NE(r.output.find(c.named), std::string::npos) << c.args << ": " << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << "one line: " << r.output;
+  }
+}
+
+TEST(CommandLineTest, DevelopmentSceneRunsHeadless) {
+  const Result r = run("--headless --scene Dev-Bounce --frames 120");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// Scenes: hook order, loads at the end of the frame, survivors, look-ups, copies and
+// destruction, and the subtree rule for deactivation.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/platform/headless/headless_runner.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/runtime.h"
+
+namespace {
+
+std::vector<std::string> gCalls;
+
+class Recorder final : public engine::CopyableComponent<Recorder> {
+ public:
+  std::string label;
+  std::string loadInUpdate;  // scene to request from the first update
+  void awake() override { gCalls.push_back(label + ".awake"); }
+  void onEnable() override { gCalls.push_back(label + ".enable"); }
+  void onDisable() override { gCalls.push_back(label + ".disable"); }
+  void start() override { gCalls.push_back(label + ".start"); }
+  void update() override {
+    gCalls.push_back(label + ".update");
+    if (!loadInUpdate.empty()) {
+      scenes().loadScene(loadInUpdate);
+      loadInUpdate.clear();
+    }
+  }
+  void lateUpdate() override { gCalls.push_back(label + ".late"); }
+  void onDestroy() override { gCalls.push_back(label + ".destroy"); }
+};
+
+class SceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gCalls.clear();
+    runtime.scenes().registerScene("A", [](engine::Scene& s) {
+      s.createObject("a1").addComponent<Recorder>().label = "a1";
+      s.createObject("a2").addComponent<Recorder>().label = "a2";
+    });
+    runtime.scenes().registerScene("B", [](engine::Scene& s) {
+      s.createObject("b1").addComponent<Recorder>().label = "b1";
+    });
+  }
+  engine::Runtime runtime;
+  engine::HeadlessRunner runner{runtime};
+};
+
+TEST_F(SceneTest, AwakeForAllThenStartBeforeFirstUpdateInCreationOrder) {
+  ASSERT_TRUE(runtime.scenes().loadNow("A"));
+  runner.runFrame();
+  runner.runFrame();
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"a1.awake", "a1.enable", "a2.awake", "a2.enable", "a1.start",
+                                               "a2.start", "a1.update", "a2.update", "a1.late", "a2.late",
+                                               "a1.update", "a2.update", "a1.late", "a2.late"}));
+}
+
+TEST_F(SceneTest, LoadRequestedMidFrameHappensAtTheEndOfTheFrame) {
+  ASSERT_TRUE(runtime.scenes().loadNow("A"));
+  runner.runFrame();
+  gCalls.clear();
+  runtime.scenes().activeScene()->objects()[0]->getComponent<Recorder>()->loadInUpdate = "B";
+  runner.runFrame();
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"a1.update", "a2.update", "a1.late", "a2.late", "a2.disable",
+                                               "a2.destroy", "a1.disable", "a1.destroy", "b1.awake",
+                                               "b1.enable"}));
+  EXPECT_EQ(runtime.scenes().activeSceneName(), "B");
+}
+
+TEST_F(SceneTest, UnknownSceneIsLoggedAndTheCurrentSceneKeepsRunning) {
+  ASSERT_TRUE(runtime.scenes().loadNow("A"));
+  std::vector<std::string> errors;
+  engine::log::setCapture([&](engine::LogLevel level, std::string_view line) {
+    if (level == engine::LogLevel::Error) errors.emplace_back(line);
+  });
+  engine::log::setTerminalLevel(engine::LogLevel::Off);
+  runtime.scenes().loadScene("Nowhere");
+  runner.runFrame();
+  engine::log::setCapture({});
+  engine::log::setTerminalLevel(engine::LogLevel::Warning);
+  EXPECT_EQ(runtime.scenes().activeSceneName(), "A");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Nowhere"), std::string::npos);
+}
+
+TEST_F(SceneTest, SurvivorsKeepRunningAcrossLoads) {
+  ASSERT_TRUE(runtime.scenes().loadNow("A"));
+  engine::SceneObject& keeper = runtime.scenes().activeScene()->createObject("keeper");
+  keeper.addComponent<Recorder>().label = "k";
+  runtime.scenes().markSurvivor(keeper);
+  runtime.scenes().loadScene("B");
+  runner.runFrame();
+  gCalls.clear();
+  runner.runFrame();
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"k.update", "b1.start", "b1.update", "k.late", "b1.late"}));
+}
+
+TEST_F(SceneTest, LookUpsIgnoreInactiveObjectsAndInactiveParents) {
+  engine::Runtime rt;
+  rt.scenes().registerScene("L", [](engine::Scene&) {});
+  rt.scenes().loadNow("L");
+  engine::Scene& s = *rt.scenes().activeScene();
+  engine::SceneObject& hidden = s.createObject("ball-1");
+  hidden.setTag("ball");
+  hidden.setActive(false);
+  engine::SceneObject& parent = s.createObject("rack");
+  engine::SceneObject& child = s.createObject("ball-2", &parent);
+  child.setTag("ball");
+  engine::SceneObject& shown = s.createObject("ball-3");
+  shown.setTag("ball");
+  parent.setActive(false);
+
+  EXPECT_EQ(s.findWithTag("ball"), &shown);
+  EXPECT_EQ(s.findAllWithTag("ball"), std::vector<engine::SceneObject*>{&shown});
+  EXPECT_EQ(s.findByName("ball-2"), nullptr);
+  EXPECT_EQ(s.findByNameIncludingInactive("ball-2"), &child);
+  parent.setActive(true);
+  EXPECT_EQ(s.findAllWithTag("ball"), (std::vector<engine::SceneObject*>{&child, &shown}));
+}
+
+TEST_F(SceneTest, DeactivatingAParentHidesItsSubtree) {
+  runtime.scenes().registerScene("P", [](engine::Scene& s) {
+    engine::SceneObject& parent = s.createObject("parent");
+    parent.addComponent<Recorder>().label = "p";
+    s.createObject("child", &parent).addComponent<Recorder>().label = "c";
+  });
+  runtime.scenes().loadNow("P");
+  runner.runFrame();
+  gCalls.clear();
+  runtime.scenes().activeScene()->findByName("parent")->setActive(false);
+  runner.runFrame();
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"p.disable", "c.disable"}));
+}
+
+TEST_F(SceneTest, CopiesTakeComponentsAndChildrenAndDestroyWaitsForItsDelay) {
+  runtime.scenes().registerScene("C", [](engine::Scene& s) {
+    engine::SceneObject& banner = s.createObject("banner");
+    banner.setTag("banner");
+    banner.addComponent<engine::Renderer>().color = engine::Color::rgb(200, 10, 10);
+    banner.addComponent<Recorder>().label = "copy";
+    s.createObject("caption", &banner).addComponent<engine::TextLabel>().text = "Pocketed!";
+    banner.setActive(false);  // a template
+  });
+  runtime.scenes().loadNow("C");
+  engine::Scene& s = *runtime.scenes().activeScene();
+  gCalls.clear();
+  engine::SceneObject& copy = s.instantiate(*s.findByNameIncludingInactive("banner"), {30, 0, -2}, {0, 180, 0});
+  EXPECT_TRUE(copy.activeInHierarchy());
+  EXPECT_EQ(copy.tag(), "banner");
+  EXPECT_EQ(copy.position(), (engine::Vec3{30, 0, -2}));
+  ASSERT_NE(copy.getComponent<engine::Renderer>(), nullptr);
+  EXPECT_EQ(copy.getComponent<engine::Renderer>()->color, engine::Color::rgb(200, 10, 10));
+  ASSERT_EQ(copy.children().size(), 1u);
+  EXPECT_EQ(copy.children()[0]->getComponent<engine::TextLabel>()->text, "Pocketed!");
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"copy.awake", "copy.enable"}));
+
+  s.destroy(copy, 1.5);
+  runner.runFrames(89);
+  EXPECT_FALSE(copy.isDestroyed());
+  runner.runFrames(2);
+  EXPECT_TRUE(copy.isDestroyed());
+  EXPECT_EQ(s.findWithTag("banner"), nullptr);
+}
+
+}  // namespace
