@@ -1,0 +1,199 @@
+// GlobalGameManager: the referee of one match, on the object tagged "GameController" of the
+// match scene "Game-c#".
+//
+// The match state shared by every component of the match (whose turn it is, the scores, the
+// queen, the phase flags) lives in static fields: the pieces, the striker control and the
+// computer opponent read and write them directly. They live for the whole process; every match
+// resets them in its own set-up (awake and the scene-start task), so a match never inherits the
+// previous one's state.
+//
+// Sides: side 1 plays while `round` is odd (the player, or player 1), its score is `WhiteGeeti`
+// and its turn name "player"; side 2 plays while `round` is even (the computer, or player 2),
+// its score is `opponentGoals` and its turn name "opponent". Both are point totals.
+//
+// Frame tasks: `managePostShoot` belongs to the component that released the shot,
+// `managePostGoal` to the pocketed piece, the queen returns and crowd chants to this object.
+// Each returns an engine::Task whose first step runs inside the call; the caller adopts it with
+// `startTask(...)` at once. Every wait is in scaled time, so a pause (time scale 0) stops them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/render/image.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/tasks/task.h"
+
+class GlobalGameManager final : public engine::Component {
+ public:
+  // ---- Static match state -----------------------------------------------------------------
+
+  // 0: one player against the computer (every tournament match too); 1: two players.
+  static inline int gameMode = 0;
+  // Whose turn: odd = side 1, even = side 2 (only 1 and 2 occur).
+  static inline int round = 0;
+  static inline bool playersTurn = false;    // side 1 is to play
+  static inline bool opponentsTurn = false;  // side 2 is to play
+  // "player" on side 1's turns, "opponent" on side 2's; pieces credit points by it.
+  static inline std::string whosTurn;
+  // A shot is being resolved: both shot clocks stand still.
+  static inline bool shootHappened = false;
+  // A pocketing is being resolved: the clocks stand still and no turn may begin.
+  static inline bool goalHappened = false;
+  // The match is over: no turn begins, the clocks and the score display stop.
+  static inline bool gameIsFinished = false;
+  static inline int WhiteGeeti = 0;     // side 1's points
+  static inline int opponentGoals = 0;  // side 2's points
+  // Pieces pocketed in this match, less one per queen return.
+  static inline int TotalPocketedPieces = 0;
+  // 0 queen on the board; 1 pocketed, not yet covered; 2 covered.
+  static inline int QueenGeeti = 0;
+  // The match ends when TotalPocketedPieces exceeds this (the 19th piece).
+  static inline int goalLimit = 18;
+  static inline float baseShootTime = 15;          // seconds of a shot clock before the team's turn time
+  static inline float timeStepToAdvanceRound = 5;  // settle time after a shot, seconds
+  static inline float maxDistance = 3;             // longest pull of the striker, world units
+  static inline std::string player1Name;           // first name label
+  static inline std::string cpuName;               // second name label, single player
+  static inline std::string player2Name;           // second name label, two players
+  // Match length in seconds from the saved "GameTime" (0: 180, 1: 300, 2: 480; other values
+  // keep what it held). Starts at the default length so that a bad first value never gives a
+  // match clock of 0.
+  static inline float gameTimer = 180;
+  // The match clock runs and ends matches; soaks and tests that play on the pieces alone turn it
+  // off.
+  static inline bool matchClockEnabled = true;
+
+  // ---- Editor fields (set by the scene builder) ---------------------------------------------
+
+  engine::SceneObject* Striker = nullptr;      // carries playerController and OpponentUnitController
+  engine::SceneObject* StrikerPos = nullptr;   // the placement handle of side 1
+  engine::SceneObject* ShootButton = nullptr;  // its Button calls OnShootButton
+  std::vector<engine::SceneObject*> geetiyan;  // the 18 carrom men and the queen
+  engine::SceneObject* Queen = nullptr;
+  engine::SceneObject* QueenPos = nullptr;     // the queen's home spot
+  engine::SceneObject* p1TimeBar = nullptr;    // shot clock bars: x scale = time left
+  engine::SceneObject* p2TimeBar = nullptr;
+  std::vector<engine::SceneObject*> CarromBgs;  // at least 9 board backgrounds
+  std::vector<engine::SceneObject*> Opponents;  // at least 11 opponent figures
+  // Parallel English / Arabic labels; entries 1 and 2 of arab_text are the mode-specific ones.
+  // Null entries are skipped.
+  std::vector<engine::SceneObject*> eng_text = std::vector<engine::SceneObject*>(10, nullptr);
+  std::vector<engine::SceneObject*> arab_text = std::vector<engine::SceneObject*>(10, nullptr);
+  engine::TextLabel* playerGoalsText = nullptr;
+  engine::TextLabel* opponentGoalsText = nullptr;
+  engine::TextLabel* playerOneName = nullptr;
+  engine::TextLabel* playerTwoName = nullptr;
+  engine::TextLabel* timeText = nullptr;       // the match clock, m:ss
+  engine::AudioClip startWistle;
+  engine::AudioClip finishWistle;
+  std::vector<engine::AudioClip> crowdChants;
+  std::vector<engine::AudioClip> goalSfx;
+  std::vector<engine::AudioClip> goalHappenedSfx;
+  engine::SceneObject* goalPlane = nullptr;    // pocket banner template (kept inactive)
+  engine::SceneObject* gameStatusPlane = nullptr;
+  engine::SceneObject* continueTournamentBtn = nullptr;
+  engine::SceneObject* statusTextureObject = nullptr;  // renderer showing the English result
+  engine::SceneObject* statusTexture_arab = nullptr;   // renderer showing the Arabic result
+  // Result pictures by index: 0 player wins, 1 computer wins, 2 player 1 wins, 3 player 2 wins,
+  // 4 draw.
+  std::vector<engine::TextureId> statusModes;
+  std::vector<engine::TextureId> statusModes_arab;
+
+  // ---- Instance state -----------------------------------------------------------------------
+
+  float p1ShootTime = 0;  // shot clock lengths, seconds
+  float p2ShootTime = 0;
+  float p1TimeBarInitScale = 1;  // full clock, the bar's x scale as placed
+  float p2TimeBarInitScale = 1;
+  float p1TimeBarCurrentScale = 1;  // clock left; the bar's x scale follows
+  float p2TimeBarCurrentScale = 1;
+  bool canPlayCrowdChants = true;
+  float DistanceFromStriker = 0;  // last distance measured by RepeatCheck
+  engine::SceneObject* opponentAIController = nullptr;  // tagged "opponentAI"
+  std::vector<engine::SceneObject*> cpuTeam;      // objects tagged "Opponent" (two-player match)
+  std::vector<engine::SceneObject*> player2Team;  // objects tagged "Player_2" (single player)
+  // The match clock: seconds left and its text.
+  float matchTimeLeft = 0;
+  bool matchClockRunning = false;
+  std::string remainingTime;
+  int minutes = 0;
+  int seconds = 0;
+
+  // ---- Engine hooks ---------------------------------------------------------------------------
+
+  // Set-up at creation: names, flags, shot clock lengths from the teams, bars, mode.
+  void awake() override;
+  // Starts the scene-start task `onSceneStart`.
+  void start() override;
+  // Striker components by `canShoot`, language, score labels and shot clocks, match clock,
+  // crowd chants.
+  void update() override;
+
+  // The scene-start task: keeps the screen awake, picks a board and an opponent, removes the
+  // menu banner, begins side 1's turn, and 1.5 s later whistles and zeroes the counters.
+  engine::Task onSceneStart();
+
+  // ---- Turn cycle ---------------------------------------------------------------------------
+
+  // Begins the turn `round` names; does nothing while a pocketing is resolved or after the end.
+  // When the match clock has run out the match ends here instead.
+  void roundTurnManager();
+  // The shot clock of side `_ID` ran out: the other side's turn.
+  void setNewRound(int _ID);
+  // Refills side `_ID`'s clock (1, anything else side 2) and sets its bar to scale 1.
+  void fillTimeBar(int _ID);
+  // Runs the clock of the side to play; hands over the turn when it reaches 0.
+  void updateTimeBars();
+  // Score and name labels.
+  void manageGameStatus();
+  // Shows the labels of the current display language.
+  void language();
+  // Hides the other mode's objects (tags "Opponent" / "Player_2").
+  void manageGameModes();
+  // Bound to the Shoot button: the striker stands where the handle is.
+  void OnShootButton();
+  // Moves the striker off any piece within 1.0: to its home point, or when that is covered, to
+  // the nearest free point of its baseline.
+  void RepeatCheck();
+  // Plays `_clip` on the object's source unless the source is already playing.
+  void playSfx(engine::AudioClip _clip);
+  // A chant now and then; a new task is started every frame, most end at once.
+  engine::Task playCrowdChants();
+
+  // ---- Shot outcome ---------------------------------------------------------------------------
+
+  // The shot resolution, started by whoever released the shot ("Player", "Player_2",
+  // "Opponent").
+  engine::Task managePostShoot(std::string _shootBy);
+  // The pocketing sequence, started by the pocketed piece (`_goalBy` is not used).
+  engine::Task managePostGoal(std::string _goalBy);
+  // Queen returns after an uncovered queen: 25 points off the shooter's side.
+  engine::Task PlayerQueenRollBack();
+  engine::Task CpuQueenRollBack();
+
+  // ---- Match end ------------------------------------------------------------------------------
+
+  // Final whistle, status screen, result by points, saved wins, coins and tournament result.
+  void manageGameFinishState();
+
+  // The match clock has run out (and is enabled).
+  bool matchClockExpired() const;
+
+ private:
+  void takeBarScales();
+  void setBarScaleX(engine::SceneObject* bar, float x);
+  void startMatchClock();
+  void tickMatchClock();
+  void showMatchClock();
+  // Ends the match now because its clock ran out.
+  void endMatchByClock();
+  void setStatusPictures(size_t index);
+  void returnQueenToBoard();
+  engine::Vec3 homePoint() const;
+  engine::Vec3 freeBaselinePoint(engine::Vec3 from) const;
+  bool pieceNear(engine::Vec3 point, float radius) const;
+};
