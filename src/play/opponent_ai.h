@@ -1,0 +1,70 @@
+// OpponentAI: the computer opponent. On side 2's turn in a match against the computer it waits
+// one second, chooses the unit to shoot with and the point to aim at, gives that unit one
+// impulse of fixed strength and starts the match state's post-shot task. It never varies its
+// strength and does not choose a pocket; its aim is a straight shot at one target piece,
+// corrected by a small offset along y when shooter and target are far apart along y.
+//
+// At creation it names the "Player"-tagged units "Opponent-Player-<i>" and skins them with the
+// computer's flag ("OpponentFlag").
+#pragma once
+
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/image.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/tasks/task.h"
+
+class OpponentAI : public engine::Component {
+ public:
+  // The units the computer may shoot with: the active "Player"-tagged objects at creation.
+  static std::vector<engine::SceneObject*> myTeam;
+  // True lets the computer start one shot; cleared when a shot starts, set by the turn cycle.
+  static bool opponentCanShoot;
+
+  // Seconds between noticing the turn and shooting.
+  static constexpr float kThinkSeconds = 1.0f;
+  // A unit must lie strictly more than this to the right of the target to be a candidate.
+  static constexpr float kCandidateMargin = 1.5f;
+  // At or below this angle (degrees) between basket centre and target, the shot goes straight.
+  static constexpr float kStraightAngle = 10.0f;
+
+  // Editor settings.
+  std::vector<engine::TextureId> availableFlags;  // one flag per team index 0..20
+  engine::SceneObject* Striker = nullptr;          // shoots when no unit qualifies
+
+  // Looked up when the component is created (target: every frame).
+  engine::SceneObject* target = nullptr;              // first active "ball"
+  engine::SceneObject* PlayerBasketCenter = nullptr;  // "PlayerBasketCenter"
+  engine::SceneObject* gameController = nullptr;      // "GameController"
+
+  // State of the current shot.
+  engine::SceneObject* bestShooter = nullptr;
+  engine::Vec3 directionToTarget;  // last aim direction, not normalised
+  float shootPower = 40;
+  bool isReadyToShoot = false;     // ends the diagnostic overlay when true
+
+  void awake() override;
+  void update() override;
+
+  // One computer shot: wait, choose, aim, impulse, post-shot task.
+  engine::Task shoot();
+  // The diagnostic overlay of the current shot; it ends with that shot.
+  engine::Task visualDebug();
+
+  // The choice of shooter for target position T among `team` (see the class comment):
+  // the nearest unit with x > Tx + 1.5 (later wins ties), else `fallback`.
+  static engine::SceneObject* chooseShooter(const std::vector<engine::SceneObject*>& team,
+                                            engine::SceneObject* fallback, engine::Vec3 T);
+  // The offset along y for a vertical gap `a` and the shooter's size h (its local z scale).
+  static float aimOffset(float a, float h);
+  // The aim direction (not normalised) from shooter S at target T with basket centre C and
+  // shooter size h.
+  static engine::Vec3 aimDirection(engine::Vec3 S, engine::Vec3 T, engine::Vec3 C, float h);
+  // The impulse of a computer shot along `direction` for a team's shot power P.
+  static engine::Vec3 shotImpulse(engine::Vec3 direction, float shootPower, float shotPower);
+
+  // Shots this component has started since the process began (for reports and tests).
+  static int shotsFired;
+};

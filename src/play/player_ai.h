@@ -1,0 +1,42 @@
+// PlayerAI: the players' side set-up. When the match scene is created it reads the chosen teams
+// and formations from the saved profile, numbers and names side 1's units ("PlayerUnit-<i>")
+// and, in a two-player match, side 2's ("Player2Unit-<i>"), and skins each with its team flag.
+// It also re-skins the striker with the flag of the side to play at the start of every turn.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/render/image.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+
+class PlayerAI : public engine::Component {
+ public:
+  // Set-up results, kept until the next match scene overwrites them.
+  static std::vector<engine::SceneObject*> playerTeam;   // active "Player" units
+  static int playerFormation;                            // "PlayerFormation"; unused by the match
+  static int playerFlag;                                 // "PlayerFlag"
+  static std::vector<engine::SceneObject*> player2Team;  // active "Player_2" units (two players)
+  static int player2Formation;                           // "Player2Formation" (two players)
+  static int player2Flag;                                // "Player2Flag" (two players)
+
+  // Editor settings: one flag texture per team index 0..20, and the neutral flag shown for an
+  // index outside that range (0 draws the plain material colour).
+  std::vector<engine::TextureId> availableFlags;
+  engine::TextureId neutralFlag = 0;
+  // The striker whose flag follows the side to play (null: no re-skinning per turn).
+  engine::SceneObject* Striker = nullptr;
+
+  void awake() override;
+  void update() override;
+
+  // The flag texture for a team index; `neutralFlag` outside the array.
+  engine::TextureId flagFor(int teamIndex) const;
+  // Skins `unit`'s renderer with the flag of `teamIndex`.
+  void skin(engine::SceneObject& unit, int teamIndex) const;
+
+ private:
+  // The turn the striker's flag was last set for: 1 side 1, 2 side 2, 0 none yet.
+  int skinnedSide_ = 0;
+};
