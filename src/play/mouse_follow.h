@@ -7,8 +7,14 @@
 
 class mouseFollow : public engine::Component {
  public:
+  // Depth at which the pointer is converted to a world point.
+  static constexpr float kPointerDepth = 10.0f;
+
   float zOffset = -0.5f;       // depth at which the marker is held
   engine::Vec3 tmpPosition;    // last world point found under the pointer
 
   void update() override;
+  // Moves the marker under the pointer now. The striker control calls it before it reads the
+  // marker in a drag frame, which is handled before the frame's updates.
+  void follow();
 };

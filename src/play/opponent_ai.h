@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/image.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
@@ -32,6 +33,7 @@ class OpponentAI : public engine::Component {
 
   // Editor settings.
   std::vector<engine::TextureId> availableFlags;  // one flag per team index 0..20
+  engine::TextureId neutralFlag = 0;               // shown for a team index outside the array
   engine::SceneObject* Striker = nullptr;          // shoots when no unit qualifies
 
   // Looked up when the component is created (target: every frame).
@@ -48,10 +50,24 @@ class OpponentAI : public engine::Component {
   void awake() override;
   void update() override;
 
-  // One computer shot: wait, choose, aim, impulse, post-shot task.
+  // One computer shot: wait, then `takeShot`.
   engine::Task shoot();
-  // The diagnostic overlay of the current shot; it ends with that shot.
+  // Chooses shooter and aim, applies the impulse and starts the overlay and the post-shot
+  // task. With no piece tagged "ball" left it takes no shot: the turn then passes when the
+  // shot clock runs out. Returns whether a shot was taken.
+  bool takeShot();
+  // The diagnostic overlay of the current shot: each frame it refreshes `debugLines` for a
+  // development view (nothing of it is in the game's picture). It ends when the shot's settle
+  // time has passed or `isReadyToShoot` is set, so it never outlives its shot.
   engine::Task visualDebug();
+
+  // One line of the overlay, in world units.
+  struct DebugLine {
+    engine::Vec3 from;
+    engine::Vec3 to;
+    engine::Color color;
+  };
+  std::vector<DebugLine> debugLines;
 
   // The choice of shooter for target position T among `team` (see the class comment):
   // the nearest unit with x > Tx + 1.5 (later wins ties), else `fallback`.

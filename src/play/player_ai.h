@@ -1,7 +1,8 @@
 // PlayerAI: the players' side set-up. When the match scene is created it reads the chosen teams
 // and formations from the saved profile, numbers and names side 1's units ("PlayerUnit-<i>")
 // and, in a two-player match, side 2's ("Player2Unit-<i>"), and skins each with its team flag.
-// It also re-skins the striker with the flag of the side to play at the start of every turn.
+// It also keeps the striker in the flag of the side to play, and in a two-player match tags it
+// "Player_2" on side 2's turns so that player 2 shoots with it.
 #pragma once
 
 #include <string>
@@ -37,6 +38,7 @@ class PlayerAI : public engine::Component {
   void skin(engine::SceneObject& unit, int teamIndex) const;
 
  private:
-  // The turn the striker's flag was last set for: 1 side 1, 2 side 2, 0 none yet.
-  int skinnedSide_ = 0;
+  // The team whose flag the striker wears on side 2's turns: "Player2Flag" in a two-player
+  // match, "OpponentFlag" against the computer.
+  int side2Flag_ = 0;
 };

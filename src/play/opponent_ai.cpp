@@ -1,0 +1,144 @@
+#include "play/opponent_ai.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/time.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene.h"
+#include "frontend/profile_keys.h"
+#include "match/global_game_manager.h"
+#include "match/teams_manager.h"
+#include "play/opponent_unit_controller.h"
+#include "play/player_controller.h"
+
+std::vector<engine::SceneObject*> OpponentAI::myTeam;
+bool OpponentAI::opponentCanShoot = true;
+int OpponentAI::shotsFired = 0;
+
+void OpponentAI::awake() {
+  engine::Scene& s = scene();
+  gameController = s.findWithTag("GameController");
+  target = s.findWithTag("ball");
+  PlayerBasketCenter = s.findWithTag("PlayerBasketCenter");
+  isReadyToShoot = false;
+  opponentCanShoot = true;
+  myTeam = s.findAllWithTag("Player");
+  const int flag = prefs().getInt(profile::kOpponentFlag, 0);
+  const bool known = flag >= 0 && flag < static_cast<int>(availableFlags.size());
+  const engine::TextureId texture = known ? availableFlags[static_cast<size_t>(flag)] : neutralFlag;
+  int i = 1;
+  for (engine::SceneObject* unit : myTeam) {
+    unit->setName("Opponent-Player-" + std::to_string(i));
+    if (auto* companion = unit->getComponent<OpponentUnitController>()) companion->unitIndex = i;
+    if (auto* r = unit->getComponent<engine::Renderer>()) r->texture = texture;
+    ++i;
+  }
+}
+
+void OpponentAI::update() {
+  target = scene().findWithTag("ball");
+  // With nothing to aim at the computer waits; its shot clock hands the turn on.
+  if (GlobalGameManager::opponentsTurn && opponentCanShoot && target != nullptr) {
+    opponentCanShoot = false;
+    startTask(shoot());
+  }
+}
+
+engine::Task OpponentAI::shoot() {
+  co_await engine::WaitSeconds{kThinkSeconds};
+  takeShot();
+}
+
+engine::SceneObject* OpponentAI::chooseShooter(const std::vector<engine::SceneObject*>& team,
+                                               engine::SceneObject* fallback, engine::Vec3 T) {
+  engine::SceneObject* best = nullptr;
+  float bestDistance = 1000;
+  for (engine::SceneObject* unit : team) {
+    if (unit == nullptr) continue;
+    const engine::Vec3 p = unit->position();
+    if (!(p.x > T.x + kCandidateMargin)) continue;
+    const float d = engine::distance(p, T);
+    if (d <= bestDistance) {
+      bestDistance = d;
+      best = unit;
+    }
+  }
+  return best != nullptr ? best : fallback;
+}
+
+float OpponentAI::aimOffset(float a, float h) {
+  if (a <= 0.5f) return 0;
+  if (a <= 1) return h / 2.5f;
+  if (a <= 2) return h * 0.5f;
+  if (a <= 3) return h / 1.6f;
+  return h / 1.25f;
+}
+
+engine::Vec3 OpponentAI::aimDirection(engine::Vec3 S, engine::Vec3 T, engine::Vec3 C, float h) {
+  const float g = engine::angleBetweenDeg(C - S, T - S);
+  const float F = S.y - T.y;
+  const float a = std::fabs(F);
+  if (g <= kStraightAngle || a <= 0.5f) return T - S;
+  const float o = aimOffset(a, h);
+  const engine::Vec3 aim = F > 0 ? T - engine::Vec3{0, o, 0} : T + engine::Vec3{0, o, 0};
+  return aim - S;
+}
+
+engine::Vec3 OpponentAI::shotImpulse(engine::Vec3 direction, float shootPower, float shotPower) {
+  return engine::normalized(direction) * shootPower * playerController::powerFactor(shotPower);
+}
+
+bool OpponentAI::takeShot() {
+  // The piece may have dropped during the wait: aim at whatever is on the board now.
+  target = scene().findWithTag("ball");
+  if (target == nullptr) return false;
+  const engine::Vec3 T = target->position();
+  bestShooter = chooseShooter(myTeam, Striker, T);
+  if (bestShooter == nullptr) return false;
+  const engine::Vec3 S = bestShooter->position();
+  const engine::Vec3 C = PlayerBasketCenter != nullptr ? PlayerBasketCenter->position() : S;
+  directionToTarget = aimDirection(S, T, C, bestShooter->localScale().z);
+
+  const float P = TeamsManager::getTeamSettings(prefs().getInt(profile::kPlayer2Flag, 0)).x;
+  if (auto* body = bestShooter->getComponent<engine::RigidBody>())
+    body->addImpulse(shotImpulse(directionToTarget, shootPower, P));
+  ++shotsFired;
+
+  isReadyToShoot = false;
+  startTask(visualDebug());
+  if (gameController != nullptr)
+    if (auto* manager = gameController->getComponent<GlobalGameManager>())
+      startTask(manager->managePostShoot("Opponent"));
+  return true;
+}
+
+engine::Task OpponentAI::visualDebug() {
+  const engine::Color green = engine::Color::rgb(0, 255, 0);
+  const engine::Color grey = engine::Color::rgb(128, 128, 128);
+  const engine::Color red = engine::Color::rgb(255, 0, 0);
+  const engine::Color yellow = engine::Color::rgb(255, 235, 4);
+  const engine::Color cyan = engine::Color::rgb(0, 255, 255);
+  double left = GlobalGameManager::timeStepToAdvanceRound;
+  while (!isReadyToShoot && left > 0 && bestShooter != nullptr && target != nullptr) {
+    const engine::Vec3 S = bestShooter->position();
+    const engine::Vec3 T = target->position();
+    const engine::Vec3 C = PlayerBasketCenter != nullptr ? PlayerBasketCenter->position() : S;
+    const float hT = target->localScale().z / 2;
+    const float hS = bestShooter->localScale().z / 2;
+    debugLines = {{S, T, green},
+                  {T, T * 2 - S, grey},
+                  {S, T + engine::Vec3{0, hT, 0}, red},
+                  {S, T - engine::Vec3{0, hT, 0}, red},
+                  {S, T + engine::Vec3{0, hS, 0}, yellow},
+                  {S, T - engine::Vec3{0, hS, 0}, yellow},
+                  {S, C, cyan},
+                  {T, C, green}};
+    left -= clock().deltaTime();
+    co_await engine::NextFrame{};
+  }
+  debugLines.clear();
+  isReadyToShoot = true;
+}
