@@ -132,6 +132,8 @@ class GlobalGameManager final : public engine::Component {
   // Striker components by `canShoot`, language, score labels and shot clocks, match clock,
   // crowd chants.
   void update() override;
+  // Lets the screen sleep again when the match scene goes.
+  void onDestroy() override;
 
   // The scene-start task: keeps the screen awake, picks a board and an opponent, removes the
   // menu banner, begins side 1's turn, and 1.5 s later whistles and zeroes the counters.

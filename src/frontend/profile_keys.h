@@ -1,0 +1,59 @@
+// The saved profile's keys, letter for letter, and the small helpers every screen uses to read
+// and update them. Every entry is a 32-bit signed integer; a missing key reads as 0.
+//
+// Note the two spellings: "TorunamentLevel" / "TorunamentMatchResult" against the bracket
+// prefixes "TournamentTeams" etc.; and the key "shopItem-1" (hyphen) against the button name
+// "shopItem_1".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/prefs/preference_store.h"
+
+namespace profile {
+
+// Keys of the game itself.
+inline constexpr std::string_view kGameMode = "GameMode";            // 0 single player, 1 two players
+inline constexpr std::string_view kIsTournament = "IsTournament";    // 1: tournament mode chosen
+inline constexpr std::string_view kGameTime = "GameTime";            // 0: 180 s, 1: 300 s, 2: 480 s
+inline constexpr std::string_view kPlayerFlag = "PlayerFlag";        // team index of player 1
+inline constexpr std::string_view kPlayerFormation = "PlayerFormation";
+inline constexpr std::string_view kPlayer2Flag = "Player2Flag";      // team index of side 2
+inline constexpr std::string_view kPlayer2Formation = "Player2Formation";
+inline constexpr std::string_view kOpponentFlag = "OpponentFlag";    // flag shown on the computer's units
+inline constexpr std::string_view kOpponentFormation = "OpponentFormation";
+inline constexpr std::string_view kPlayerWins = "PlayerWins";
+inline constexpr std::string_view kPlayerMoney = "PlayerMoney";      // the coin balance shown and spent
+inline constexpr std::string_view kCoins = "Coins";                  // coins paid by rewarded videos
+inline constexpr std::string_view kShopItemPrefix = "shopItem-";     // + item number: 1 = owned
+inline constexpr std::string_view kTorunamentLevel = "TorunamentLevel";
+inline constexpr std::string_view kTorunamentMatchResult = "TorunamentMatchResult";
+inline constexpr std::string_view kIsConsentYes = "isConsentYes";
+inline constexpr std::string_view kIsRated = "isRated";
+inline constexpr std::string_view kSound = "Sound";
+
+// Tournament bracket prefixes, each followed by a slot number.
+inline constexpr std::string_view kTournamentTeamsPrefix = "TournamentTeams";        // slots 0..7
+inline constexpr std::string_view kMatchResultsLevelAPrefix = "MatchResultsLevelA";  // 0..3
+inline constexpr std::string_view kWinnersLevelAPrefix = "WinnersLevelA";            // 0..3
+inline constexpr std::string_view kMatchResultsLevelBPrefix = "MatchResultsLevelB";  // 0..1
+inline constexpr std::string_view kWinnersLevelBPrefix = "WinnersLevelB";            // 0..1
+
+// The value under `key`, 0 when the key is absent.
+int32_t readInt(const engine::PreferenceStore& store, std::string_view key);
+
+// Adds `by` to the value under `key` (absent: 0) with one read and one write, and returns the
+// value written. The sum saturates: it never goes past INT32_MAX or below INT32_MIN, so a huge
+// saved value or a huge step can never wrap around.
+int32_t raiseCounter(engine::PreferenceStore& store, std::string_view key, int64_t by);
+
+// `prefix` followed by the decimal text of `number` without leading zeros and without a
+// separator: numberedKey("shopItem-", 12) is "shopItem-12". Numbers are slot and item numbers,
+// 0 or more.
+std::string numberedKey(std::string_view prefix, int number);
+// "shopItem-" + n.
+std::string shopItemKey(int itemNumber);
+
+}  // namespace profile

@@ -1,0 +1,594 @@
+#include "match/global_game_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "ads/ads_manager.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/device/device.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/scene/scene.h"
+#include "frontend/profile_keys.h"
+#include "frontend/pub_r.h"
+#include "match/formation_manager.h"
+#include "match/teams_manager.h"
+#include "play/opponent_ai.h"
+#include "play/opponent_unit_controller.h"
+#include "play/player_controller.h"
+
+namespace {
+
+constexpr const char* kScoreCaption = "SCORE: ";
+// Pieces closer than this to the striker overlap it (RepeatCheck).
+constexpr float kOverlapDistance = 1.0f;
+// Resolution of the search for a free point along the baseline.
+constexpr float kBaselineSearchStep = 0.005f;
+// Banner path of the pocketing sequence.
+constexpr engine::Vec3 kBannerStart{30, 0, -2};
+constexpr engine::Vec3 kBannerTurn{0, 180, 0};
+constexpr float kBannerSpeed = 2;
+
+// Match lengths chosen by "GameTime" 0, 1, 2.
+constexpr float kMatchLengths[] = {180, 300, 480};
+
+void setActiveIf(engine::SceneObject* object, bool active) {
+  if (object && object->activeSelf() != active) object->setActive(active);
+}
+
+template <class T>
+const T* pickRandom(const std::vector<T>& items, engine::Random& random) {
+  if (items.empty()) return nullptr;
+  return &items[static_cast<size_t>(random.intExclusive(0, static_cast<int>(items.size())))];
+}
+
+void setTextIfChanged(engine::TextLabel* label, const std::string& text) {
+  if (label && label->text != text) label->text = text;
+}
+
+}  // namespace
+
+// ---- Set-up ---------------------------------------------------------------------------------
+
+void GlobalGameManager::awake() {
+  engine::PreferenceStore& store = prefs();
+  player1Name = kScoreCaption;
+  // The second label of a two-player match reads like the others.
+  player2Name = kScoreCaption;
+  if (profile::readInt(store, profile::kIsTournament) == 1) {
+    cpuName = kScoreCaption;
+  } else if (profile::readInt(store, profile::kGameMode) == 0) {
+    cpuName = kScoreCaption;
+  }
+
+  goalHappened = false;
+  shootHappened = false;
+  gameIsFinished = false;
+  round = 1;
+  canPlayCrowdChants = true;
+
+  const int playerFlag = profile::readInt(store, profile::kPlayerFlag);
+  const int player2Flag = profile::readInt(store, profile::kPlayer2Flag);
+  p1ShootTime = baseShootTime + TeamsManager::getTeamSettings(playerFlag).y;
+  p2ShootTime = baseShootTime + TeamsManager::getTeamSettings(player2Flag).y;
+
+  const int gameTime = profile::readInt(store, profile::kGameTime);
+  if (gameTime >= 0 && gameTime <= 2) gameTimer = kMatchLengths[gameTime];
+  matchTimeLeft = gameTimer;
+  matchClockRunning = false;
+  minutes = 0;
+  seconds = 0;
+  remainingTime.clear();
+
+  setActiveIf(gameStatusPlane, false);
+  setActiveIf(continueTournamentBtn, false);
+
+  takeBarScales();
+
+  gameMode = store.hasKey(profile::kGameMode) ? store.getInt(profile::kGameMode) : 0;
+  opponentAIController = scene().findWithTag("opponentAI");
+  manageGameModes();
+
+  whosTurn = "Player";
+  playersTurn = true;
+  opponentsTurn = false;
+  showMatchClock();
+}
+
+void GlobalGameManager::takeBarScales() {
+  if (p1TimeBar) {
+    p1TimeBarInitScale = p1TimeBar->localScale().x;
+    p1TimeBarCurrentScale = p1TimeBarInitScale;
+    p1TimeBar->setLocalScale({1, 1, 1});
+  }
+  if (p2TimeBar) {
+    p2TimeBarInitScale = p2TimeBar->localScale().x;
+    p2TimeBarCurrentScale = p2TimeBarInitScale;
+    p2TimeBar->setLocalScale({1, 1, 1});
+  }
+}
+
+void GlobalGameManager::manageGameModes() {
+  if (gameMode == 1) {
+    cpuTeam = scene().findAllWithTag("Opponent");
+    for (engine::SceneObject* o : cpuTeam) o->setActive(false);
+    setActiveIf(opponentAIController, false);
+  } else if (gameMode == 0) {
+    player2Team = scene().findAllWithTag("Player_2");
+    for (engine::SceneObject* o : player2Team) o->setActive(false);
+  }
+}
+
+void GlobalGameManager::start() { startTask(onSceneStart()); }
+
+void GlobalGameManager::onDestroy() { device().keepScreenOn(false); }
+
+engine::Task GlobalGameManager::onSceneStart() {
+  device().keepScreenOn(true);
+  engine::Random& rng = random();
+  if (!CarromBgs.empty()) {
+    const int last = std::min<int>(9, static_cast<int>(CarromBgs.size())) - 1;
+    setActiveIf(CarromBgs[static_cast<size_t>(rng.intInclusive(0, last))], true);
+  }
+  if (!Opponents.empty()) {
+    const int last = std::min<int>(11, static_cast<int>(Opponents.size())) - 1;
+    setActiveIf(Opponents[static_cast<size_t>(rng.intInclusive(0, last))], true);
+  }
+  if (AdsManager::instance) AdsManager::instance->destroyRequestBanner();
+  roundTurnManager();
+  co_await engine::WaitSeconds{1.5};
+  playSfx(startWistle);
+  WhiteGeeti = 0;
+  opponentGoals = 0;
+  TotalPocketedPieces = 0;
+  QueenGeeti = 0;
+}
+
+// ---- Per frame ------------------------------------------------------------------------------
+
+void GlobalGameManager::update() {
+  if (Striker) {
+    auto* control = Striker->getComponent<playerController>();
+    auto* companion = Striker->getComponent<OpponentUnitController>();
+    const bool playerControls = playerController::canShoot;
+    if (control && control->enabled() != playerControls) control->setEnabled(playerControls);
+    if (companion && companion->enabled() == playerControls) companion->setEnabled(!playerControls);
+  }
+  language();
+  if (!gameIsFinished) {
+    manageGameStatus();
+    updateTimeBars();
+  }
+  tickMatchClock();
+  // A chant task that finds the flag down ends at once; not starting it is the same and saves
+  // making a coroutine frame every frame.
+  if (canPlayCrowdChants) startTask(playCrowdChants());
+}
+
+void GlobalGameManager::language() {
+  const bool arabic = pubR::language_option != 0;
+  for (engine::SceneObject* o : eng_text) setActiveIf(o, !arabic);
+  for (size_t i = 0; i < arab_text.size(); ++i) {
+    bool show = arabic;
+    if (arabic && gameMode == 0 && i == 2) show = false;
+    if (arabic && gameMode == 1 && i == 1) show = false;
+    setActiveIf(arab_text[i], show);
+  }
+}
+
+void GlobalGameManager::manageGameStatus() {
+  char number[16];
+  std::snprintf(number, sizeof number, "%d", WhiteGeeti);
+  if (playerGoalsText && playerGoalsText->text != number) playerGoalsText->text = number;
+  std::snprintf(number, sizeof number, "%d", opponentGoals);
+  if (opponentGoalsText && opponentGoalsText->text != number) opponentGoalsText->text = number;
+  if (gameMode == 0) {
+    setTextIfChanged(playerOneName, player1Name);
+    setTextIfChanged(playerTwoName, cpuName);
+  } else if (gameMode == 1) {
+    setTextIfChanged(playerOneName, player1Name);
+    setTextIfChanged(playerTwoName, player2Name);
+  }
+}
+
+// ---- Turn cycle -----------------------------------------------------------------------------
+
+engine::Vec3 GlobalGameManager::homePoint() const { return FormationManager::getPositionInFormation(0, 0); }
+
+void GlobalGameManager::roundTurnManager() {
+  if (gameIsFinished || goalHappened) return;
+  if (matchClockExpired()) {
+    endMatchByClock();
+    return;
+  }
+  shootHappened = false;
+  fillTimeBar(1);
+  fillTimeBar(2);
+  if (round % 2 != 0) {
+    setActiveIf(StrikerPos, true);
+    setActiveIf(Striker, false);
+    setActiveIf(ShootButton, true);
+    playersTurn = true;
+    opponentsTurn = false;
+    playerController::canShoot = true;
+    OpponentAI::opponentCanShoot = false;
+    whosTurn = "player";
+    if (Striker) Striker->setTag("Player");
+  } else {
+    setActiveIf(StrikerPos, false);
+    setActiveIf(Striker, true);
+    setActiveIf(ShootButton, false);
+    playersTurn = false;
+    opponentsTurn = true;
+    whosTurn = "opponent";
+    if (gameMode == 1) {
+      // Player 2 shoots with the same striker: it becomes player 2's unit for the turn, and the
+      // striker control (not the computer) takes the shot.
+      playerController::canShoot = true;
+      OpponentAI::opponentCanShoot = false;
+      if (Striker) Striker->setTag("Player_2");
+    } else {
+      playerController::canShoot = false;
+      OpponentAI::opponentCanShoot = true;
+      if (Striker) Striker->setTag("Player");
+    }
+  }
+  if (Striker) {
+    Striker->setPosition(homePoint());
+    if (auto* body = Striker->getComponent<engine::RigidBody>()) {
+      body->setVelocity({0, 0, 0});
+      body->setAngularVelocity(0);
+    }
+  }
+  if (!matchClockRunning) startMatchClock();
+}
+
+void GlobalGameManager::setNewRound(int _ID) {
+  if (_ID == 1) {
+    round = 2;
+  } else if (_ID == 2) {
+    round = 1;
+  }
+  roundTurnManager();
+}
+
+void GlobalGameManager::setBarScaleX(engine::SceneObject* bar, float x) {
+  if (!bar) return;
+  engine::Vec3 s = bar->localScale();
+  s.x = x;
+  bar->setLocalScale(s);
+}
+
+void GlobalGameManager::fillTimeBar(int _ID) {
+  engine::SceneObject* bar = nullptr;
+  if (_ID == 1) {
+    p1TimeBarCurrentScale = p1TimeBarInitScale;
+    bar = p1TimeBar;
+  } else {
+    p2TimeBarCurrentScale = p2TimeBarInitScale;
+    bar = p2TimeBar;
+  }
+  if (bar && !(bar->localScale() == engine::Vec3{1, 1, 1})) bar->setLocalScale({1, 1, 1});
+}
+
+void GlobalGameManager::updateTimeBars() {
+  if (gameIsFinished || goalHappened || shootHappened) return;
+  if (p1TimeBarCurrentScale <= 0) {
+    p1TimeBarCurrentScale = 0;
+    setNewRound(1);
+    return;
+  }
+  if (p2TimeBarCurrentScale <= 0) {
+    p2TimeBarCurrentScale = 0;
+    setNewRound(2);
+    return;
+  }
+  const float dt = clock().deltaTime();
+  if (playersTurn) {
+    p1TimeBarCurrentScale -= dt / p1ShootTime;
+    setBarScaleX(p1TimeBar, p1TimeBarCurrentScale);
+    fillTimeBar(2);
+  } else {
+    p2TimeBarCurrentScale -= dt / p2ShootTime;
+    setBarScaleX(p2TimeBar, p2TimeBarCurrentScale);
+    fillTimeBar(1);
+  }
+}
+
+void GlobalGameManager::OnShootButton() {
+  setActiveIf(StrikerPos, false);
+  setActiveIf(Striker, true);
+  if (Striker && StrikerPos) Striker->setPosition(StrikerPos->position());
+  setActiveIf(ShootButton, false);
+}
+
+bool GlobalGameManager::pieceNear(engine::Vec3 point, float radius) const {
+  const size_t count = std::min<size_t>(geetiyan.size(), 19);
+  for (size_t i = 0; i < count; ++i) {
+    if (geetiyan[i] && engine::distance(geetiyan[i]->position(), point) < radius) return true;
+  }
+  return false;
+}
+
+engine::Vec3 GlobalGameManager::freeBaselinePoint(engine::Vec3 from) const {
+  const float half = FormationManager::kBaselineHalfSpan;
+  const int steps = static_cast<int>(std::ceil(2 * half / kBaselineSearchStep));
+  for (int k = 0; k <= steps; ++k) {
+    for (int sign : {-1, 1}) {
+      const float x = from.x + static_cast<float>(sign * k) * kBaselineSearchStep;
+      if (x < -half || x > half) continue;
+      const engine::Vec3 candidate{x, from.y, from.z};
+      if (!pieceNear(candidate, kOverlapDistance)) return candidate;
+    }
+  }
+  return from;  // the whole baseline is covered: stay at the home point
+}
+
+void GlobalGameManager::RepeatCheck() {
+  if (!Striker) return;
+  const size_t count = std::min<size_t>(geetiyan.size(), 19);
+  // Moving to a free home point ends the overlap, so at most a couple of scans run; a covered
+  // home point sends the striker along its baseline instead of scanning for ever.
+  for (int scan = 0; scan < 3; ++scan) {
+    bool overlap = false;
+    for (size_t i = 0; i < count; ++i) {
+      if (!geetiyan[i]) continue;
+      DistanceFromStriker = engine::distance(geetiyan[i]->position(), Striker->position());
+      if (DistanceFromStriker < kOverlapDistance) {
+        overlap = true;
+        break;
+      }
+    }
+    if (!overlap) return;
+    const engine::Vec3 home = homePoint();
+    if (pieceNear(home, kOverlapDistance)) {
+      Striker->setPosition(freeBaselinePoint(home));
+      return;
+    }
+    Striker->setPosition(home);
+  }
+}
+
+void GlobalGameManager::playSfx(engine::AudioClip _clip) {
+  auto* source = object().getComponent<engine::AudioSource>();
+  if (!source) return;
+  if (source->isPlaying()) return;
+  source->clip = std::move(_clip);
+  source->play();
+}
+
+engine::Task GlobalGameManager::playCrowdChants() {
+  if (!canPlayCrowdChants) co_return;
+  canPlayCrowdChants = false;
+  if (const engine::AudioClip* chant = pickRandom(crowdChants, random())) {
+    if (auto* source = object().getComponent<engine::AudioSource>()) source->playOneShot(*chant, 1);
+  }
+  const int wait = random().intInclusive(15, 34);
+  co_await engine::WaitSeconds{static_cast<double>(wait)};
+  canPlayCrowdChants = true;
+}
+
+// ---- Match clock ----------------------------------------------------------------------------
+
+bool GlobalGameManager::matchClockExpired() const {
+  return matchClockEnabled && matchClockRunning && matchTimeLeft <= 0;
+}
+
+void GlobalGameManager::startMatchClock() {
+  matchTimeLeft = gameTimer;
+  matchClockRunning = true;
+  showMatchClock();
+}
+
+void GlobalGameManager::tickMatchClock() {
+  if (!matchClockEnabled) {
+    if (timeText && timeText->shown()) timeText->setShown(false);
+    return;
+  }
+  if (matchClockRunning && !gameIsFinished && matchTimeLeft > 0) {
+    matchTimeLeft = std::max(0.0f, matchTimeLeft - clock().deltaTime());
+  }
+  showMatchClock();
+}
+
+void GlobalGameManager::showMatchClock() {
+  if (!timeText) return;
+  if (!timeText->shown() && matchClockEnabled) timeText->setShown(true);
+  // Whole seconds rounded up, so "0:00" appears exactly when the clock has run out.
+  const float left = std::clamp(matchTimeLeft, 0.0f, 359999.0f);
+  const int whole = static_cast<int>(std::ceil(left));
+  const int m = whole / 60;
+  const int s = whole % 60;
+  if (!remainingTime.empty() && m == minutes && s == seconds) return;
+  minutes = m;
+  seconds = s;
+  char text[16];
+  std::snprintf(text, sizeof text, "%d:%02d", minutes, seconds);
+  remainingTime = text;
+  timeText->text = remainingTime;
+}
+
+void GlobalGameManager::endMatchByClock() {
+  engine::log::info("Match clock ran out.");
+  gameIsFinished = true;
+  // The turn that was to begin never does: nobody may shoot any more.
+  playerController::canShoot = false;
+  OpponentAI::opponentCanShoot = false;
+  playersTurn = false;
+  opponentsTurn = false;
+  setActiveIf(StrikerPos, false);
+  setActiveIf(ShootButton, false);
+  manageGameFinishState();
+}
+
+// ---- Shot outcome ---------------------------------------------------------------------------
+
+engine::Task GlobalGameManager::managePostShoot(std::string _shootBy) {
+  shootHappened = true;
+  float t = 0;
+  while (t < timeStepToAdvanceRound) {
+    t += clock().deltaTime();
+    if (goalHappened) co_return;  // the pocketing sequence decides the turn
+    co_await engine::NextFrame{};
+  }
+  if (_shootBy == "Player") {
+    if (goalHappened) {
+      round = 1;
+    } else {
+      if (QueenGeeti == 1) startTask(PlayerQueenRollBack());
+      round = 2;
+    }
+  } else if (_shootBy == "Player_2") {
+    round = goalHappened ? 2 : 1;
+  } else if (_shootBy == "Opponent") {
+    if (goalHappened) {
+      round = 2;
+    } else {
+      if (QueenGeeti == 1) startTask(CpuQueenRollBack());
+      round = 1;
+    }
+  }
+  co_await engine::WaitSeconds{7};
+  roundTurnManager();
+}
+
+engine::Task GlobalGameManager::managePostGoal(std::string _goalBy) {
+  (void)_goalBy;
+  goalHappened = true;
+  shootHappened = false;
+  engine::Random& rng = random();
+  if (const engine::AudioClip* sfx = pickRandom(goalSfx, rng)) playSfx(*sfx);
+  if (const engine::AudioClip* cheer = pickRandom(goalHappenedSfx, rng)) {
+    if (auto* source = object().getComponent<engine::AudioSource>()) source->playOneShot(*cheer, 1);
+  }
+  engine::SceneObject* banner = goalPlane ? &scene().instantiate(*goalPlane, kBannerStart, kBannerTurn) : nullptr;
+
+  float t = 0;
+  while (t < 1) {
+    t += clock().deltaTime() * kBannerSpeed;
+    if (banner) banner->setPosition({engine::smoothStep(30, 0, t), 0, -2});
+    co_await engine::NextFrame{};
+  }
+  engine::log::info("Idhr");
+  co_await engine::WaitSeconds{0.75};
+
+  float t2 = 0;
+  while (t2 < 1) {
+    t2 += clock().deltaTime() * kBannerSpeed;
+    if (banner) banner->setPosition({engine::smoothStep(0, -30, t2), 0, -2});
+    co_await engine::NextFrame{};
+  }
+  if (banner) scene().destroy(*banner, 1.5);
+  engine::log::info("Idhr");
+  co_await engine::WaitSeconds{1};
+  co_await engine::WaitSeconds{3};
+
+  if (gameIsFinished) co_return;  // the match clock ended the match meanwhile
+  if (TotalPocketedPieces > goalLimit) {
+    gameIsFinished = true;
+    manageGameFinishState();
+    co_return;  // goalHappened stays true: no further turn
+  }
+  goalHappened = false;
+  engine::log::info("Idhr");
+  roundTurnManager();
+  if (!gameIsFinished) playSfx(startWistle);
+}
+
+void GlobalGameManager::returnQueenToBoard() {
+  if (!Queen) return;
+  if (QueenPos) Queen->setPosition(QueenPos->position());
+  Queen->setActive(true);
+  if (auto* renderer = Queen->getComponent<engine::Renderer>()) renderer->setShown(true);
+  if (auto* body = Queen->getComponent<engine::RigidBody>()) body->setIsKinematic(false);
+  if (auto* collider = Queen->getComponent<engine::Collider>()) collider->setEnabled(true);
+}
+
+engine::Task GlobalGameManager::PlayerQueenRollBack() {
+  co_await engine::NextFrame{};
+  returnQueenToBoard();
+  WhiteGeeti -= 25;
+  QueenGeeti = 0;
+  TotalPocketedPieces -= 1;
+}
+
+engine::Task GlobalGameManager::CpuQueenRollBack() {
+  co_await engine::NextFrame{};
+  returnQueenToBoard();
+  opponentGoals -= 25;
+  QueenGeeti = 0;
+  TotalPocketedPieces -= 1;
+  if (Queen) Queen->setActive(true);
+  engine::log::info("Cpu");
+}
+
+// ---- Match end ------------------------------------------------------------------------------
+
+void GlobalGameManager::setStatusPictures(size_t index) {
+  if (statusTextureObject && index < statusModes.size()) {
+    if (auto* r = statusTextureObject->getComponent<engine::Renderer>()) r->texture = statusModes[index];
+  }
+  if (statusTexture_arab && index < statusModes_arab.size()) {
+    if (auto* r = statusTexture_arab->getComponent<engine::Renderer>()) r->texture = statusModes_arab[index];
+  }
+}
+
+void GlobalGameManager::manageGameFinishState() {
+  playSfx(finishWistle);
+  engine::log::info("GAME IS FINISHED.");
+  setActiveIf(gameStatusPlane, true);
+  engine::PreferenceStore& store = prefs();
+
+  const auto zeroCounters = [] {
+    TotalPocketedPieces = 0;
+    WhiteGeeti = 0;
+    opponentGoals = 0;
+  };
+
+  if (gameMode == 0) {
+    int matchResult = 0;
+    if (WhiteGeeti > opponentGoals) {
+      zeroCounters();
+      engine::log::info("Player 1 is the winner!!");
+      if (AdsManager::instance) AdsManager::instance->onClickPlay();
+      setStatusPictures(0);
+      profile::raiseCounter(store, profile::kPlayerWins, 1);
+      profile::raiseCounter(store, profile::kPlayerMoney, 100);
+      matchResult = 1;
+    } else if (opponentGoals > WhiteGeeti) {
+      zeroCounters();
+      if (AdsManager::instance) AdsManager::instance->onClickPlay();
+      engine::log::info("CPU is the winner!!");
+      setStatusPictures(1);
+    } else {
+      zeroCounters();
+      if (AdsManager::instance) AdsManager::instance->GameOver();
+      engine::log::info("(Single Player) We have a Draw!");
+      setStatusPictures(4);
+    }
+    if (profile::readInt(store, profile::kIsTournament) == 1) {
+      store.setInt(profile::kTorunamentMatchResult, matchResult);
+      profile::raiseCounter(store, profile::kTorunamentLevel, 1);
+      setActiveIf(continueTournamentBtn, true);
+    }
+  } else if (gameMode == 1) {
+    if (WhiteGeeti > opponentGoals) {
+      zeroCounters();
+      engine::log::info("Player 1 is the winner!!");
+      setStatusPictures(2);
+    } else if (WhiteGeeti == opponentGoals) {
+      zeroCounters();
+      engine::log::info("(Two-Player) We have a Draw!");
+      setStatusPictures(4);
+    } else {
+      zeroCounters();
+      engine::log::info("Player 2 is the winner!!");
+      setStatusPictures(3);
+    }
+  }
+}

@@ -1,0 +1,108 @@
+#include "match/piece_behaviour.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene.h"
+#include "match/global_game_manager.h"
+
+void PieceBehaviour::awake() { gameController = scene().findWithTag("GameController"); }
+
+void PieceBehaviour::update() { manageBallFriction(); }
+
+void PieceBehaviour::manageBallFriction() {
+  auto* body = object().getComponent<engine::RigidBody>();
+  if (!body) return;
+  ballSpeed = body->velocity().length();
+  const float drag = ballSpeed < kSlowSpeed ? kSlowDrag : kGlideDrag;
+  if (body->drag != drag) body->setDrag(drag);
+}
+
+void PieceBehaviour::lateUpdate() {
+  // Only a piece that left the plane is moved: setting the position also teleports the body,
+  // which an unchanged position need not do.
+  engine::Vec3 p = object().position();
+  if (p.z != kBoardZ) {
+    p.z = kBoardZ;
+    object().setPosition(p);
+  }
+}
+
+void PieceBehaviour::onCollisionEnter(const engine::Collision& collision) {
+  if (collision.other && collision.other->compareTag("gatePost")) playSfx(ballHitPost);
+}
+
+void PieceBehaviour::playSfx(engine::AudioClip _clip) {
+  auto* source = object().getComponent<engine::AudioSource>();
+  if (!source || source->isPlaying()) return;
+  source->clip = std::move(_clip);
+  source->play();
+}
+
+void PieceBehaviour::startPocketingSequence() {
+  GlobalGameManager* manager = gameController ? gameController->getComponent<GlobalGameManager>() : nullptr;
+  if (manager) startTask(manager->managePostGoal(object().tag()));
+}
+
+void PieceBehaviour::scorePocketing() {
+  if (rules_.coversQueen && GlobalGameManager::QueenGeeti == 1) {
+    GlobalGameManager::QueenGeeti = 2;
+    engine::log::info("Queen Coverd");
+  }
+  GlobalGameManager::TotalPocketedPieces += 1;
+  if (rules_.isQueen) {
+    GlobalGameManager::QueenGeeti = 1;
+    engine::log::info("Queen Potted");
+  }
+  const std::string& turn = GlobalGameManager::whosTurn;
+  const bool sideOne = turn == "player";
+  const bool sideTwo = rules_.onlyNamedSides ? turn == "opponent" : !sideOne;
+  if (sideOne) {
+    startPocketingSequence();
+    GlobalGameManager::WhiteGeeti += rules_.points;
+    if (rules_.isQueen) {
+      engine::log::info("Queen Potted");
+    } else {
+      engine::log::info(std::string(rules_.scoreLogPrefix) + std::to_string(GlobalGameManager::WhiteGeeti));
+    }
+  } else if (sideTwo) {
+    startPocketingSequence();
+    GlobalGameManager::opponentGoals += rules_.points;
+  }
+}
+
+void PieceBehaviour::takeOutOfPlay() {
+  if (auto* renderer = object().getComponent<engine::Renderer>()) renderer->setShown(false);
+  if (auto* body = object().getComponent<engine::RigidBody>()) {
+    body->setVelocity({0, 0, 0});
+    body->setAngularVelocity(0);
+    body->setIsKinematic(true);
+  }
+  if (rules_.retagWhenPocketed) object().setTag("abc");
+}
+
+void PieceBehaviour::onTriggerEnter(engine::Collider& other) {
+  const engine::SceneObject& trigger = other.object();
+  if (trigger.compareTag("playerGoalTrigger")) {
+    scorePocketing();
+    takeOutOfPlay();
+    if (auto* collider = object().getComponent<engine::Collider>()) collider->setEnabled(false);
+    startTask(wait());
+  } else if (trigger.compareTag("opponentGoalTrigger")) {
+    startPocketingSequence();
+    takeOutOfPlay();
+    // Any piece that vanishes this way is out for good, the queen too.
+    object().setTag("abc");
+    startTask(wait());
+  }
+}
+
+engine::Task PieceBehaviour::wait() {
+  co_await engine::WaitSeconds{rules_.outOfPlaySeconds};
+  object().setActive(false);
+}
+
+void PieceBehaviour::DistanceCalculator() {
+  if (striker) distance = engine::distance(striker->position(), object().position());
+}

@@ -1,0 +1,74 @@
+// PieceBehaviour: what every piece on the board does, shared by the white man (`BallManager`),
+// the black man (`BallManager2`) and the queen (`QueenManager`); the differences are data
+// (`PieceRules`).
+//
+// Each frame it tunes the body's drag by speed (free glide while fast, quick stop once slow);
+// after each frame it holds the piece on the board plane (z −0.5); a rail hit ("gatePost")
+// plays `ballHitPost`; and entering a pocket trigger ("playerGoalTrigger") credits the side
+// whose turn it is, updates the queen state, starts the pocketing sequence on this component
+// and takes the piece out of play. An "opponentGoalTrigger" takes it out without points.
+#pragma once
+
+#include <string>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/tasks/task.h"
+
+// What differs between the three kinds of piece.
+struct PieceRules {
+  int points;                  // to the side to play
+  bool onlyNamedSides;         // true: only "player"/"opponent" score; false: not "player" is side 2
+  bool coversQueen;            // a pocketed man turns an uncovered queen (1) into covered (2)
+  bool isQueen;                // sets the queen state to 1 when pocketed
+  const char* scoreLogPrefix;  // logged with side 1's new score (the queen logs it alone)
+  bool retagWhenPocketed;      // "abc" after a pocket; the queen keeps "ball" for its return
+  double outOfPlaySeconds;     // pocketed until deactivated
+};
+
+class PieceBehaviour : public engine::Component {
+ public:
+  static constexpr float kBoardZ = -0.5f;
+  static constexpr float kSlowSpeed = 0.5f;   // below this the piece is brought to rest
+  static constexpr float kSlowDrag = 2.0f;
+  static constexpr float kGlideDrag = 0.9f;
+
+  // Found when the piece is created: the object tagged "GameController".
+  engine::SceneObject* gameController = nullptr;
+  engine::AudioClip ballHitPost;  // rail hit sound (editor)
+  float ballSpeed = 0;            // speed in the current frame, units/s
+  engine::SceneObject* striker = nullptr;  // only for DistanceCalculator (editor)
+  float distance = 0;             // last DistanceCalculator result
+
+  const PieceRules& rules() const { return rules_; }
+
+  void awake() override;
+  void update() override;
+  void lateUpdate() override;
+  void onCollisionEnter(const engine::Collision& collision) override;
+  void onTriggerEnter(engine::Collider& other) override;
+
+  // Drag by speed: 2.0 below 0.5 units/s, 0.9 from 0.5 on.
+  void manageBallFriction();
+  // Sets the clip of the piece's source and plays it unless the source is already playing.
+  void playSfx(engine::AudioClip _clip);
+  // Deactivates the piece's own object after its out-of-play time.
+  engine::Task wait();
+  // Stores the distance between `striker` and the piece in `distance`.
+  void DistanceCalculator();
+
+ protected:
+  explicit PieceBehaviour(const PieceRules& rules) : rules_(rules) {}
+  PieceBehaviour(const PieceBehaviour&) = default;
+
+ private:
+  // Points and queen state for a pocket trigger; starts the pocketing sequence.
+  void scorePocketing();
+  void startPocketingSequence();
+  // Invisible, kinematic and at rest; retagged per the rules.
+  void takeOutOfPlay();
+
+  PieceRules rules_;
+};
