@@ -89,7 +89,10 @@ class PlayFixture : public ::testing::Test {
     m.setLocalScale({0.83f, 0.83f, 0.83f});
     auto& rb = m.addComponent<engine::RigidBody>();
     rb.mass = 1.5f;
-    m.addComponent<engine::CircleCollider>().radius = 0.5f;
+    // Pieces take no pointer presses: they lie nearer the camera than the handle and the striker.
+    auto& collider = m.addComponent<engine::CircleCollider>();
+    collider.radius = 0.5f;
+    collider.raycastTarget = false;
     m.addComponent<engine::Renderer>();
     men.push_back(&m);
     return m;
@@ -128,7 +131,10 @@ class PlayFixture : public ::testing::Test {
     shootButton->addComponent<engine::Button>();
     handle = &s.createObject("StrikerPos");
     handle->setPosition(kStrikerHome);
-    handle->addComponent<engine::CircleCollider>().radius = 0.6f;
+    // A trigger: the handle takes pointer presses but never pushes a piece.
+    auto& handleCollider = handle->addComponent<engine::CircleCollider>();
+    handleCollider.radius = 0.6f;
+    handleCollider.isTrigger = true;
     placement = &handle->addComponent<PlayerMove>();
     placement->ShootButton = shootButton;
     handle->setActive(false);
