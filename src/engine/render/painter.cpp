@@ -465,21 +465,25 @@ Image makeFlag(int width, int height, const FlagDesign& d) {
 
 Image makeWoodGrain(int width, int height, Color light, Color dark, uint32_t seed) {
   Image image = makeBlankImage(width, height, light);
-  const float ringSpacing = std::max(6.0f, static_cast<float>(height) / 14.0f);
+  const float ringSpacing = std::max(6.0f, static_cast<float>(height) / 16.0f);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-      // Rings: bands along x whose position wanders with slow noise, so the grain flows.
-      const float wander = fractalNoise(seed, fx / 180.0f, fy / 60.0f) * 3.2f;
-      const float ring = (fy / ringSpacing) + wander;
+      // Growth rings: lines along x, bent by slow noise into long arches, so the grain flows.
+      const float bend = fractalNoise(seed, fx / 260.0f, fy / 420.0f) * 3.0f;
+      // Rings crowd together in slow years and spread in good ones.
+      const float years = valueNoise(seed + 21, fx / 900.0f, fy / (ringSpacing * 4.0f)) * 2.5f;
+      const float ring = fy / ringSpacing + bend + years;
       const float phase = ring - std::floor(ring);
-      // Late wood (the dark line) is narrow and sharp on one side, as in sawn timber.
-      const float lateWood = std::pow(smooth01((phase - 0.62f) / 0.30f), 1.5f) * (1 - smooth01((phase - 0.94f) / 0.06f));
+      // Late wood (the dark line) is narrow with a soft rise and a sharp end, as in sawn timber.
+      const float lateWood = smooth01((phase - 0.60f) / 0.32f) * (1 - smooth01((phase - 0.93f) / 0.05f));
+      // Each ring varies in strength along its length.
+      const float strength = 0.45f + 0.55f * valueNoise(seed + 3, fx / 120.0f, std::floor(ring) * 1.37f);
       // Fibres: fine streaks stretched along the grain.
-      const float fibre = valueNoise(seed + 7, fx / 40.0f, fy / 1.3f);
-      // Slow drift of colour between planks of the same board.
-      const float drift = fractalNoise(seed + 13, fx / 400.0f, fy / 200.0f);
-      const float t = clamp01(0.62f * lateWood + 0.22f * fibre + 0.30f * (drift - 0.5f) + 0.12f);
+      const float fibre = valueNoise(seed + 7, fx / 60.0f, fy / 1.2f) * 0.6f + valueNoise(seed + 9, fx / 25.0f, fy / 0.7f) * 0.4f;
+      // A slow change of tone across the board.
+      const float tone = fractalNoise(seed + 13, fx / 500.0f, fy / 250.0f);
+      const float t = clamp01(0.6f * lateWood * strength + 0.18f * fibre + 0.35f * (tone - 0.5f) + 0.08f);
       image.pixels[static_cast<size_t>(y) * width + x] = packColor(withAlpha(mixColor(light, dark, t), 1));
     }
   }

@@ -1,0 +1,253 @@
+#include "engine/platform/sdl/sdl_draw.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+// Lines unused for this many frames are freed (a clock label makes a new line every second).
+constexpr uint64_t kLineKeepFrames = 300;
+constexpr int kMaxTextPixels = 512;
+
+constexpr size_t kMaxTextureLevels = 6;
+
+Uint8 toByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// Half the size, each pixel the alpha-weighted mean of a 2 × 2 block (odd edges clamp). Fully
+// transparent blocks keep their plain mean colour, so edges still bleed the shape's colour.
+Image halved(const Image& source) {
+  Image out;
+  out.width = std::max(1, source.width / 2);
+  out.height = std::max(1, source.height / 2);
+  out.pixels.resize(static_cast<size_t>(out.width) * out.height);
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      uint32_t sumA = 0, sumR = 0, sumG = 0, sumB = 0, plainR = 0, plainG = 0, plainB = 0;
+      for (int dy = 0; dy < 2; ++dy) {
+        for (int dx = 0; dx < 2; ++dx) {
+          const uint32_t p = source.at(std::min(2 * x + dx, source.width - 1), std::min(2 * y + dy, source.height - 1));
+          const uint32_t a = p >> 24, r = p >> 16 & 255, g = p >> 8 & 255, b = p & 255;
+          sumA += a;
+          sumR += r * a;
+          sumG += g * a;
+          sumB += b * a;
+          plainR += r;
+          plainG += g;
+          plainB += b;
+        }
+      }
+      uint32_t r, g, b;
+      if (sumA > 0) {
+        r = (sumR + sumA / 2) / sumA;
+        g = (sumG + sumA / 2) / sumA;
+        b = (sumB + sumA / 2) / sumA;
+      } else {
+        r = (plainR + 2) / 4;
+        g = (plainG + 2) / 4;
+        b = (plainB + 2) / 4;
+      }
+      out.pixels[static_cast<size_t>(y) * out.width + x] = ((sumA + 2) / 4) << 24 | r << 16 | g << 8 | b;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+SdlDrawer::~SdlDrawer() { dropCaches(); }
+
+void SdlDrawer::dropCaches() {
+  for (CachedTexture& t : textures_)
+    for (SDL_Texture* level : t.levels) SDL_DestroyTexture(level);
+  textures_.clear();
+  for (auto& [key, line] : lines_)
+    if (line.texture) SDL_DestroyTexture(line.texture);
+  lines_.clear();
+}
+
+int SdlDrawer::textPixelStep(float pixelHeight) {
+  // Fine steps where a pixel is a large share of the size, coarser ones for big text.
+  const int px = static_cast<int>(std::lround(std::clamp(pixelHeight, 1.0f, static_cast<float>(kMaxTextPixels))));
+  const int step = px <= 40 ? 1 : px <= 80 ? 2 : px <= 160 ? 4 : 8;
+  return std::max(1, (px + step / 2) / step * step);
+}
+
+void SdlDrawer::draw(const DrawList& list, const Camera& camera) {
+  ++stats_.frames;
+  const Color c = list.clearColor;
+  SDL_SetRenderDrawColor(renderer_, toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a));
+  SDL_RenderClear(renderer_);
+  // Untextured geometry blends with the draw blend mode.
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  for (const DrawItem& item : list.items) {
+    if (item.kind == DrawKind::Text) drawText(item, camera);
+    else drawQuad(item, camera);
+  }
+  evictUnusedLines();
+}
+
+SDL_Texture* SdlDrawer::textureFor(TextureId id, float screenWidth, float screenHeight) {
+  const TextureLibrary& library = TextureLibrary::global();
+  const Image* image = library.image(id);
+  if (!image || image->width <= 0 || image->height <= 0) return nullptr;
+  if (id >= textures_.size()) textures_.resize(id + 1);
+  CachedTexture& cached = textures_[id];
+  const uint32_t revision = library.revision(id);
+  if (cached.levels.empty() || cached.revision != revision) {
+    for (SDL_Texture* t : cached.levels) SDL_DestroyTexture(t);
+    cached.levels.clear();
+    Image level = *image;
+    while (true) {
+      SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, level.width,
+                                         level.height);
+      if (!t) break;
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+      // Image pixels are 0xAARRGGBB words, which is ARGB8888 in native byte order.
+      SDL_UpdateTexture(t, nullptr, level.pixels.data(), level.width * 4);
+      cached.levels.push_back(t);
+      if (std::min(level.width, level.height) < 16 || cached.levels.size() >= kMaxTextureLevels) break;
+      level = halved(level);
+    }
+    if (cached.levels.empty()) return nullptr;
+    cached.revision = revision;
+    cached.width = image->width;
+    cached.height = image->height;
+    ++stats_.textureUploads;
+  }
+  // The smallest level still at least as large as the picture on screen (along its less
+  // shrunk side).
+  const float shrink = std::min(static_cast<float>(cached.width) / std::max(screenWidth, 1.0f),
+                                static_cast<float>(cached.height) / std::max(screenHeight, 1.0f));
+  size_t level = 0;
+  while (level + 1 < cached.levels.size() && shrink >= static_cast<float>(2u << level)) ++level;
+  return cached.levels[level];
+}
+
+const SdlDrawer::CachedLine* SdlDrawer::lineFor(const std::string& text, int pixelStep) {
+  std::string key = text;
+  key += '\x1F';
+  key += std::to_string(pixelStep);
+  auto it = lines_.find(key);
+  if (it == lines_.end()) {
+    // Lines that show nothing are cached too, so they are not shaped again every frame.
+    CachedLine line;
+    SdlText::Line shaped = text_.renderLine(text, pixelStep);
+    ++stats_.textRasterisations;
+    if (shaped.surface) {
+      line.texture = SDL_CreateTextureFromSurface(renderer_, shaped.surface);
+      line.width = shaped.surface->w;
+      line.height = shaped.surface->h;
+      line.boxTop = shaped.boxTop;
+      line.boxHeight = std::max(1, shaped.pixelHeight);
+      SDL_FreeSurface(shaped.surface);
+      if (line.texture) {
+        SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(line.texture, SDL_ScaleModeLinear);
+      }
+    }
+    it = lines_.emplace(std::move(key), line).first;
+  }
+  it->second.lastUsedFrame = stats_.frames;
+  return it->second.texture ? &it->second : nullptr;
+}
+
+void SdlDrawer::evictUnusedLines() {
+  if (stats_.frames % 60 != 0) return;
+  for (auto it = lines_.begin(); it != lines_.end();) {
+    if (stats_.frames - it->second.lastUsedFrame > kLineKeepFrames) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = lines_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SdlDrawer::drawQuad(const DrawItem& item, const Camera& camera) {
+  const float fill = std::clamp(item.fillAmount, 0.0f, 1.0f);
+  if (fill <= 0 || item.color.a <= 0 || item.size.x == 0 || item.size.y == 0) return;
+  const float ppu = camera.pixelsPerUnit();
+  SDL_Texture* texture =
+      item.texture ? textureFor(item.texture, std::abs(item.size.x) * ppu, std::abs(item.size.y) * ppu) : nullptr;
+  // Local frame: x from the texture's left edge, y up; a negative size mirrors both.
+  const float x0 = -0.5f * item.size.x, x1 = (fill - 0.5f) * item.size.x;
+  const float y0 = -0.5f * item.size.y, y1 = 0.5f * item.size.y;
+  drawRect(texture, item.center, item.rotationRad, x0, x1, y0, y1, 0, fill, 0, 1, item.color, camera, false);
+}
+
+void SdlDrawer::drawText(const DrawItem& item, const Camera& camera) {
+  if (item.text.empty() || item.color.a <= 0 || item.textHeight <= 0) return;
+  const float pixelHeight = item.textHeight * camera.pixelsPerUnit();
+  if (pixelHeight < 1) return;
+  const CachedLine* line = lineFor(item.text, textPixelStep(pixelHeight));
+  if (!line) return;
+  // World units per pixel of the shaped line: its box maps onto textHeight.
+  const float unit = item.textHeight / static_cast<float>(line->boxHeight);
+  const float width = static_cast<float>(line->width) * unit;
+  const float top = (static_cast<float>(line->boxHeight) * 0.5f + static_cast<float>(line->boxTop)) * unit;
+  const float bottom = top - static_cast<float>(line->height) * unit;
+  float left = -0.5f * width;
+  if (item.align == TextAlign::Left) left = 0;
+  else if (item.align == TextAlign::Right) left = -width;
+  drawRect(line->texture, item.center, item.rotationRad, left, left + width, bottom, top, 0, 1, 0, 1, item.color,
+           camera, item.rotationRad == 0);
+}
+
+void SdlDrawer::drawRect(SDL_Texture* texture, Vec2 center, float rotationRad, float x0, float x1, float y0, float y1,
+                         float u0, float u1, float v0, float v1, Color color, const Camera& camera,
+                         bool snapToPixels) {
+  const float cosR = std::cos(rotationRad), sinR = std::sin(rotationRad);
+  const float screenHeight = static_cast<float>(camera.viewportHeight());
+  // Corners bottom-left, bottom-right, top-right, top-left; v0 is the texture's top row.
+  const float lx[4] = {x0, x1, x1, x0}, ly[4] = {y0, y0, y1, y1};
+  const float tu[4] = {u0, u1, u1, u0}, tv[4] = {v1, v1, v0, v0};
+  const SDL_Color tint{toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)};
+  SDL_Vertex vertices[4];
+  float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+  for (int i = 0; i < 4; ++i) {
+    const Vec3 world{center.x + lx[i] * cosR - ly[i] * sinR, center.y + lx[i] * sinR + ly[i] * cosR, 0};
+    const Vec2 p = camera.worldToScreen(world);
+    vertices[i].position = SDL_FPoint{p.x, screenHeight - p.y};
+    vertices[i].color = tint;
+    vertices[i].tex_coord = SDL_FPoint{tu[i], tv[i]};
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  if (maxX < 0 || maxY < 0 || minX > static_cast<float>(camera.viewportWidth()) || minY > screenHeight) return;
+  if (snapToPixels) {
+    // Unturned text: move the whole rectangle onto whole pixels so glyphs stay crisp.
+    const float dx = std::round(vertices[3].position.x) - vertices[3].position.x;
+    const float dy = std::round(vertices[3].position.y) - vertices[3].position.y;
+    for (SDL_Vertex& v : vertices) {
+      v.position.x += dx;
+      v.position.y += dy;
+    }
+  }
+  if (rotationRad == 0) {
+    static const int kIndices[6] = {0, 1, 2, 2, 3, 0};
+    SDL_RenderGeometry(renderer_, texture, vertices, 4, kIndices, 6);
+  } else {
+    // Turned quads go as a fan of four triangles about the centre. SDL's software renderer takes
+    // two triangles that form an upright rectangle for a plain copy and loses a quarter turn of
+    // the texture (a quad turned by 90° came out mirrored); a fan never looks like one.
+    SDL_Vertex fan[5];
+    std::copy(vertices, vertices + 4, fan);
+    fan[4].position = SDL_FPoint{(vertices[0].position.x + vertices[2].position.x) * 0.5f,
+                                 (vertices[0].position.y + vertices[2].position.y) * 0.5f};
+    fan[4].color = tint;
+    fan[4].tex_coord = SDL_FPoint{(u0 + u1) * 0.5f, (v0 + v1) * 0.5f};
+    static const int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+    SDL_RenderGeometry(renderer_, texture, fan, 5, kFan, 12);
+  }
+  ++stats_.itemsDrawn;
+}
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+// SdlDrawer: draws a DrawList through an SDL_Renderer (a window's or a software canvas's).
+//
+// Items are drawn in list order (the list comes sorted back to front) after clearing to the
+// list's clear colour; nothing is presented here. World points go through the camera to pixels
+// (bottom-left origin) and are flipped to SDL's top-left origin. Quads are two triangles
+// (SDL_RenderGeometry), so any rotation, mirroring (negative size) and partial fill work:
+//  - a quad is `size` world units, centred on `center`, turned counter-clockwise by rotationRad
+//    (clockwise on the screen after the flip); texture row 0 is the quad's top edge;
+//  - `fillAmount` (0..1) keeps the part from the texture's left edge, in geometry and texture
+//    coordinates alike;
+//  - `color` tints the texture (or is the colour of an untextured quad), alpha included.
+// Text items are shaped by SdlText at their on-screen pixel height (so they are sharp), in white,
+// and tinted like quads. The line's box is `textHeight` world units tall and centred vertically
+// on `center`; horizontally `center` is the box's centre, left edge or right edge by `align`.
+// Text items ignore `size` and `fillAmount`; they turn like quads, about their anchor.
+//
+// Textures are uploaded once per texture id and revision (TextureLibrary::global()), with
+// halved levels for drawing them small; a shaped
+// line is cached by (text, pixel-size step) and freed after it goes unused for a few seconds of
+// frames. A frame in which nothing changed uploads and rasterises nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/camera.h"
+#include "engine/platform/sdl/sdl_text.h"
+#include "engine/render/draw_list.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+// What drawing cost so far; counters only grow (compare two readings).
+struct DrawStats {
+  uint64_t frames = 0;
+  uint64_t itemsDrawn = 0;          // items sent to the renderer (off-screen ones are skipped)
+  uint64_t textureUploads = 0;      // library images copied to the renderer
+  uint64_t textRasterisations = 0;  // lines shaped and rasterised
+};
+
+class SdlDrawer {
+ public:
+  // `renderer` is borrowed and must outlive the drawer.
+  explicit SdlDrawer(SDL_Renderer* renderer);
+  ~SdlDrawer();
+  SdlDrawer(const SdlDrawer&) = delete;
+  SdlDrawer& operator=(const SdlDrawer&) = delete;
+
+  // Clears and draws `list` as seen by `camera`, whose viewport must already match the
+  // renderer's output size.
+  void draw(const DrawList& list, const Camera& camera);
+
+  const DrawStats& stats() const { return stats_; }
+  // Releases every cached texture and line (they are made again when next drawn).
+  void dropCaches();
+  // Lines shaped per pixel-size step: on-screen sizes that round to the same step share a line.
+  static int textPixelStep(float pixelHeight);
+
+ private:
+  // A library image and its halvings (box-filtered), so a picture drawn much smaller than it was
+  // painted is sampled from a level near its on-screen size instead of shimmering.
+  struct CachedTexture {
+    std::vector<SDL_Texture*> levels;
+    uint32_t revision = 0;
+    int width = 0, height = 0;
+  };
+  struct CachedLine {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    int boxTop = 0, boxHeight = 0;
+    uint64_t lastUsedFrame = 0;
+  };
+
+  // The level of texture `id` to draw it `screenWidth` × `screenHeight` pixels large.
+  SDL_Texture* textureFor(TextureId id, float screenWidth, float screenHeight);
+  const CachedLine* lineFor(const std::string& text, int pixelStep);
+  void drawQuad(const DrawItem& item, const Camera& camera);
+  void drawText(const DrawItem& item, const Camera& camera);
+  // A rectangle in the item's frame (world units about `center`, before rotation), with texture
+  // coordinates, turned by `rotationRad` and sent as two triangles.
+  void drawRect(SDL_Texture* texture, Vec2 center, float rotationRad, float x0, float x1, float y0, float y1,
+                float u0, float u1, float v0, float v1, Color color, const Camera& camera, bool snapToPixels);
+  void evictUnusedLines();
+
+  SDL_Renderer* renderer_;
+  SdlText text_;
+  std::vector<CachedTexture> textures_;  // by texture id
+  std::unordered_map<std::string, CachedLine> lines_;
+  DrawStats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/platform/sdl/sdl_software_canvas.h"
+#include "engine/render/painter.h"
+
+namespace engine {
+namespace {
+
+// A 160 × 90 canvas with the camera 9 units tall: 10 pixels per unit, world (0, 0) at pixel
+// (80, 45) counted from the top-left.
+constexpr int kWidth = 160, kHeight = 90;
+const Color kClear = Color::rgb(0, 0, 0);
+const Color kRed = Color::rgb(255, 0, 0), kGreen = Color::rgb(0, 255, 0), kBlue = Color::rgb(0, 0, 255);
+const Color kWhite = Color::rgb(255, 255, 255);
+
+int channel(uint32_t p, int shift) { return static_cast<int>(p >> shift & 255); }
+
+// Pixel of a world point, counted from the top-left.
+int pixelX(float worldX) { return static_cast<int>(std::floor(80 + worldX * 10)); }
+int pixelY(float worldY) { return static_cast<int>(std::floor(45 - worldY * 10)); }
+
+DrawItem quad(Vec2 center, Vec2 size, Color color, TextureId texture = 0) {
+  DrawItem item;
+  item.kind = DrawKind::Quad;
+  item.center = center;
+  item.size = size;
+  item.color = color;
+  item.texture = texture;
+  return item;
+}
+
+DrawItem label(const std::string& text, Vec2 anchor, float height, TextAlign align) {
+  DrawItem item;
+  item.kind = DrawKind::Text;
+  item.text = text;
+  item.center = anchor;
+  item.textHeight = height;
+  item.align = align;
+  item.color = kWhite;
+  return item;
+}
+
+// A 2 × 2 picture, one colour per quarter: red top-left, green top-right, blue bottom-left,
+// white bottom-right (shows orientation and flips).
+TextureId quartersTexture() {
+  Image image = makeBlankImage(32, 32);
+  fillRoundedRect(image, {0, 0, 16, 16}, 0, kRed);
+  fillRoundedRect(image, {16, 0, 16, 16}, 0, kGreen);
+  fillRoundedRect(image, {0, 16, 16, 16}, 0, kBlue);
+  fillRoundedRect(image, {16, 16, 16, 16}, 0, kWhite);
+  return TextureLibrary::global().add("draw_test/quarters", std::move(image));
+}
+
+class SdlDrawTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    canvas_ = SdlSoftwareCanvas::create(kWidth, kHeight, error);
+    ASSERT_TRUE(canvas_) << error;
+    camera_.halfHeight = 4.5f;
+    list_.clearColor = kClear;
+  }
+  void draw() { canvas_->draw(list_, camera_); }
+  uint32_t at(float worldX, float worldY) const { return canvas_->pixel(pixelX(worldX), pixelY(worldY)); }
+
+  std::unique_ptr<SdlSoftwareCanvas> canvas_;
+  Camera camera_;
+  DrawList list_;
+};
+
+TEST_F(SdlDrawTest, ClearsToTheListColourAndDrawsOnlyListedItems) {
+  list_.clearColor = Color::rgb(10, 20, 30);
+  draw();
+  EXPECT_EQ(at(0, 0), 0xFF0A141Eu);
+  EXPECT_EQ(canvas_->pixel(0, 0), 0xFF0A141Eu);
+  EXPECT_EQ(canvas_->pixel(kWidth - 1, kHeight - 1), 0xFF0A141Eu);
+  // A fully transparent item leaves no trace either.
+  list_.items.push_back(quad({0, 0}, {4, 4}, withAlpha(kRed, 0)));
+  draw();
+  EXPECT_EQ(at(0, 0), 0xFF0A141Eu);
+}
+
+TEST_F(SdlDrawTest, PlainQuadCoversItsWorldRectangle) {
+  list_.items.push_back(quad({-4, 2}, {2, 2}, kRed));
+  draw();
+  EXPECT_EQ(at(-4, 2), packColor(kRed));
+  EXPECT_EQ(at(-4.9f, 1.1f), packColor(kRed));  // just inside the corners
+  EXPECT_EQ(at(-3.1f, 2.9f), packColor(kRed));
+  EXPECT_EQ(at(-5.2f, 2), packColor(kClear));   // just outside
+  EXPECT_EQ(at(-4, 0.8f), packColor(kClear));
+  EXPECT_EQ(at(-4, 3.2f), packColor(kClear));
+}
+
+TEST_F(SdlDrawTest, TexturedQuadsKeepOrientationAndMirrorWithNegativeSize) {
+  const TextureId quarters = quartersTexture();
+  struct Case {
+    const char* name;
+    Vec2 size;
+    Color topLeft, topRight, bottomLeft, bottomRight;
+  };
+  const Case cases[] = {
+      {"upright", {4, 4}, kRed, kGreen, kBlue, kWhite},
+      {"mirrored in x", {-4, 4}, kGreen, kRed, kWhite, kBlue},
+      {"mirrored in y", {4, -4}, kBlue, kWhite, kRed, kGreen},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    list_.items = {quad({0, 0}, c.size, kWhite, quarters)};
+    draw();
+    EXPECT_EQ(at(-1, 1), packColor(c.topLeft));
+    EXPECT_EQ(at(1, 1), packColor(c.topRight));
+    EXPECT_EQ(at(-1, -1), packColor(c.bottomLeft));
+    EXPECT_EQ(at(1, -1), packColor(c.bottomRight));
+  }
+}
+
+TEST_F(SdlDrawTest, ColourTintsTheTexture) {
+  const TextureId quarters = quartersTexture();
+  list_.items = {quad({0, 0}, {4, 4}, Color{1, 0.5f, 0.5f, 1}, quarters)};
+  draw();
+  const uint32_t tinted = at(1, -1);  // the white quarter
+  EXPECT_EQ(channel(tinted, 16), 255);
+  EXPECT_NEAR(channel(tinted, 8), 128, 2);
+  EXPECT_NEAR(channel(tinted, 0), 128, 2);
+  // Half alpha over the clear colour: half as bright.
+  list_.items = {quad({0, 0}, {4, 4}, Color{1, 1, 1, 0.5f}, quarters)};
+  draw();
+  EXPECT_NEAR(channel(at(1, -1), 16), 128, 2);
+  EXPECT_NEAR(channel(at(1, -1), 8), 128, 2);
+}
+
+TEST_F(SdlDrawTest, FillAmountShowsThePartFromTheLeftEdge) {
+  const TextureId quarters = quartersTexture();
+  // Half of a 6-unit-wide quad: from x = -3 to 0.
+  list_.items = {quad({0, 0}, {6, 2}, kGreen)};
+  list_.items[0].fillAmount = 0.5f;
+  draw();
+  EXPECT_EQ(at(-2.5f, 0), packColor(kGreen));
+  EXPECT_EQ(at(-0.2f, 0), packColor(kGreen));
+  EXPECT_EQ(at(0.2f, 0), packColor(kClear));
+  EXPECT_EQ(at(2.5f, 0), packColor(kClear));
+  // On a texture the shown half carries the texture's left half, not the whole picture squeezed.
+  list_.items = {quad({0, 0}, {4, 4}, kWhite, quarters)};
+  list_.items[0].fillAmount = 0.5f;
+  draw();
+  EXPECT_EQ(at(-0.3f, 1), packColor(kRed));
+  EXPECT_EQ(at(-0.3f, -1), packColor(kBlue));
+  EXPECT_EQ(at(1, 1), packColor(kClear));
+  // Nothing at all for an empty fill.
+  list_.items[0].fillAmount = 0;
+  draw();
+  EXPECT_EQ(at(-1, 1), packColor(kClear));
+}
+
+TEST_F(SdlDrawTest, LaterItemsDrawOnTop) {
+  list_.items = {quad({0, 0}, {4, 4}, kRed), quad({1, 0}, {4, 4}, kBlue)};
+  draw();
+  EXPECT_EQ(at(-1.5f, 0), packColor(kRed));
+  EXPECT_EQ(at(0.5f, 0), packColor(kBlue));  // overlap: the later one
+  std::swap(list_.items[0], list_.items[1]);
+  draw();
+  EXPECT_EQ(at(0.5f, 0), packColor(kRed));
+}
+
+TEST_F(SdlDrawTest, ThinQuadTurnedAQuarterStandsUpright) {
+  list_.items = {quad({2, 0}, {6, 0.4f}, kGreen)};
+  list_.items[0].rotationRad = kPi * 0.5f;
+  draw();
+  EXPECT_EQ(at(2, 2.5f), packColor(kGreen));
+  EXPECT_EQ(at(2, -2.5f), packColor(kGreen));
+  EXPECT_EQ(at(4.5f, 0), packColor(kClear));
+  EXPECT_EQ(at(-0.5f, 0), packColor(kClear));
+  // At 45° it runs along the diagonal through its centre.
+  list_.items[0].rotationRad = kPi * 0.25f;
+  draw();
+  EXPECT_EQ(at(3.5f, 1.5f), packColor(kGreen));
+  EXPECT_EQ(at(0.5f, -1.5f), packColor(kGreen));
+  EXPECT_EQ(at(3.5f, -1.5f), packColor(kClear));
+}
+
+TEST_F(SdlDrawTest, RotationTurnsTheTextureCounterClockwise) {
+  const TextureId quarters = quartersTexture();
+  struct Case {
+    float turns;  // quarter turns, counter-clockwise
+    Color topLeft, topRight, bottomLeft, bottomRight;
+  };
+  // Each quarter turn moves every colour one corner on, counter-clockwise.
+  const Case cases[] = {
+      {1, kGreen, kWhite, kRed, kBlue},
+      {2, kWhite, kBlue, kGreen, kRed},
+      {3, kBlue, kRed, kWhite, kGreen},
+      {-1, kBlue, kRed, kWhite, kGreen},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.turns);
+    list_.items = {quad({0, 0}, {4, 4}, kWhite, quarters)};
+    list_.items[0].rotationRad = c.turns * kPi * 0.5f;
+    draw();
+    EXPECT_EQ(at(-1, 1), packColor(c.topLeft));
+    EXPECT_EQ(at(1, 1), packColor(c.topRight));
+    EXPECT_EQ(at(-1, -1), packColor(c.bottomLeft));
+    EXPECT_EQ(at(1, -1), packColor(c.bottomRight));
+  }
+}
+
+TEST_F(SdlDrawTest, TexturesDrawnSmallAreAveragedNotAliased) {
+  // A one-pixel checkerboard drawn at an eighth of its size must read as grey.
+  Image checker = makeBlankImage(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) checker.pixels[static_cast<size_t>(y) * 64 + x] = ((x + y) % 2) ? 0xFFFFFFFFu : 0xFF000000u;
+  const TextureId id = TextureLibrary::global().add("draw_test/checker", std::move(checker));
+  list_.items = {quad({0, 0}, {0.8f, 0.8f}, kWhite, id)};
+  draw();
+  const int grey = channel(at(0, 0), 16);
+  EXPECT_GT(grey, 90);
+  EXPECT_LT(grey, 165);
+}
+
+TEST_F(SdlDrawTest, TextSitsOnItsAnchorByAlignment) {
+  struct Case {
+    TextAlign align;
+    float minX, maxX;  // where lit pixels may be, world x
+  };
+  const Case cases[] = {
+      {TextAlign::Left, 0, 8},
+      {TextAlign::Right, -8, 0},
+      {TextAlign::Center, -4, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.align));
+    list_.items = {label("Carrom", {0, 0}, 1.6f, c.align)};
+    draw();
+    int lit = 0, litLeft = 0, litRight = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        if (channel(canvas_->pixel(x, y), 16) < 128) continue;
+        ++lit;
+        const float wx = (static_cast<float>(x) + 0.5f - 80) / 10, wy = (45 - static_cast<float>(y) - 0.5f) / 10;
+        EXPECT_GE(wx, c.minX - 0.2f);
+        EXPECT_LE(wx, c.maxX + 0.2f);
+        EXPECT_LE(std::abs(wy), 0.8f + 0.2f);  // within the line's height around the anchor
+        (wx < 0 ? litLeft : litRight)++;
+      }
+    }
+    EXPECT_GT(lit, 40);
+    if (c.align == TextAlign::Center) {
+      EXPECT_GT(litLeft, lit / 4);
+      EXPECT_GT(litRight, lit / 4);
+    }
+  }
+}
+
+TEST_F(SdlDrawTest, SteadyFramesUploadAndRasteriseNothing) {
+  const TextureId quarters = quartersTexture();
+  list_.items = {quad({-3, 0}, {2, 2}, kWhite, quarters), label("Score 12", {2, 0}, 1, TextAlign::Center),
+                 label("النقاط", {2, -2}, 1, TextAlign::Center)};
+  draw();
+  const DrawStats first = canvas_->stats();
+  EXPECT_GE(first.textureUploads, 1u);
+  EXPECT_EQ(first.textRasterisations, 2u);
+  for (int i = 0; i < 3; ++i) draw();
+  EXPECT_EQ(canvas_->stats().textureUploads, first.textureUploads);
+  EXPECT_EQ(canvas_->stats().textRasterisations, first.textRasterisations);
+  // A new picture under the same name is uploaded once; a changed label is shaped once.
+  Image replacement = makeBlankImage(32, 32, kBlue);
+  TextureLibrary::global().add("draw_test/quarters", std::move(replacement));
+  list_.items[1].text = "Score 13";
+  draw();
+  draw();
+  EXPECT_EQ(canvas_->stats().textureUploads, first.textureUploads + 1);
+  EXPECT_EQ(canvas_->stats().textRasterisations, first.textRasterisations + 1);
+  EXPECT_EQ(at(-3, 0), packColor(kBlue));
+}
+
+TEST_F(SdlDrawTest, SavesAPng) {
+  list_.items = {quad({0, 0}, {4, 4}, kRed)};
+  draw();
+  const std::string path = ::testing::TempDir() + "draw_test.png";
+  ASSERT_TRUE(canvas_->savePng(path));
+  FILE* file = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  unsigned char magic[8] = {};
+  EXPECT_EQ(std::fread(magic, 1, 8, file), 8u);
+  std::fclose(file);
+  EXPECT_EQ(magic[1], 'P');
+  EXPECT_EQ(magic[2], 'N');
+  EXPECT_EQ(magic[3], 'G');
+  std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace engine
