@@ -58,7 +58,7 @@ struct ShapeDef {
   Vec2 offset;                      // shape centre in the body's frame
   float density = 1;
   float friction = 0.1f;
-  float restitution = 0.5f;
+  float restitution = 0.5f;         // a contact bounces with the smaller of its two shapes'
   bool sensor = false;              // a trigger: reports entries, never pushes
   bool enabled = true;              // a disabled shape neither collides nor triggers
   uint64_t user = 0;                // returned in events
@@ -76,7 +76,7 @@ struct PhysicsEvent {
 };
 
 struct PhysicsSettings {
-  int subSteps = 4;                  // sub-steps per `step`
+  int subSteps = 4;                  // least sub-steps per `step`; long steps are cut finer
   int velocityIterations = 8;
   int positionIterations = 3;
   float restitutionThreshold = 0.05f;  // slower contacts than this do not bounce
