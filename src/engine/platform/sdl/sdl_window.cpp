@@ -1,0 +1,218 @@
+#include "engine/platform/sdl/sdl_window.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+Key keyFor(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:  // Android's back button
+      return Key::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_p: return Key::P;
+    case SDLK_r: return Key::R;
+    case SDLK_m: return Key::M;
+    default: return Key::Unknown;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::string& error) {
+  // One finger is one pointer: no mouse events made from touches, no touches made from the mouse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  const char* askedDriver = SDL_getenv("SDL_VIDEODRIVER");
+  const bool driverAsked = askedDriver && *askedDriver;
+#if defined(__linux__) && !defined(__ANDROID__)
+  // A desktop without X11 or Wayland has no screen to show the game on. (Asking SDL anyway
+  // would land on its invisible offscreen driver after the Wayland library complains.)
+  const char* x11 = SDL_getenv("DISPLAY");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  if (!driverAsked && !(x11 && *x11) && !(wayland && *wayland)) {
+    error = "no display available (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return nullptr;
+  }
+#endif
+  std::unique_ptr<SdlWindow> window(new SdlWindow());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("no display available (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  window->videoOpen_ = true;
+  // SDL's virtual drivers draw to nowhere; only take them when asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driverAsked && driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+    error = std::string("no display available (only SDL's ") + driver + " video driver works)";
+    return nullptr;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     options.width, options.height, flags);
+  if (!window->window_) {
+    error = std::string("cannot open a window (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+  if (!window->renderer_) window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!window->renderer_) {
+    error = std::string("cannot make a renderer (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  window->drawer_ = std::make_unique<SdlDrawer>(window->renderer_);
+  log::info("window: " + std::to_string(window->outputWidth()) + "x" + std::to_string(window->outputHeight()) +
+            " pixels, renderer " + window->rendererName());
+  return window;
+}
+
+SdlWindow::~SdlWindow() {
+  drawer_.reset();  // its textures belong to the renderer
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoOpen_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+int SdlWindow::outputWidth() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return w;
+}
+
+int SdlWindow::outputHeight() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return h;
+}
+
+std::string SdlWindow::rendererName() const {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "unknown";
+  return info.name;
+}
+
+Vec2 SdlWindow::toOutputPixels(float windowX, float windowY) const {
+  int ww = 1, wh = 1, ow = 1, oh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  const float sx = static_cast<float>(ow) / static_cast<float>(std::max(ww, 1));
+  const float sy = static_cast<float>(oh) / static_cast<float>(std::max(wh, 1));
+  return {windowX * sx, static_cast<float>(oh) - windowY * sy};
+}
+
+bool SdlWindow::pumpEvents(Input& input) {
+  bool open = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        open = false;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          input.pushPointerMove(toOutputPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          input.pushPointerButton(e.type == SDL_MOUSEBUTTONDOWN,
+                                  toOutputPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        // Finger positions are 0..1 across the window; output pixels, bottom-left origin.
+        const float ow = static_cast<float>(outputWidth()), oh = static_cast<float>(outputHeight());
+        const Vec2 p{e.tfinger.x * ow, oh - e.tfinger.y * oh};
+        input.pushTouch(static_cast<int64_t>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN, e.type == SDL_FINGERUP, p);
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        if (e.key.repeat) break;
+        const Key key = keyFor(e.key.keysym.sym);
+        if (key != Key::Unknown) input.pushKey(key, e.type == SDL_KEYDOWN);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return open;
+}
+
+void SdlWindow::present(const DrawList& list, Camera& camera) {
+  camera.setViewport(outputWidth(), outputHeight());
+  drawer_->draw(list, camera);
+  SDL_RenderPresent(renderer_);
+  lastList_ = list;  // copy-assignment reuses the buffers of the previous frame
+  lastCamera_ = camera;
+  presented_ = true;
+}
+
+bool SdlWindow::screenshot(const std::string& pngPath) {
+  if (!presented_) {
+    log::error("screenshot: nothing drawn yet");
+    return false;
+  }
+  // The back buffer is undefined after presenting, so the last frame is drawn again and read
+  // before anything is shown (the next frame clears it anyway). Nothing is uploaded again.
+  lastCamera_.setViewport(outputWidth(), outputHeight());
+  drawer_->draw(lastList_, lastCamera_);
+  const int w = lastCamera_.viewportWidth(), h = lastCamera_.viewportHeight();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) {
+    log::error(std::string("screenshot: ") + SDL_GetError());
+    return false;
+  }
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
+  if (!ok) log::error(std::string("screenshot: cannot read the frame: ") + SDL_GetError());
+  if (ok) {
+    // A window's frame has no meaningful alpha; the picture is opaque.
+    for (int y = 0; y < h; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch);
+      for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
+    }
+  }
+  if (ok && IMG_SavePNG(surface, pngPath.c_str()) != 0) {
+    log::error("screenshot: cannot write " + pngPath + ": " + IMG_GetError());
+    ok = false;
+  }
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+void SdlWindow::keepScreenOn(bool on) {
+  if (on) SDL_DisableScreenSaver();
+  else SDL_EnableScreenSaver();
+}
+
+bool SdlWindow::openUrl(const std::string& url) {
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    log::warning("cannot open " + url + ": " + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

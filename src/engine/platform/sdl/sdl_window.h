@@ -1,0 +1,75 @@
+// SdlWindow: the game's window on the desktop (and its activity on Android): events in, frames
+// out, screenshots, screen-saver and web links.
+//
+// Input goes to engine::Input in renderer output pixels with the origin at the bottom-left (the
+// window's own coordinates are scaled by the high-DPI factor and flipped). The left mouse button
+// and touch fingers drive the pointer; SDL is told not to turn touches into mouse events or mouse
+// clicks into touches, and any synthetic mouse event that still arrives from a touch is ignored,
+// so one finger is never counted twice.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/camera.h"
+#include "engine/core/input.h"
+#include "engine/platform/sdl/sdl_draw.h"
+#include "engine/render/draw_list.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+struct WindowOptions {
+  std::string title = "Carrom";
+  int width = 1280;    // window size before high-DPI scaling, landscape
+  int height = 720;
+  bool vsync = true;
+  bool hidden = false;  // for benchmarks and tests: a real renderer, nothing on screen
+};
+
+class SdlWindow {
+ public:
+  // Opens a resizable, high-DPI window with an accelerated renderer (software if none). Returns
+  // null with `error` filled when there is no display or the window cannot be made; never aborts.
+  static std::unique_ptr<SdlWindow> open(const WindowOptions& options, std::string& error);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // Hands every pending event to `input`; false once the window was closed or the app asked to
+  // quit.
+  bool pumpEvents(Input& input);
+  // Sets the camera's viewport to the renderer's output size, draws `list` and shows it.
+  void present(const DrawList& list, Camera& camera);
+  // Writes the last presented frame as a PNG file (redrawn offscreen from the same list, so it is
+  // exactly what was shown). False (and logged) if nothing was presented yet or writing failed.
+  bool screenshot(const std::string& pngPath);
+  // Keeps the screen from sleeping (true) or gives the decision back to the system (false).
+  void keepScreenOn(bool on);
+  // Opens `url` in the system's browser or store. The caller has already checked the address.
+  bool openUrl(const std::string& url);
+
+  // Renderer output size in pixels (larger than the window size on high-DPI screens).
+  int outputWidth() const;
+  int outputHeight() const;
+  // The renderer's name ("opengl", "software", ...).
+  std::string rendererName() const;
+  const DrawStats& stats() const { return drawer_->stats(); }
+
+ private:
+  SdlWindow() = default;
+  // Window coordinates to output pixels with the origin at the bottom-left.
+  Vec2 toOutputPixels(float windowX, float windowY) const;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlDrawer> drawer_;
+  DrawList lastList_;
+  Camera lastCamera_;
+  bool presented_ = false;
+  bool videoOpen_ = false;
+};
+
+}  // namespace engine

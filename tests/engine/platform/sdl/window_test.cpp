@@ -1,0 +1,197 @@
+#include "engine/platform/sdl/sdl_window.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/render/painter.h"
+
+namespace engine {
+namespace {
+
+// Needs a display: run under `xvfb-run -a`. Without one the tests are skipped.
+class SdlWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY: run under xvfb-run -a to test the window";
+    WindowOptions options;
+    options.hidden = true;
+    options.vsync = false;
+    options.width = 320;
+    options.height = 180;
+    std::string error;
+    window_ = SdlWindow::open(options, error);
+    ASSERT_TRUE(window_) << error;
+  }
+  void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+  std::unique_ptr<SdlWindow> window_;
+  Input input_;
+};
+
+TEST_F(SdlWindowTest, ScreenshotHoldsThePresentedFrame) {
+  DrawList list;
+  list.clearColor = Color::rgb(0, 0, 255);
+  DrawItem item;
+  item.center = {0, 0};
+  item.size = {4, 4};
+  item.color = Color::rgb(255, 0, 0);
+  list.items.push_back(item);
+  Camera camera;
+  window_->present(list, camera);
+  EXPECT_EQ(camera.viewportWidth(), window_->outputWidth());
+  const std::string path = ::testing::TempDir() + "window_test.png";
+  ASSERT_TRUE(window_->screenshot(path));
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(argb, nullptr);
+  EXPECT_EQ(argb->w, window_->outputWidth());
+  auto pixel = [&](int x, int y) {
+    uint32_t p;
+    std::memcpy(&p, static_cast<uint8_t*>(argb->pixels) + y * argb->pitch + x * 4, 4);
+    return p;
+  };
+  EXPECT_EQ(pixel(argb->w / 2, argb->h / 2), 0xFFFF0000u);
+  EXPECT_EQ(pixel(2, 2), 0xFF0000FFu);
+  SDL_FreeSurface(argb);
+  std::remove(path.c_str());
+  // A steady frame costs no uploads.
+  const DrawStats before = window_->stats();
+  window_->present(list, camera);
+  EXPECT_EQ(window_->stats().textureUploads, before.textureUploads);
+}
+
+TEST_F(SdlWindowTest, KeysMapToGameKeysAndBackIsEscape) {
+  struct Case {
+    SDL_Keycode code;
+    Key key;
+  };
+  const Case cases[] = {{SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape}, {SDLK_RETURN, Key::Enter},
+                        {SDLK_SPACE, Key::Space},   {SDLK_LEFT, Key::Left},     {SDLK_p, Key::P},
+                        {SDLK_r, Key::R},           {SDLK_m, Key::M}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = c.code;
+    push(e);
+    ASSERT_TRUE(window_->pumpEvents(input_));
+    input_.beginFrame();
+    EXPECT_TRUE(input_.keyWentDown(c.key));
+    e.type = SDL_KEYUP;
+    push(e);
+    window_->pumpEvents(input_);
+    input_.beginFrame();
+    EXPECT_TRUE(input_.keyWentUp(c.key));
+  }
+}
+
+TEST_F(SdlWindowTest, PointerIsInOutputPixelsFromTheBottomLeft) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.which = 0;
+  e.button.x = 10;
+  e.button.y = 20;
+  push(e);
+  window_->pumpEvents(input_);
+  input_.beginFrame();
+  ASSERT_TRUE(input_.pointerWentDown());
+  // The window was asked for 320 wide; a high-DPI output is larger by the same factor.
+  const float scale = static_cast<float>(window_->outputWidth()) / 320.0f;
+  EXPECT_NEAR(input_.pointerPosition().x, 10 * scale, 0.01f);
+  EXPECT_NEAR(input_.pointerPosition().y, window_->outputHeight() - 20 * scale, 0.01f);
+}
+
+TEST_F(SdlWindowTest, TouchesCountOnceAndMouseEventsMadeFromThemAreIgnored) {
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.fingerId = 7;
+  finger.tfinger.x = 0.25f;
+  finger.tfinger.y = 0.75f;
+  push(finger);
+  SDL_Event synthetic{};
+  synthetic.type = SDL_MOUSEBUTTONDOWN;
+  synthetic.button.button = SDL_BUTTON_LEFT;
+  synthetic.button.which = SDL_TOUCH_MOUSEID;
+  synthetic.button.x = 300;
+  synthetic.button.y = 10;
+  push(synthetic);
+  window_->pumpEvents(input_);
+  input_.beginFrame();
+  ASSERT_EQ(input_.touchCount(), 1);
+  EXPECT_EQ(input_.touches()[0].id, 7);
+  EXPECT_NEAR(input_.touches()[0].position.x, 0.25f * window_->outputWidth(), 0.01f);
+  EXPECT_NEAR(input_.touches()[0].position.y, 0.25f * window_->outputHeight(), 0.01f);
+  // The pointer follows the finger, not the synthetic click.
+  EXPECT_TRUE(input_.pointerWentDown());
+  EXPECT_NEAR(input_.pointerPosition().x, 0.25f * window_->outputWidth(), 0.01f);
+  finger.type = SDL_FINGERUP;
+  push(finger);
+  window_->pumpEvents(input_);
+  input_.beginFrame();
+  EXPECT_TRUE(input_.pointerWentUp());
+}
+
+TEST_F(SdlWindowTest, QuitEndsTheLoop) {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  push(e);
+  EXPECT_FALSE(window_->pumpEvents(input_));
+}
+
+// Sets environment variables for one scope and puts the old values back.
+class ScopedEnvironment {
+ public:
+  void set(const char* name, const char* value) {
+    const char* old = std::getenv(name);
+    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~ScopedEnvironment() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
+      else unsetenv(it->first.c_str());
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(SdlWindowWithoutDisplay, OpeningFailsWithAnErrorInsteadOfCrashing) {
+  struct Case {
+    const char* name;
+    const char* display;
+    const char* driver;
+  };
+  const Case cases[] = {
+      {"no display named at all", nullptr, nullptr},
+      {"an X server that is not there", ":9999", "x11"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedEnvironment environment;
+    environment.set("DISPLAY", c.display);
+    environment.set("WAYLAND_DISPLAY", nullptr);
+    environment.set("SDL_VIDEODRIVER", c.driver);
+    std::string error;
+    const std::unique_ptr<SdlWindow> window = SdlWindow::open(WindowOptions{}, error);
+    EXPECT_EQ(window, nullptr);
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace engine
