@@ -1,0 +1,350 @@
+#include "play/autoplay.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/platform/headless/headless_runner.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/scene/runtime.h"
+#include "engine/scene/scene.h"
+#include "frontend/profile_keys.h"
+#include "match/global_game_manager.h"
+#include "match/piece_behaviour.h"
+#include "play/opponent_ai.h"
+#include "play/player_controller.h"
+#include "play/player_move.h"
+
+namespace {
+
+constexpr const char* kMatchScene = "Game-c#";
+
+bool isActive(const engine::SceneObject* o) { return o != nullptr && o->activeInHierarchy(); }
+
+bool finite(engine::Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+// ---- The player's hand ------------------------------------------------------------------------
+
+void Autoplay::awake() {
+  if (engine::SceneObject* gc = scene().findWithTag("GameController"))
+    manager_ = gc->getComponent<GlobalGameManager>();
+  basket_ = scene().findWithTag("PlayerBasketCenter");
+  startTime_ = clock().time();
+}
+
+void Autoplay::queueDrag(engine::Vec3 fromWorld, engine::Vec3 toWorld) {
+  const engine::Camera& cam = scene().camera();
+  script_.push_back({Step::Down, cam.worldToScreen(fromWorld)});
+  for (int i = 1; i <= kDragFrames; ++i) {
+    const float t = static_cast<float>(i) / kDragFrames;
+    script_.push_back({Step::Move, cam.worldToScreen(fromWorld + (toWorld - fromWorld) * t)});
+  }
+  script_.push_back({Step::Up, cam.worldToScreen(toWorld)});
+}
+
+void Autoplay::queueTap(engine::Vec3 atWorld) {
+  const engine::Vec2 px = scene().camera().worldToScreen(atWorld);
+  script_.push_back({Step::Down, px});
+  script_.push_back({Step::Up, px});
+}
+
+void Autoplay::queueWait(int frames) {
+  for (int i = 0; i < frames; ++i) script_.push_back({Step::Wait, {}});
+}
+
+void Autoplay::pushNext() {
+  const Event e = script_.front();
+  script_.pop_front();
+  engine::Input& in = input();
+  switch (e.step) {
+    case Step::Down: in.pushPointerButton(true, e.px); break;
+    case Step::Move: in.pushPointerMove(e.px); break;
+    case Step::Up: in.pushPointerButton(false, e.px); break;
+    case Step::Wait: break;
+  }
+}
+
+bool Autoplay::sideOneToPlace() const {
+  return GlobalGameManager::playersTurn && !GlobalGameManager::opponentsTurn && !GlobalGameManager::goalHappened &&
+         !GlobalGameManager::shootHappened && !GlobalGameManager::gameIsFinished && playerController::canShoot;
+}
+
+bool Autoplay::planHandle(float& x) {
+  const float y = PlayerMove::kSide1BaselineY;
+  const float preferred = random().floatRange(PlayerMove::kMinX, PlayerMove::kMaxX);
+  auto clear = [this, y](float cx) {
+    const size_t count = std::min<size_t>(manager_->geetiyan.size(), 19);
+    for (size_t i = 0; i < count; ++i) {
+      const engine::SceneObject* man = manager_->geetiyan[i];
+      if (man == nullptr) continue;
+      const engine::Vec3 p = man->position();
+      if (std::hypot(p.x - cx, p.y - y) < kClearance) return false;
+    }
+    return true;
+  };
+  // The nearest clear point to a random one, looked for outwards in steps of 0.1.
+  for (int k = 0; k <= 200; ++k) {
+    const float offset = 0.05f * static_cast<float>((k + 1) / 2) * (k % 2 == 0 ? 1.0f : -1.0f);
+    const float cx = preferred + offset;
+    if (cx < PlayerMove::kMinX || cx > PlayerMove::kMaxX) continue;
+    if (clear(cx)) {
+      x = cx;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Autoplay::aimAndShoot(engine::SceneObject& striker) {
+  engine::SceneObject* target = scene().findWithTag("ball");
+  if (target == nullptr) {
+    gaveUp_ = true;  // nothing to aim at: the shot clock passes the turn
+    return;
+  }
+  // The computer's own choice and aim, from where the handle put the striker.
+  const engine::Vec3 T = target->position();
+  const std::vector<engine::SceneObject*> team = {&striker};
+  engine::SceneObject* shooter = OpponentAI::chooseShooter(team, &striker, T);
+  const engine::Vec3 S = shooter->position();
+  const engine::Vec3 C = basket_ != nullptr ? basket_->position() : S;
+  const engine::Vec3 dir = OpponentAI::aimDirection(S, T, C, shooter->localScale().z);
+  const engine::Vec3 flat = engine::normalized(engine::Vec3{dir.x, dir.y, 0});
+  if (flat.length() == 0) {
+    gaveUp_ = true;
+    return;
+  }
+  // Pull back against the aim.
+  queueDrag(S, S - flat * kPull);
+  queueWait(2);
+  shotPending_ = true;
+}
+
+void Autoplay::update() {
+  if (!script_.empty()) {
+    pushNext();
+    return;
+  }
+  if (manager_ == nullptr) return;
+  if (shotPending_) {
+    shotPending_ = false;
+    if (!playerController::canShoot) ++shotsTaken;
+  }
+  if (!sideOneToPlace()) {
+    // Between turns: the next side-1 turn starts afresh.
+    planned_ = false;
+    attempts_ = 0;
+    gaveUp_ = false;
+    return;
+  }
+  if (gaveUp_ || clock().time() - startTime_ < kStartDelay) return;
+
+  engine::SceneObject* handle = manager_->StrikerPos;
+  engine::SceneObject* button = manager_->ShootButton;
+  engine::SceneObject* striker = manager_->Striker;
+  if (isActive(handle)) {
+    if (!planned_) {
+      if (attempts_ >= kPlacementAttempts) {
+        gaveUp_ = true;
+        return;
+      }
+      ++attempts_;
+      float x = 0;
+      if (!planHandle(x)) {
+        gaveUp_ = true;
+        return;
+      }
+      plannedX_ = x;
+      planned_ = true;
+      const engine::Vec3 from = handle->position();
+      queueDrag(from, {x, from.y, from.z});
+      queueWait(2);
+      return;
+    }
+    if (std::fabs(handle->position().x - plannedX_) > 0.05f || !isActive(button)) {
+      planned_ = false;  // the drag missed, or a man is too near after all: place again
+      return;
+    }
+    queueTap(button->position());
+    queueWait(2);
+    return;
+  }
+  if (isActive(striker)) aimAndShoot(*striker);
+}
+
+bool Autoplay::ensureIn(engine::Runtime& runtime) {
+  engine::Scene* active = runtime.scenes().activeScene();
+  if (active == nullptr || active->name() != kMatchScene || !active->isOpen()) return false;
+  if (active->findByNameIncludingInactive(kObjectName) != nullptr) return true;
+  active->createObject(kObjectName).addComponent<Autoplay>();
+  return true;
+}
+
+// ---- Headless matches -------------------------------------------------------------------------
+
+namespace {
+
+// Watches one match: pocket entries and queen returns from the pieces' colliders, the board
+// bounds and finite values.
+class MatchWatch {
+ public:
+  MatchWatch(const GlobalGameManager& manager, Autoplay::MatchResult& result) : manager_(manager), result_(result) {
+    for (engine::SceneObject* p : manager.geetiyan) {
+      if (p == nullptr) continue;
+      pieces_.push_back({p, p->getComponent<engine::Collider>(), p->getComponent<PieceBehaviour>(), true});
+    }
+  }
+
+  void trackPockets() {
+    for (Piece& piece : pieces_) {
+      const bool inPlay = piece.collider != nullptr && piece.collider->enabled();
+      if (piece.inPlay && !inPlay) {
+        ++result_.piecesPocketed;
+        result_.pointsPocketed += piece.behaviour != nullptr ? piece.behaviour->rules().points : 0;
+      } else if (!piece.inPlay && inPlay) {
+        ++result_.queenReturns;  // only the queen ever comes back
+      }
+      piece.inPlay = inPlay;
+    }
+  }
+
+  void checkInvariants() {
+    for (const Piece& piece : pieces_) check(*piece.object, piece.inPlay);
+    if (manager_.Striker != nullptr && manager_.Striker->activeInHierarchy()) check(*manager_.Striker, true);
+  }
+
+ private:
+  struct Piece {
+    engine::SceneObject* object;
+    engine::Collider* collider;
+    PieceBehaviour* behaviour;
+    bool inPlay;
+  };
+
+  void problem(const std::string& what) {
+    if (result_.firstProblem.empty()) result_.firstProblem = what;
+  }
+
+  void check(const engine::SceneObject& o, bool onBoard) {
+    const engine::Vec3 p = o.position();
+    engine::Vec3 v;
+    if (const auto* body = o.getComponent<engine::RigidBody>()) v = body->velocity();
+    if (!finite(p) || !finite(v)) {
+      result_.allFinite = false;
+      problem(o.name() + " has a value that is not a number");
+      return;
+    }
+    constexpr float kSlack = 0.02f;
+    if (onBoard && (std::fabs(p.x) > Autoplay::kSurfaceHalf + kSlack ||
+                    std::fabs(p.y - Autoplay::kSurfaceCenterY) > Autoplay::kSurfaceHalf + kSlack)) {
+      result_.piecesStayedOnBoard = false;
+      char text[160];
+      std::snprintf(text, sizeof text, "%s left the board at (%.2f, %.2f)", o.name().c_str(), p.x, p.y);
+      problem(text);
+    }
+  }
+
+  const GlobalGameManager& manager_;
+  Autoplay::MatchResult& result_;
+  std::vector<Piece> pieces_;
+};
+
+}  // namespace
+
+Autoplay::MatchResult Autoplay::playMatch(const SceneRegistrar& registerScenes, uint64_t seed,
+                                          const Options& options) {
+  MatchResult result;
+  result.seed = seed;
+  engine::Random::global().reseed(seed);
+  const bool clockWas = GlobalGameManager::matchClockEnabled;
+  GlobalGameManager::matchClockEnabled = options.matchClock;
+  {
+    engine::Runtime runtime;
+    registerScenes(runtime.scenes());
+    runtime.prefs().setInt(profile::kGameTime, options.gameTime);
+    if (!runtime.scenes().loadNow(kMatchScene)) {
+      result.endedBy = "no match scene";
+      GlobalGameManager::matchClockEnabled = clockWas;
+      return result;
+    }
+    engine::Scene& scene = *runtime.scenes().activeScene();
+    engine::SceneObject* gc = scene.findWithTag("GameController");
+    GlobalGameManager* manager = gc != nullptr ? gc->getComponent<GlobalGameManager>() : nullptr;
+    if (manager == nullptr) {
+      result.endedBy = "no match state";
+      GlobalGameManager::matchClockEnabled = clockWas;
+      return result;
+    }
+    Autoplay& hand = scene.createObject(kObjectName).addComponent<Autoplay>();
+    engine::HeadlessRunner runner(runtime);
+    MatchWatch watch(*manager, result);
+    const int playerShots = playerController::shotsFired;
+    const int computerShots = OpponentAI::shotsFired;
+    // The match end zeroes the scores and the pocket count in the frame it is decided, right
+    // after it logs its first line; read them at that line.
+    struct Final {
+      bool seen = false;
+      int sideOne = 0, sideTwo = 0, pocketed = 0;
+    } final;
+    engine::log::setCapture([&final](engine::LogLevel, std::string_view line) {
+      if (final.seen || line != "GAME IS FINISHED.") return;
+      final = {true, GlobalGameManager::WhiteGeeti, GlobalGameManager::opponentGoals,
+               GlobalGameManager::TotalPocketedPieces};
+    });
+    const double start = runtime.clock.time();
+    bool finished = false;
+    for (uint64_t frame = 0;; ++frame) {
+      runner.runFrame();
+      watch.trackPockets();
+      if (options.checkEveryFrame || frame % 10 == 0) watch.checkInvariants();
+      if (GlobalGameManager::gameIsFinished) {
+        finished = true;
+        break;
+      }
+      if (runtime.clock.time() - start > options.maxGameSeconds) break;
+    }
+    engine::log::setCapture({});
+    watch.checkInvariants();
+    result.gameSeconds = runtime.clock.time() - start;
+    result.sideOneScore = final.seen ? final.sideOne : GlobalGameManager::WhiteGeeti;
+    result.sideTwoScore = final.seen ? final.sideTwo : GlobalGameManager::opponentGoals;
+    result.sideOneShots = hand.shotsTaken;
+    result.shots = (playerController::shotsFired - playerShots) + (OpponentAI::shotsFired - computerShots);
+    const int pocketed = final.seen ? final.pocketed : GlobalGameManager::TotalPocketedPieces;
+    if (!finished)
+      result.endedBy = "limit";
+    else
+      result.endedBy = pocketed > GlobalGameManager::goalLimit ? "pieces" : "clock";
+  }
+  GlobalGameManager::matchClockEnabled = clockWas;
+  return result;
+}
+
+std::string Autoplay::describe(const MatchResult& r, int index) {
+  char line[320];
+  std::snprintf(line, sizeof line,
+                "match %d seed %llu: score %d-%d, pieces %d (%d points, %d queen returns), shots %d, "
+                "%.1f game s, ended by %s%s%s",
+                index, static_cast<unsigned long long>(r.seed), r.sideOneScore, r.sideTwoScore, r.piecesPocketed,
+                r.pointsPocketed, r.queenReturns, r.shots, r.gameSeconds, r.endedBy.c_str(),
+                r.firstProblem.empty() ? "" : "; PROBLEM: ", r.firstProblem.c_str());
+  return line;
+}
+
+std::vector<Autoplay::MatchResult> Autoplay::runMatches(const SceneRegistrar& registerScenes, int matches,
+                                                        uint64_t seed, const Options& options, std::FILE* out) {
+  std::vector<MatchResult> results;
+  for (int i = 0; i < matches; ++i) {
+    results.push_back(playMatch(registerScenes, seed + static_cast<uint64_t>(i), options));
+    if (out != nullptr) {
+      std::fprintf(out, "%s\n", describe(results.back(), i + 1).c_str());
+      std::fflush(out);
+    }
+  }
+  return results;
+}

@@ -1,0 +1,89 @@
+// Seeded autoplay soak: whole headless matches of "Game-c#", side 1 played through the real
+// controls by Autoplay and side 2 by the computer. Every match must end, no piece may ever
+// leave the board, no value may turn into a NaN, and the final scores must be the points of
+// the pieces pocketed less 25 for each queen return.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "match/global_game_manager.h"
+#include "play/autoplay.h"
+#include "scenes/scene_registry.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kClockMatches = 6;
+constexpr int kOpenMatches = 2;
+#else
+constexpr int kClockMatches = 50;
+constexpr int kOpenMatches = 10;
+#endif
+
+void expectSound(const Autoplay::MatchResult& r, int index) {
+  SCOPED_TRACE(Autoplay::describe(r, index));
+  EXPECT_NE(r.endedBy, "limit") << "the match never ended";
+  EXPECT_TRUE(r.piecesStayedOnBoard) << r.firstProblem;
+  EXPECT_TRUE(r.allFinite) << r.firstProblem;
+  EXPECT_EQ(r.sideOneScore + r.sideTwoScore, r.pointsPocketed - 25 * r.queenReturns);
+  EXPECT_GT(r.sideOneShots, 0) << "autoplay took its shots through the controls";
+}
+
+struct Totals {
+  int matches = 0, shots = 0, pieces = 0, byPieces = 0, byClock = 0;
+  double seconds = 0;
+  void add(const Autoplay::MatchResult& r) {
+    ++matches;
+    shots += r.shots;
+    pieces += r.piecesPocketed;
+    seconds += r.gameSeconds;
+    byPieces += r.endedBy == "pieces";
+    byClock += r.endedBy == "clock";
+  }
+  void print(const char* what) const {
+    std::printf("%s: %d matches, %d by pieces, %d by clock, %.1f shots and %.1f pieces a match, %.0f game s a match\n",
+                what, matches, byPieces, byClock, static_cast<double>(shots) / matches,
+                static_cast<double>(pieces) / matches, seconds / matches);
+  }
+};
+
+TEST(AutoplaySoak, ThreeMinuteMatchesAllEndSoundly) {
+  Autoplay::Options options;
+  options.gameTime = 0;  // 180 s
+  options.matchClock = true;
+  options.maxGameSeconds = 900;
+  const auto results = Autoplay::runMatches(scenes::registerAllScenes, kClockMatches, 1000, options, stdout);
+  ASSERT_EQ(results.size(), static_cast<size_t>(kClockMatches));
+  Totals totals;
+  for (size_t i = 0; i < results.size(); ++i) {
+    expectSound(results[i], static_cast<int>(i) + 1);
+    totals.add(results[i]);
+    EXPECT_LE(results[i].gameSeconds, 180 + 30) << "the match clock ends the match at its next turn";
+  }
+  totals.print("3-minute matches");
+}
+
+TEST(AutoplaySoak, MatchesWithoutAClockEndOnTheirPieces) {
+  Autoplay::Options options;
+  options.matchClock = false;
+  options.maxGameSeconds = 3 * 3600;
+  const auto results = Autoplay::runMatches(scenes::registerAllScenes, kOpenMatches, 5000, options, stdout);
+  Totals totals;
+  for (size_t i = 0; i < results.size(); ++i) {
+    expectSound(results[i], static_cast<int>(i) + 1);
+    totals.add(results[i]);
+    EXPECT_EQ(results[i].endedBy, "pieces");
+    EXPECT_EQ(results[i].piecesPocketed - results[i].queenReturns, 19);
+  }
+  totals.print("matches without a clock");
+}
+
+TEST(AutoplaySoak, SameSeedPlaysTheSameMatch) {
+  Autoplay::Options options;
+  options.maxGameSeconds = 900;
+  const auto a = Autoplay::playMatch(scenes::registerAllScenes, 77, options);
+  const auto b = Autoplay::playMatch(scenes::registerAllScenes, 77, options);
+  EXPECT_EQ(Autoplay::describe(a, 1), Autoplay::describe(b, 1));
+}
+
+}  // namespace
