@@ -1,13 +1,15 @@
 #include "scenes/scene_registry.h"
 
 #include "scenes/dev_bounce_scene.h"
+#include "scenes/game_scene.h"
 
 namespace scenes {
 
 void registerAllScenes(engine::SceneManager& manager) {
   manager.registerScene(kDevBounceScene, buildDevBounceScene);
+  manager.registerScene("Game-c#", buildGameScene);
 }
 
-const char* firstSceneName() { return kDevBounceScene; }
+const char* firstSceneName() { return kGameScene; }
 
 }  // namespace scenes

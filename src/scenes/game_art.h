@@ -1,0 +1,53 @@
+// The match scene's pictures, painted in code once per process and kept in the global
+// TextureLibrary under "game/..." names (a scene reload finds them and paints nothing).
+#pragma once
+
+#include <array>
+
+#include "engine/render/image.h"
+
+namespace scenes {
+
+// Board geometry shared by the art and the scene (world units).
+inline constexpr float kBoardCenterY = 1.195f;
+inline constexpr float kSurfaceHalf = 9.65f;     // playing surface 19.3 square
+inline constexpr float kFrameWidth = 1.3f;       // wooden frame around it
+inline constexpr float kPocketRadius = 0.58f;
+inline constexpr float kPocketInset = 0.60f;     // pocket centre from each edge of the surface
+inline constexpr float kBaselineOffset = 6.445f; // baseline from the board centre
+inline constexpr float kBaselineHalfSpan = 4.82f;
+inline constexpr float kBaselineBand = 0.54f;    // the two lines lie this far either side
+
+struct GameArt {
+  engine::TextureId board = 0;       // surface and frame, (19.3 + 2 × 1.3) units square
+  engine::TextureId whiteMan = 0;
+  engine::TextureId blackMan = 0;
+  engine::TextureId queen = 0;
+  engine::TextureId striker = 0;
+  engine::TextureId shadow = 0;      // soft disc, tinted black under pieces
+  engine::TextureId glow = 0;        // soft disc, tinted for the pocket lights
+  engine::TextureId turnRing = 0;    // ring under the striker on its side's turn
+  engine::TextureId powerRing = 0;   // ring that grows with the pull
+  engine::TextureId arrow = 0;       // aim arrow, pointing to +x
+  engine::TextureId handle = 0;      // placement handle
+  engine::TextureId marker = 0;      // small dot for the pointer markers
+  engine::TextureId panel = 0;       // side panels
+  engine::TextureId barTrack = 0;
+  engine::TextureId barFill1 = 0;
+  engine::TextureId barFill2 = 0;
+  engine::TextureId button = 0;
+  engine::TextureId buttonGreen = 0;
+  engine::TextureId banner = 0;
+  engine::TextureId statusPanel = 0;
+  std::array<engine::TextureId, 5> results{};      // by result index, English set
+  std::array<engine::TextureId, 5> resultsArab{};  // by result index, Arabic set
+  std::array<engine::TextureId, 21> flags{};       // by team index
+  std::array<engine::TextureId, 21> strikerFlags{};  // the striker skinned with each flag
+  std::array<engine::TextureId, 9> backgrounds{};
+  std::array<engine::TextureId, 11> opponents{};
+};
+
+// The match art; painted on the first call of the process, looked up afterwards.
+const GameArt& gameArt();
+
+}  // namespace scenes

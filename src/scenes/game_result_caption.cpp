@@ -1,0 +1,10 @@
+#include "scenes/game_result_caption.h"
+
+void GameResultCaption::update() {
+  if (!picture || !label) return;
+  for (size_t i = 0; i < pictures.size() && i < captions.size(); ++i) {
+    if (pictures[i] != picture->texture) continue;
+    if (label->text != captions[i]) label->text = captions[i];
+    return;
+  }
+}

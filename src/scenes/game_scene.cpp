@@ -1,0 +1,436 @@
+#include "scenes/game_scene.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_source.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/runtime.h"
+#include "engine/ui/button.h"
+#include "match/ball_manager.h"
+#include "match/ball_manager2.h"
+#include "match/global_game_manager.h"
+#include "match/pocket_script.h"
+#include "match/queen_manager.h"
+#include "play/mouse_follow.h"
+#include "play/opponent_ai.h"
+#include "play/opponent_unit_controller.h"
+#include "play/player_ai.h"
+#include "play/player_collider_manager.h"
+#include "play/player_controller.h"
+#include "play/player_move.h"
+#include "play/striker_physics.h"
+#include "scenes/game_art.h"
+#include "scenes/game_result_caption.h"
+#include "scenes/game_sounds.h"
+
+namespace scenes {
+
+namespace {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::TextAlign;
+using engine::TextureId;
+using engine::Vec3;
+
+// ---- Layout (world units; the board lies in x–y, smaller z is nearer the viewer) -------------
+
+constexpr float kViewHalfHeight = 11.4f;     // the board with its frame fills the height
+constexpr float kPanelX = 15.7f;             // side panels' centres, left and right
+constexpr float kPieceZ = -0.5f;
+constexpr float kStrikerZ = -0.18f;
+constexpr float kBoardZ = 5;
+constexpr float kPanelZ = 3;
+constexpr float kLabelZ = -1;
+constexpr float kBannerZ = -2;
+constexpr float kStatusZ = -6;
+
+constexpr float kManRadius = 0.415f;
+constexpr float kStrikerRadius = 0.54f;
+// Striker to man mass ratio 15 : 5.5, on the striker's own mass (its shot impulses are tuned to it).
+constexpr float kManMass = StrikerPhysics::kMass * (5.5f / 15.0f);
+constexpr float kManRestitution = 0.92f;
+constexpr float kManFriction = 0.05f;
+constexpr float kRailRestitution = 0.6f;
+constexpr float kPocketTriggerRadius = 0.2f;  // a piece drops once its centre is over the hole
+constexpr float kRailThickness = kFrameWidth;
+
+const Color kCream = Color::rgb(255, 240, 205);
+const Color kGold = Color::rgb(255, 210, 90);
+
+// ---- Small makers ------------------------------------------------------------------------------
+
+SceneObject& object(engine::Scene& scene, const std::string& name, Vec3 position, SceneObject* parent = nullptr) {
+  SceneObject& o = scene.createObject(name, parent);
+  if (parent) {
+    o.setLocalPosition(position);
+  } else {
+    o.setPosition(position);
+  }
+  return o;
+}
+
+engine::Renderer& quad(SceneObject& o, TextureId texture, Vec3 scale, Color color = Color{}) {
+  o.setLocalScale(scale);
+  auto& r = o.addComponent<engine::Renderer>();
+  r.texture = texture;
+  r.color = color;
+  return r;
+}
+
+engine::TextLabel& label(engine::Scene& scene, const std::string& name, Vec3 position, const std::string& text,
+                         float height, Color color = kCream, SceneObject* parent = nullptr) {
+  SceneObject& o = object(scene, name, position, parent);
+  auto& l = o.addComponent<engine::TextLabel>();
+  l.text = text;
+  l.height = height;
+  l.color = color;
+  l.align = TextAlign::Center;
+  return l;
+}
+
+// A button with an English and an Arabic caption (added to the language lists).
+SceneObject& button(engine::Scene& scene, const std::string& name, Vec3 position, Vec3 scale, TextureId face,
+                    const std::string& english, const std::string& arabic, std::vector<SceneObject*>& eng,
+                    std::vector<SceneObject*>& arab, SceneObject* parent = nullptr) {
+  SceneObject& b = object(scene, name, position, parent);
+  quad(b, face, scale);
+  b.addComponent<engine::Button>();
+  // Captions are children of a unit-scale holder so that the button's stretch does not squash them.
+  SceneObject& holder = object(scene, name + "-Caption", {0, 0, -0.05f}, &b);
+  holder.setLocalScale({1 / scale.x, 1 / scale.y, 1});
+  eng.push_back(&label(scene, name + "-En", {0, 0, 0}, english, scale.y * 0.45f, Color::rgb(60, 30, 10), &holder)
+                     .object());
+  arab.push_back(&label(scene, name + "-Ar", {0, 0, 0}, arabic, scale.y * 0.45f, Color::rgb(60, 30, 10), &holder)
+                      .object());
+  return b;
+}
+
+// A static rail (a box just outside the playing surface).
+void rail(engine::Scene& scene, const std::string& name, Vec3 position, Vec3 scale) {
+  SceneObject& r = object(scene, name, position);
+  r.setTag("gatePost");
+  r.setLocalScale(scale);
+  auto& box = r.addComponent<engine::BoxCollider>();
+  box.restitution = kRailRestitution;
+  box.friction = 0.1f;
+  box.raycastTarget = false;
+}
+
+// One carrom man or the queen.
+template <class Behaviour>
+SceneObject& piece(engine::Scene& scene, const std::string& name, Vec3 position, TextureId texture,
+                   const engine::AudioClip& railKnock) {
+  SceneObject& p = object(scene, name, position);
+  p.setTag("ball");
+  quad(p, texture, {2 * kManRadius, 2 * kManRadius, 1});
+  auto& body = p.addComponent<engine::RigidBody>();
+  body.mass = kManMass;
+  body.drag = PieceBehaviour::kGlideDrag;
+  body.angularDrag = 0.5f;
+  auto& circle = p.addComponent<engine::CircleCollider>();
+  circle.radius = 0.5f;
+  circle.restitution = kManRestitution;
+  circle.friction = kManFriction;
+  circle.raycastTarget = false;
+  p.addComponent<engine::AudioSource>().volume = 0.7f;
+  p.addComponent<Behaviour>().ballHitPost = railKnock;
+  return p;
+}
+
+// One side's shot clock: a track and a bar anchored at its left end, so that the bar's x scale
+// (1 when placed) shrinks it towards that end.
+SceneObject& shotClockBar(engine::Scene& scene, const std::string& name, float x, float y, TextureId fill) {
+  const float width = 6.2f, height = 0.46f;
+  quad(object(scene, name + "Track", {x, y, kPanelZ - 0.1f}), gameArt().barTrack, {width + 0.2f, height + 0.16f, 1});
+  SceneObject& bar = object(scene, name, {x - width / 2, y, kPanelZ - 0.2f});
+  SceneObject& face = object(scene, name + "Fill", {width / 2, 0, 0}, &bar);
+  quad(face, fill, {width, height, 1});
+  return bar;
+}
+
+TextureId flagOrNone(int team) {
+  const auto& flags = gameArt().flags;
+  return team >= 0 && team < static_cast<int>(flags.size()) ? flags[static_cast<size_t>(team)] : 0;
+}
+
+}  // namespace
+
+void buildGameScene(engine::Scene& scene) {
+  const GameArt& art = gameArt();
+  const GameSounds& sounds = gameSounds();
+  engine::PreferenceStore& store = scene.runtime().prefs();
+
+  // ---- Camera --------------------------------------------------------------------------------
+  scene.camera().center = {0, kBoardCenterY};
+  scene.camera().halfHeight = kViewHalfHeight;
+
+  // ---- The striker and its play components, first of all ------------------------------------
+  // Its control names side 1's turn when the scene starts; that has to happen before the referee
+  // hides the striker for side 1's placing, or it would happen at the computer's first turn and
+  // hand the computer's points to side 1.
+  SceneObject& striker = object(scene, "Striker", {0, -5.25f, kStrikerZ});
+  striker.setTag("Player");
+  quad(striker, art.striker, {2 * kStrikerRadius, 2 * kStrikerRadius, 1});
+  auto& strikerBody = striker.addComponent<engine::RigidBody>();
+  strikerBody.mass = StrikerPhysics::kMass;
+  strikerBody.drag = StrikerPhysics::kDrag;
+  strikerBody.angularDrag = StrikerPhysics::kAngularDrag;
+  strikerBody.bullet = StrikerPhysics::kBullet;
+  auto& strikerCircle = striker.addComponent<engine::CircleCollider>();
+  strikerCircle.radius = 0.5f;
+  strikerCircle.restitution = StrikerPhysics::kRestitution;
+  strikerCircle.friction = StrikerPhysics::kFriction;
+  striker.addComponent<engine::AudioSource>();
+  SceneObject& turnRing = object(scene, "StrikerTurnRing", {0, 0, 0.03f}, &striker);
+  quad(turnRing, art.turnRing, {1.55f, 1.55f, 1});
+  striker.addComponent<playerController>().selectionCircle = &turnRing;
+  auto& companion = striker.addComponent<OpponentUnitController>();
+  companion.selectionCircle = &turnRing;
+  companion.unitsBallHit = sounds.pieceClick;
+  striker.addComponent<playerColliderManager>().unitsBallHit = sounds.pieceClick;
+
+  // ---- The referee, before the side set-ups, which read the mode its set-up saves ------------
+  SceneObject& controller = object(scene, "GameController", {0, 0, 0});
+  controller.setTag("GameController");
+  controller.addComponent<engine::AudioSource>();
+  GlobalGameManager& gm = controller.addComponent<GlobalGameManager>();
+  gm.eng_text.clear();
+  gm.arab_text.clear();
+
+  // ---- Backdrop and the nine board backgrounds (one is switched on at scene start) -----------
+  quad(object(scene, "Backdrop", {0, kBoardCenterY, 31}), 0, {60, 30, 1}, Color::rgb(16, 12, 10));
+  for (int i = 0; i < 9; ++i) {
+    SceneObject& bg = object(scene, "CarromBg-" + std::to_string(i), {0, kBoardCenterY, 30});
+    quad(bg, art.backgrounds[static_cast<size_t>(i)], {46, 26, 1});
+    bg.setActive(false);
+    gm.CarromBgs.push_back(&bg);
+  }
+
+  // ---- The board -----------------------------------------------------------------------------
+  const float boardSize = 2 * (kSurfaceHalf + kFrameWidth);
+  quad(object(scene, "BoardShadow", {0.35f, kBoardCenterY - 0.35f, kBoardZ + 0.5f}), art.shadow,
+       {boardSize * 1.12f, boardSize * 1.12f, 1}, Color{0, 0, 0, 0.7f});
+  quad(object(scene, "Board", {0, kBoardCenterY, kBoardZ}), art.board, {boardSize, boardSize, 1});
+
+  const float railCentre = kSurfaceHalf + kRailThickness / 2;
+  const float railLength = 2 * kSurfaceHalf + 2 * kRailThickness;
+  rail(scene, "RailTop", {0, kBoardCenterY + railCentre, 0}, {railLength, kRailThickness, 1});
+  rail(scene, "RailBottom", {0, kBoardCenterY - railCentre, 0}, {railLength, kRailThickness, 1});
+  rail(scene, "RailLeft", {-railCentre, kBoardCenterY, 0}, {kRailThickness, railLength, 1});
+  rail(scene, "RailRight", {railCentre, kBoardCenterY, 0}, {kRailThickness, railLength, 1});
+
+  // ---- Pockets and their lights --------------------------------------------------------------
+  const float pocket = kSurfaceHalf - kPocketInset;
+  const std::array<const char*, 4> pocketNames = {"LeftTop", "RightTop", "RightBottom", "LeftBottom"};
+  const std::array<engine::Vec2, 4> pocketSigns = {{{-1, 1}, {1, 1}, {1, -1}, {-1, -1}}};
+  std::vector<SceneObject*> lights;
+  for (size_t i = 0; i < 4; ++i) {
+    const Vec3 at{pocketSigns[i].x * pocket, kBoardCenterY + pocketSigns[i].y * pocket, 0.5f};
+    SceneObject& light = object(scene, std::string("PocketLight-") + pocketNames[i], at);
+    quad(light, art.glow, {3.2f, 3.2f, 1}, Color::rgb(255, 230, 120, 220));
+    light.setActive(false);
+    lights.push_back(&light);
+  }
+  for (size_t i = 0; i < 4; ++i) {
+    const Vec3 at{pocketSigns[i].x * pocket, kBoardCenterY + pocketSigns[i].y * pocket, 0};
+    SceneObject& trigger = object(scene, pocketNames[i], at);
+    trigger.setTag("playerGoalTrigger");
+    auto& circle = trigger.addComponent<engine::CircleCollider>();
+    circle.radius = kPocketTriggerRadius;
+    circle.isTrigger = true;
+    circle.raycastTarget = false;
+    trigger.addComponent<PocketScript>().lights = lights;
+  }
+
+  // ---- The pieces: queen on the centre spot, six men round her, twelve round them -------------
+  SceneObject& queenPos = object(scene, "QueenPos", {0, kBoardCenterY, kPieceZ});
+  const float gap = 2 * kManRadius + 0.02f;
+  std::vector<SceneObject*> pieces;
+  int whites = 0, blacks = 0;
+  auto addMan = [&](float x, float y, bool white) {
+    const Vec3 at{x, kBoardCenterY + y, kPieceZ};
+    if (white) {
+      pieces.push_back(&piece<BallManager>(scene, "WhiteMan-" + std::to_string(++whites), at, art.whiteMan,
+                                           sounds.railKnock));
+    } else {
+      pieces.push_back(&piece<BallManager2>(scene, "BlackMan-" + std::to_string(++blacks), at, art.blackMan,
+                                            sounds.railKnock));
+    }
+  };
+  for (int k = 0; k < 6; ++k) {
+    const float a = engine::kPi / 6 + static_cast<float>(k) * engine::kPi / 3;
+    addMan(std::cos(a) * gap, std::sin(a) * gap, k % 2 == 0);
+  }
+  for (int k = 0; k < 12; ++k) {
+    // Corners of the outer hexagon and the mid-points of its sides.
+    const float a = engine::kPi / 6 + static_cast<float>(k / 2) * engine::kPi / 3;
+    if (k % 2 == 0) {
+      addMan(std::cos(a) * 2 * gap, std::sin(a) * 2 * gap, true);
+    } else {
+      const float b = a + engine::kPi / 3;
+      const float r = 2 * gap;
+      addMan((std::cos(a) + std::cos(b)) * r / 2 * 1.02f, (std::sin(a) + std::sin(b)) * r / 2 * 1.02f, false);
+    }
+  }
+  SceneObject& queen = piece<QueenManager>(scene, "Queen", queenPos.position(), art.queen, sounds.railKnock);
+  pieces.push_back(&queen);
+
+  // ---- Aiming markers ------------------------------------------------------------------------
+  SceneObject& helperBegin = object(scene, "MouseHelperBegin", {0, -5.25f, kPieceZ});
+  helperBegin.setTag("mouseHelperBegin");
+  helperBegin.addComponent<mouseFollow>();
+  SceneObject& helperEnd = object(scene, "MouseHelperEnd", {0, -5.25f, kPieceZ});
+  helperEnd.setTag("mouseHelperEnd");
+  SceneObject& arrow = object(scene, "HelperArrow", {0, -5.25f, -1.5f});
+  arrow.setTag("helperArrow");
+  quad(arrow, art.arrow, {1, 1, 0.001f}).size = {1.0f, 0.3f};
+  SceneObject& powerRing = object(scene, "ShootCircle", {0, -5.25f, kStrikerZ + 0.05f});
+  powerRing.setTag("shootCircle");
+  quad(powerRing, art.powerRing, {1, 1, 0.001f}).size = {0.5f, 0.5f};
+  object(scene, "PlayerBasketCenter", {0, kBoardCenterY - kSurfaceHalf, kPieceZ}).setTag("PlayerBasketCenter");
+
+  // ---- Side 1's panel: flag, names, score, shot clock, match clock, Shoot --------------------
+  quad(object(scene, "Player1Panel", {-kPanelX, kBoardCenterY, kPanelZ}), art.panel, {7.6f, 20.6f, 1});
+  quad(object(scene, "Player1Flag", {-kPanelX, 9.3f, kPanelZ - 0.1f}), flagOrNone(store.getInt("PlayerFlag")),
+       {3.9f, 2.6f, 1});
+  gm.eng_text.push_back(&label(scene, "Player1Title-En", {-kPanelX, 6.9f, kLabelZ}, "YOU", 1.0f, kGold).object());
+  gm.arab_text.push_back(&label(scene, "Player1Title-Ar", {-kPanelX, 6.9f, kLabelZ}, "أنت", 1.0f, kGold).object());
+  gm.playerOneName = &label(scene, "PlayerOneName", {-kPanelX, 5.5f, kLabelZ}, "", 0.75f);
+  gm.playerGoalsText = &label(scene, "PlayerGoalsText", {-kPanelX, 4.1f, kLabelZ}, "0", 1.6f, kGold);
+  gm.p1TimeBar = &shotClockBar(scene, "P1TimeBar", -kPanelX, 2.3f, art.barFill1);
+
+  // ---- Side 2's panel: the computer's figure or player 2's flag -----------------------------
+  quad(object(scene, "Player2Panel", {kPanelX, kBoardCenterY, kPanelZ}), art.panel, {7.6f, 20.6f, 1});
+  SceneObject& cpuSide = object(scene, "CpuSide", {0, 0, 0});
+  cpuSide.setTag("Opponent");
+  for (int i = 0; i < 11; ++i) {
+    SceneObject& figure = object(scene, "OpponentFigure-" + std::to_string(i), {kPanelX, 8.8f, kPanelZ - 0.1f}, &cpuSide);
+    quad(figure, art.opponents[static_cast<size_t>(i)], {4.4f, 4.4f, 1});
+    figure.setActive(false);
+    gm.Opponents.push_back(&figure);
+  }
+  quad(object(scene, "CpuFlag", {kPanelX + 2.5f, 10.4f, kPanelZ - 0.2f}, &cpuSide),
+       flagOrNone(store.getInt("OpponentFlag")), {1.8f, 1.2f, 1});
+  SceneObject& player2Side = object(scene, "Player2Side", {0, 0, 0});
+  player2Side.setTag("Player_2");
+  quad(object(scene, "Player2Flag", {kPanelX, 9.3f, kPanelZ - 0.1f}, &player2Side),
+       flagOrNone(store.getInt("Player2Flag")), {3.9f, 2.6f, 1});
+  gm.playerTwoName = &label(scene, "PlayerTwoName", {kPanelX, 5.5f, kLabelZ}, "", 0.75f);
+  gm.opponentGoalsText = &label(scene, "OpponentGoalsText", {kPanelX, 4.1f, kLabelZ}, "0", 1.6f, kGold);
+  gm.p2TimeBar = &shotClockBar(scene, "P2TimeBar", kPanelX, 2.3f, art.barFill2);
+
+  // Entries 1 and 2 of the language lists are the mode-specific titles.
+  gm.eng_text.push_back(&label(scene, "CpuTitle-En", {kPanelX, 6.4f, kLabelZ}, "COMPUTER", 0.9f, kGold, &cpuSide).object());
+  gm.arab_text.push_back(&label(scene, "CpuTitle-Ar", {kPanelX, 6.4f, kLabelZ}, "الكمبيوتر", 0.9f, kGold, &cpuSide).object());
+  gm.eng_text.push_back(&label(scene, "Player2Title-En", {kPanelX, 6.9f, kLabelZ}, "PLAYER 2", 1.0f, kGold, &player2Side).object());
+  gm.arab_text.push_back(&label(scene, "Player2Title-Ar", {kPanelX, 6.9f, kLabelZ}, "اللاعب ٢", 1.0f, kGold, &player2Side).object());
+
+  // ---- Match clock ---------------------------------------------------------------------------
+  gm.eng_text.push_back(&label(scene, "MatchTimeTitle-En", {-kPanelX, 0.2f, kLabelZ}, "MATCH TIME", 0.6f).object());
+  gm.arab_text.push_back(&label(scene, "MatchTimeTitle-Ar", {-kPanelX, 0.2f, kLabelZ}, "وقت المباراة", 0.6f).object());
+  gm.timeText = &label(scene, "TimeText", {-kPanelX, -1.1f, kLabelZ}, "", 1.4f, kCream);
+
+  // ---- Placement handle and Shoot button -----------------------------------------------------
+  SceneObject& shootButton = button(scene, "ShootButton", {-kPanelX, -6.3f, kLabelZ + 0.5f}, {5.4f, 1.9f, 1},
+                                    art.buttonGreen, "SHOOT", "اضرب", gm.eng_text, gm.arab_text);
+  shootButton.getComponent<engine::Button>()->onClick = [&gm] { gm.OnShootButton(); };
+  SceneObject& handle = object(scene, "StrikerPos", {0, -5.25f, kStrikerZ});
+  quad(handle, art.handle, {2 * kStrikerRadius, 2 * kStrikerRadius, 1});
+  auto& handleCircle = handle.addComponent<engine::CircleCollider>();
+  handleCircle.radius = 0.5f;
+  handleCircle.isTrigger = true;
+  auto& placement = handle.addComponent<PlayerMove>();
+  placement.Geetiyan = pieces;
+  placement.ShootButton = &shootButton;
+
+  button(scene, "PauseBtn", {kPanelX, -6.3f, kLabelZ + 0.5f}, {5.4f, 1.9f, 1}, art.button, "PAUSE", "إيقاف",
+         gm.eng_text, gm.arab_text);
+
+  // ---- The computer opponent and the side set-up ---------------------------------------------
+  std::vector<TextureId> strikerFlags(art.strikerFlags.begin(), art.strikerFlags.end());
+  SceneObject& opponentObject = object(scene, "OpponentAI", {0, 0, 0});
+  opponentObject.setTag("opponentAI");
+  auto& opponent = opponentObject.addComponent<OpponentAI>();
+  opponent.availableFlags = strikerFlags;
+  opponent.neutralFlag = art.striker;
+  opponent.Striker = &striker;
+  auto& sides = object(scene, "PlayerAI", {0, 0, 0}).addComponent<PlayerAI>();
+  sides.availableFlags = strikerFlags;
+  sides.neutralFlag = art.striker;
+  sides.Striker = &striker;
+
+  // ---- Pocket banner template ----------------------------------------------------------------
+  // The banner is copied turned 180° about y; its face and caption turn back so they read.
+  SceneObject& banner = object(scene, "GoalPlane", {30, 0, kBannerZ});
+  SceneObject& bannerFace = object(scene, "GoalPlaneFace", {0, 0, 0}, &banner);
+  bannerFace.setLocalEulerAngles({0, 180, 0});
+  quad(bannerFace, art.banner, {13, 3.25f, 1});
+  SceneObject& bannerCaption = object(scene, "GoalPlaneCaption", {0, 0, 0.05f}, &banner);
+  bannerCaption.setLocalEulerAngles({0, 180, 0});
+  auto& bannerText = bannerCaption.addComponent<engine::TextLabel>();
+  bannerText.text = "POCKETED!  أحسنت";
+  bannerText.height = 1.5f;
+  bannerText.color = Color::rgb(90, 30, 6);
+  banner.setActive(false);
+
+  // ---- Status screen -------------------------------------------------------------------------
+  SceneObject& status = object(scene, "GameStatusPlane", {0, kBoardCenterY, kStatusZ});
+  quad(status, art.statusPanel, {17, 12, 1});
+  SceneObject& statusHolder = object(scene, "StatusContent", {0, 0, -0.1f}, &status);
+  statusHolder.setLocalScale({1.0f / 17, 1.0f / 12, 1});
+  auto resultPicture = [&](const std::string& name, const std::array<TextureId, 5>& pictures,
+                           const std::vector<std::string>& captions) -> SceneObject& {
+    SceneObject& pic = object(scene, name, {0, 1.6f, 0}, &statusHolder);
+    engine::Renderer& r = quad(pic, pictures[0], {10.4f, 5.85f, 1});
+    SceneObject& captionHolder = object(scene, name + "-CaptionHolder", {0, -0.33f, -0.05f}, &pic);
+    captionHolder.setLocalScale({1.0f / 10.4f, 1.0f / 5.85f, 1});
+    auto& caption = captionHolder.addComponent<engine::TextLabel>();
+    caption.height = 1.3f;
+    caption.color = Color::rgb(255, 255, 255);
+    auto& follow = pic.addComponent<GameResultCaption>();
+    follow.picture = &r;
+    follow.label = &caption;
+    follow.pictures.assign(pictures.begin(), pictures.end());
+    follow.captions = captions;
+    return pic;
+  };
+  gm.statusTextureObject = &resultPicture("StatusTexture", art.results,
+                                          {"YOU WIN!", "YOU LOSE", "PLAYER 1 WINS!", "PLAYER 2 WINS!", "DRAW"});
+  gm.statusTexture_arab = &resultPicture("StatusTexture_arab", art.resultsArab,
+                                         {"فزت!", "خسرت", "فاز اللاعب ١!", "فاز اللاعب ٢!", "تعادل"});
+  gm.eng_text.push_back(gm.statusTextureObject);
+  gm.arab_text.push_back(gm.statusTexture_arab);
+  gm.statusModes.assign(art.results.begin(), art.results.end());
+  gm.statusModes_arab.assign(art.resultsArab.begin(), art.resultsArab.end());
+  button(scene, "RestartBtn", {-4.6f, -3.6f, 0}, {4.0f, 1.5f, 1}, art.button, "RESTART", "إعادة", gm.eng_text,
+         gm.arab_text, &statusHolder);
+  button(scene, "MenuBtn", {0, -3.6f, 0}, {4.0f, 1.5f, 1}, art.button, "MENU", "القائمة", gm.eng_text, gm.arab_text,
+         &statusHolder);
+  SceneObject& continueButton = button(scene, "ContinueTournamentBtn", {4.6f, -3.6f, 0}, {4.0f, 1.5f, 1},
+                                       art.buttonGreen, "CONTINUE", "متابعة", gm.eng_text, gm.arab_text, &statusHolder);
+
+  // ---- Wire the referee ----------------------------------------------------------------------
+  gm.Striker = &striker;
+  for (SceneObject* p : pieces) p->getComponent<PieceBehaviour>()->striker = &striker;
+  gm.StrikerPos = &handle;
+  gm.ShootButton = &shootButton;
+  gm.geetiyan = pieces;
+  gm.Queen = &queen;
+  gm.QueenPos = &queenPos;
+  gm.goalPlane = &banner;
+  gm.gameStatusPlane = &status;
+  gm.continueTournamentBtn = &continueButton;
+  gm.startWistle = sounds.startWhistle;
+  gm.finishWistle = sounds.finishWhistle;
+  gm.crowdChants = sounds.crowdChants;
+  gm.goalSfx = sounds.goalSfx;
+  gm.goalHappenedSfx = sounds.goalHappenedSfx;
+}
+
+}  // namespace scenes

@@ -1,0 +1,262 @@
+// The turn cycle: keeping and passing the turn, the pocketing sequence, the shot clocks, pauses.
+#include <cmath>
+
+#include "frontend/pub_r.h"
+#include "match/formation_manager.h"
+#include "match/match_fixture.h"
+
+namespace matchtest {
+namespace {
+
+using TurnCycleTest = MatchFixture;
+
+bool sideOnePlacing(GlobalGameManager& gm) {
+  return GlobalGameManager::playersTurn && gm.StrikerPos->activeSelf() && !gm.Striker->activeSelf() &&
+         gm.ShootButton->activeSelf() && playerController::canShoot;
+}
+
+TEST_F(TurnCycleTest, SceneStartBeginsSideOnesTurnAndWhistles) {
+  load();
+  EXPECT_EQ(GlobalGameManager::round, 1);
+  EXPECT_EQ(GlobalGameManager::whosTurn, "player");
+  EXPECT_TRUE(sideOnePlacing(gm()));
+  EXPECT_FALSE(OpponentAI::opponentCanShoot);
+  EXPECT_EQ(countPlayed("game/start-whistle"), 1);
+  EXPECT_EQ(ads().destroyRequestBannerCalls, 1);
+  EXPECT_TRUE(runtime.device.screenKeptOn());
+  // One board background and one opponent figure are shown.
+  int backgrounds = 0, figures = 0;
+  for (auto* bg : gm().CarromBgs) backgrounds += bg->activeSelf() ? 1 : 0;
+  for (auto* f : gm().Opponents) figures += f->activeSelf() ? 1 : 0;
+  EXPECT_EQ(backgrounds, 1);
+  EXPECT_EQ(figures, 1);
+  EXPECT_EQ(gm().playerOneName->text, "SCORE: ");
+  EXPECT_EQ(gm().playerTwoName->text, "SCORE: ");
+}
+
+TEST_F(TurnCycleTest, PieceWithinTheSettleTimeKeepsTheTurn) {
+  load();
+  shoot("Player");
+  runSeconds(3.0);
+  dropInPocket(piece("WhiteMan-1"));
+  runSeconds(0.1);
+  EXPECT_EQ(bannersShown(), 1);
+  audio().clearPlayed();
+  // The sequence lasts about 5.75 s; the striker control's resolution ended with the pocketing.
+  runSeconds(5.5);
+  EXPECT_TRUE(GlobalGameManager::goalHappened);
+  runSeconds(0.5);
+  EXPECT_FALSE(GlobalGameManager::goalHappened);
+  EXPECT_EQ(GlobalGameManager::round, 1);
+  EXPECT_TRUE(sideOnePlacing(gm()));
+  EXPECT_EQ(countPlayed("game/start-whistle"), 1);
+  EXPECT_EQ(countLog("Idhr"), 3);
+  EXPECT_EQ(bannersShown(), 0);  // destroyed 1.5 s after sliding out
+  // Nothing more happens: the resolution does not pass the turn later on.
+  runSeconds(8.0);
+  EXPECT_EQ(GlobalGameManager::round, 1);
+  EXPECT_EQ(GlobalGameManager::WhiteGeeti, 10);
+}
+
+TEST_F(TurnCycleTest, ShotWithoutPocketingPassesTheTurn) {
+  load();
+  shoot("Player");
+  runSeconds(4.9);
+  EXPECT_EQ(GlobalGameManager::round, 1);
+  EXPECT_TRUE(GlobalGameManager::shootHappened);
+  runSeconds(0.2);
+  EXPECT_EQ(GlobalGameManager::round, 2);
+  EXPECT_FALSE(GlobalGameManager::opponentsTurn);
+  runSeconds(6.8);
+  EXPECT_FALSE(GlobalGameManager::opponentsTurn);
+  runSeconds(0.3);
+  EXPECT_TRUE(GlobalGameManager::opponentsTurn);
+  EXPECT_EQ(GlobalGameManager::whosTurn, "opponent");
+  EXPECT_TRUE(OpponentAI::opponentCanShoot);
+  EXPECT_FALSE(playerController::canShoot);
+  EXPECT_TRUE(gm().Striker->activeSelf());
+  EXPECT_FALSE(gm().StrikerPos->activeSelf());
+  EXPECT_FALSE(gm().ShootButton->activeSelf());
+  EXPECT_NEAR(gm().Striker->position().y, 7.64f, 1e-3);
+  EXPECT_LE(std::fabs(gm().Striker->position().x), 4.82f);
+}
+
+TEST_F(TurnCycleTest, PieceAfterTheSettleTimeScoresButTheTurnHasPassed) {
+  load();
+  const double released = runtime.clock.time();
+  shoot("Player");
+  runSeconds(6.0);
+  dropInPocket(piece("BlackMan-1"));
+  runSeconds(0.1);
+  EXPECT_EQ(GlobalGameManager::WhiteGeeti, 5);
+  EXPECT_EQ(GlobalGameManager::round, 2);
+  // The sequence ends about 11.75 s after the release and begins side 2's turn.
+  ASSERT_TRUE(runUntil([] { return GlobalGameManager::opponentsTurn; }, 7.0));
+  EXPECT_NEAR(runtime.clock.time() - released, 11.8, 0.15);
+  // At 12 s the resolution begins that same turn once more: clock full, striker at home again.
+  gm().p2TimeBarCurrentScale = 0.5f;
+  gm().Striker->setPosition({3, 3, -0.18f});
+  runSeconds(12.2 - (runtime.clock.time() - released));
+  EXPECT_TRUE(GlobalGameManager::opponentsTurn);
+  EXPECT_GT(gm().p2TimeBarCurrentScale, 0.95f);
+  EXPECT_NEAR(gm().Striker->position().y, 7.64f, 1e-3);
+  EXPECT_TRUE(OpponentAI::opponentCanShoot);
+}
+
+TEST_F(TurnCycleTest, TwoPiecesInOneShotRunTwoSequences) {
+  load();
+  shoot("Player");
+  runSeconds(1.0);
+  dropInPocket(piece("WhiteMan-1"), "LeftTop");
+  runSeconds(1.0);
+  dropInPocket(piece("WhiteMan-2"), "RightBottom");
+  runSeconds(0.1);
+  EXPECT_EQ(bannersShown(), 2);
+  EXPECT_EQ(GlobalGameManager::WhiteGeeti, 20);
+  audio().clearPlayed();
+  // The first sequence ends: the turn begins although the second is still running.
+  ASSERT_TRUE(runUntil([this] { return gm().ShootButton->activeSelf(); }, 6.0));
+  EXPECT_TRUE(sideOnePlacing(gm()));
+  runSeconds(0.5);
+  // The second ends: the turn begins again with the striker hidden at home and clocks full.
+  gm().OnShootButton();
+  gm().p1TimeBarCurrentScale = 0.3f;
+  runSeconds(0.6);
+  EXPECT_FALSE(GlobalGameManager::goalHappened);
+  EXPECT_TRUE(sideOnePlacing(gm()));
+  EXPECT_GT(gm().p1TimeBarCurrentScale, 0.95f);
+  EXPECT_EQ(countLog("Idhr"), 6);
+  EXPECT_EQ(countPlayed("game/start-whistle"), 2);
+}
+
+TEST_F(TurnCycleTest, TurnRequestDuringAPocketingIsDropped) {
+  load();
+  shoot("Player");
+  dropInPocket(piece("WhiteMan-4"));
+  runSeconds(0.5);
+  const engine::Vec3 before = gm().Striker->position();
+  GlobalGameManager::round = 2;
+  gm().roundTurnManager();
+  EXPECT_TRUE(GlobalGameManager::playersTurn);
+  EXPECT_FALSE(GlobalGameManager::opponentsTurn);
+  EXPECT_EQ(gm().Striker->position(), before);
+  GlobalGameManager::round = 1;
+}
+
+struct ShotClockCase {
+  int playerFlag;
+  float seconds;
+};
+class ShotClockTest : public MatchFixture, public ::testing::WithParamInterface<ShotClockCase> {};
+
+TEST_P(ShotClockTest, ClockRunsOutAfterItsShootTimeAndHandsTheTurnOver) {
+  if (GetParam().playerFlag != -999) runtime.prefs().setInt("PlayerFlag", GetParam().playerFlag);
+  load(false);
+  const float length = GetParam().seconds;
+  EXPECT_FLOAT_EQ(gm().p1ShootTime, length);
+  GlobalGameManager::WhiteGeeti = 0;
+  runSeconds(length - 0.3);
+  EXPECT_TRUE(GlobalGameManager::playersTurn);
+  EXPECT_LT(barScale(gm().p1TimeBar), 0.05f);
+  EXPECT_FLOAT_EQ(barScale(gm().p2TimeBar), 1.0f);  // the idle side's bar stays full
+  runSeconds(0.5);
+  EXPECT_TRUE(GlobalGameManager::opponentsTurn);
+  EXPECT_EQ(GlobalGameManager::round, 2);
+  EXPECT_FLOAT_EQ(barScale(gm().p1TimeBar), 1.0f);
+  EXPECT_GT(barScale(gm().p2TimeBar), 0.95f);
+  EXPECT_EQ(GlobalGameManager::WhiteGeeti, 0);
+  EXPECT_EQ(GlobalGameManager::opponentGoals, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByTeam, ShotClockTest,
+                         ::testing::Values(ShotClockCase{-999, 20.0f},  // no saved team: team 0
+                                           ShotClockCase{5, 25.0f}, ShotClockCase{4, 18.0f},
+                                           ShotClockCase{21, 18.0f}, ShotClockCase{-1, 18.0f},
+                                           ShotClockCase{2147483647, 18.0f}));
+
+TEST_F(TurnCycleTest, PauseStopsClocksAndSettleTime) {
+  load();
+  runSeconds(2.0);
+  const float bar = barScale(gm().p1TimeBar);
+  runtime.clock.timeScale = 0;
+  runSeconds(30.0);
+  EXPECT_FLOAT_EQ(barScale(gm().p1TimeBar), bar);
+  EXPECT_TRUE(GlobalGameManager::playersTurn);
+  runtime.clock.timeScale = 1;
+  shoot("Player");
+  runtime.clock.timeScale = 0;
+  runSeconds(20.0);
+  EXPECT_EQ(GlobalGameManager::round, 1);
+  runtime.clock.timeScale = 1;
+  runSeconds(5.2);
+  EXPECT_EQ(GlobalGameManager::round, 2);
+}
+
+TEST_F(TurnCycleTest, StrikerComponentsFollowCanShoot) {
+  load();
+  auto* control = striker().getComponent<playerController>();
+  auto* companion = striker().getComponent<OpponentUnitController>();
+  EXPECT_TRUE(control->enabled());
+  EXPECT_FALSE(companion->enabled());
+  giveTurnToSide2();
+  runner.runFrame();
+  EXPECT_FALSE(control->enabled());
+  EXPECT_TRUE(companion->enabled());
+}
+
+TEST_F(TurnCycleTest, ShootButtonPutsTheStrikerAtTheHandle) {
+  load();
+  gm().StrikerPos->setPosition({2.5f, -5.25f, -0.18f});
+  gm().OnShootButton();
+  EXPECT_TRUE(gm().Striker->activeSelf());
+  EXPECT_FALSE(gm().StrikerPos->activeSelf());
+  EXPECT_FALSE(gm().ShootButton->activeSelf());
+  EXPECT_FLOAT_EQ(gm().Striker->position().x, 2.5f);
+}
+
+TEST_F(TurnCycleTest, RepeatCheckMovesTheStrikerOffPieces) {
+  load();
+  gm().OnShootButton();
+  GlobalGameManager::whosTurn = "player";
+  // A piece next to the striker, away from home: back to the home point.
+  gm().Striker->setPosition({3.0f, -5.25f, -0.18f});
+  piece("WhiteMan-1").setPosition({3.3f, -5.25f, -0.5f});
+  gm().RepeatCheck();
+  EXPECT_EQ(gm().Striker->position(), FormationManager::getPositionInFormation(0, 0));
+  // A piece on the home point itself: the nearest free point of the baseline instead, and the
+  // check ends.
+  piece("BlackMan-1").setPosition({0.2f, -5.25f, -0.5f});
+  gm().RepeatCheck();
+  const engine::Vec3 p = gm().Striker->position();
+  EXPECT_NEAR(p.y, -5.25f, 1e-4);
+  for (const char* name : {"WhiteMan-1", "BlackMan-1"}) EXPECT_GE(engine::distance(piece(name).position(), p), 1.0f);
+  EXPECT_NEAR(p.x, 0.2f - std::sqrt(1.0f - 0.32f * 0.32f), 0.02f);
+}
+
+TEST_F(TurnCycleTest, CrowdChantsKeepComing) {
+  load();
+  int chants = 0;
+  for (const auto& name : audio().played()) chants += name.rfind("game/crowd-chant-", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(chants, 1);
+  runSeconds(70);
+  chants = 0;
+  for (const auto& name : audio().played()) chants += name.rfind("game/crowd-chant-", 0) == 0 ? 1 : 0;
+  EXPECT_GE(chants, 3);
+}
+
+TEST_F(TurnCycleTest, LanguageShowsOneListAndTheModesTitle) {
+  load();
+  pubR::language_option = 1;
+  runner.runFrame();
+  EXPECT_FALSE(gm().eng_text[0]->activeSelf());
+  EXPECT_TRUE(gm().arab_text[0]->activeSelf());
+  EXPECT_TRUE(gm().arab_text[1]->activeSelf());   // the computer's title in a single-player match
+  EXPECT_FALSE(gm().arab_text[2]->activeSelf());  // player 2's title hidden
+  pubR::language_option = 0;
+  runner.runFrame();
+  EXPECT_TRUE(gm().eng_text[0]->activeSelf());
+  EXPECT_FALSE(gm().arab_text[0]->activeSelf());
+}
+
+}  // namespace
+}  // namespace matchtest
