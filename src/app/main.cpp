@@ -1,5 +1,6 @@
 // carrom: the program. Parses the command line, sets up the engine's services and runs the
 // frame loop in a window or headless.
+#include <chrono>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -10,8 +11,14 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/headless/headless_runner.h"
+#include "engine/platform/sdl/sdl_audio.h"
+#include "engine/platform/sdl/sdl_paths.h"
+#include "engine/platform/sdl/sdl_software_canvas.h"
+#include "engine/platform/sdl/sdl_window.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/runtime.h"
+#include "frontend/profile_keys.h"
+#include "play/autoplay.h"
 #include "scenes/scene_registry.h"
 
 #ifndef CARROM_VERSION
@@ -31,6 +38,8 @@ constexpr const char* kUsage =
     "  --frames N         stop after N frames\n"
     "  --seed S           seed of the random generator (default 1)\n"
     "  --screenshot FILE  write the last drawn frame as PNG\n"
+    "  --autoplay         the computer plays side 1 too, through the same controls\n"
+    "  --matches N        with --headless --autoplay: play N matches, print one line each, exit\n"
     "  --log-level L      info, warning (default), error or off\n"
     "  --help             show this text\n"
     "  --version          show the version\n";
@@ -40,6 +49,8 @@ struct Options {
   std::optional<std::string> scene;
   std::optional<std::string> screenshot;
   bool headless = false;
+  bool autoplay = false;
+  std::optional<int> matches;
   std::optional<long long> frames;
   unsigned long long seed = 1;
   engine::LogLevel logLevel = engine::LogLevel::Warning;
@@ -85,6 +96,10 @@ Options parseOptions(int argc, char** argv) {
       if (o.screenshot->empty()) fail("--screenshot needs a file name");
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--matches") {
+      o.matches = parseNumber<int>(a, value(), 1);
     } else if (a == "--frames") {
       o.frames = parseNumber<long long>(a, value(), 1);
     } else if (a == "--seed") {
@@ -97,16 +112,95 @@ Options parseOptions(int argc, char** argv) {
       fail("unknown option '" + std::string(a) + "'");
     }
   }
+  if (o.matches && !(o.headless && o.autoplay)) fail("--matches goes with --headless --autoplay");
   return o;
+}
+
+// Headless screenshots are drawn by the software renderer at the window's default size.
+bool writeHeadlessScreenshot(engine::Runtime& runtime, const std::string& path) {
+  std::string error;
+  auto canvas = engine::SdlSoftwareCanvas::create(1280, 720, error);
+  if (!canvas) {
+    engine::log::error("screenshot: " + error);
+    return false;
+  }
+  engine::Scene* scene = runtime.scenes().activeScene();
+  if (!scene) return false;
+  engine::DrawList list;
+  runtime.collectDrawList(list);
+  canvas->draw(list, scene->camera());
+  return canvas->savePng(path);
 }
 
 int runHeadless(engine::Runtime& runtime, const Options& options) {
   engine::HeadlessRunner runner(runtime);
   while (!runtime.device.quitRequested()) {
     if (options.frames && static_cast<long long>(runner.framesRun()) >= *options.frames) break;
+    if (options.autoplay) Autoplay::ensureIn(runtime);
     runner.runFrame();
   }
+  if (options.screenshot && !writeHeadlessScreenshot(runtime, *options.screenshot)) return 1;
   return 0;
+}
+
+int runWindow(engine::Runtime& runtime, const Options& options) {
+  std::string error;
+  std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::open(engine::WindowOptions{}, error);
+  if (!window) {
+    std::fprintf(stderr, "carrom: cannot open a window (%s); use --headless to run without one\n",
+                 error.c_str());
+    return 1;
+  }
+  runtime.setAudio(engine::SdlAudioDevice::createAudioDevice());
+  engine::SdlWindow* w = window.get();
+  runtime.device.setBackend({[w](bool on) { w->keepScreenOn(on); },
+                             [w](const std::string& url) { return w->openUrl(url); }});
+
+  engine::DrawList list;
+  long long frames = 0;
+  auto last = std::chrono::steady_clock::now();
+  while (!runtime.device.quitRequested()) {
+    if (options.frames && frames >= *options.frames) break;
+    if (!window->pumpEvents(runtime.input)) break;
+    const auto now = std::chrono::steady_clock::now();
+    const float delta = std::chrono::duration<float>(now - last).count();
+    last = now;
+    if (options.autoplay) Autoplay::ensureIn(runtime);
+    runtime.runFrame(delta);
+    engine::Scene* scene = runtime.scenes().activeScene();
+    if (!scene) break;
+    runtime.collectDrawList(list);
+    window->present(list, scene->camera());
+    ++frames;
+  }
+  if (options.screenshot && !window->screenshot(*options.screenshot)) return 1;
+  // The scenes go before the window and the sound device they draw and play through.
+  runtime.device.setBackend({});
+  return 0;
+}
+
+// The profile: the file named on the command line; otherwise, in a window, the per-user one;
+// headless runs keep theirs in memory so that scripts never change the player's saved game.
+bool openProfile(engine::Runtime& runtime, const Options& options) {
+  std::string path;
+  if (options.profile) {
+    path = *options.profile;
+  } else if (!options.headless) {
+    path = engine::defaultProfilePath();
+    if (path.empty()) {
+      engine::log::warning("profile: kept in memory for this run");
+      return true;
+    }
+  } else {
+    return true;
+  }
+  auto store = engine::openProfile(path);
+  if (!store) {
+    std::fprintf(stderr, "carrom: cannot open the profile at %s\n", path.c_str());
+    return false;
+  }
+  runtime.setPrefs(std::move(store));
+  return true;
 }
 
 }  // namespace
@@ -120,20 +214,15 @@ int main(int argc, char** argv) {
   scenes::registerAllScenes(runtime.scenes());
   const std::string first = options.scene.value_or(scenes::firstSceneName());
   if (!runtime.scenes().hasScene(first)) fail("no scene named '" + first + "'");
+  if (!openProfile(runtime, options)) return 1;
 
-  if (options.profile) {
-    auto store = engine::openProfile(*options.profile);
-    if (!store) {
-      std::fprintf(stderr, "carrom: cannot open the profile at %s\n", options.profile->c_str());
-      return 1;
-    }
-    runtime.setPrefs(std::move(store));
+  if (options.matches) {
+    Autoplay::Options play;
+    play.gameTime = runtime.prefs().getInt(profile::kGameTime);
+    Autoplay::runMatches(scenes::registerAllScenes, *options.matches, options.seed, play, stdout);
+    return 0;
   }
 
-  if (!options.headless) {
-    std::fprintf(stderr, "carrom: the window build is not available yet; use --headless\n");
-    return 1;
-  }
   runtime.scenes().loadNow(first);
-  return runHeadless(runtime, options);
+  return options.headless ? runHeadless(runtime, options) : runWindow(runtime, options);
 }

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "engine/audio/audio_source.h"
+#include "engine/audio/synth.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/painter.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/runtime.h"
 
@@ -35,25 +37,41 @@ class RailClick final : public engine::CopyableComponent<RailClick> {
   }
 };
 
-engine::AudioClip makeClick() {
-  auto data = std::make_shared<engine::AudioClipData>();
-  data->name = "dev-click";
-  const int n = engine::kSampleRate / 40;
-  data->samples.resize(n);
-  for (int i = 0; i < n; ++i) {
-    const float t = static_cast<float>(i) / engine::kSampleRate;
-    data->samples[i] = std::sin(2 * engine::kPi * 1800 * t) * std::exp(-t * 180) * 0.8f;
-  }
-  return data;
+// The scene's pictures, painted once per process.
+struct DevTextures {
+  engine::TextureId wood, floor, white, black;
+};
+
+DevTextures paintTextures() {
+  engine::TextureLibrary& lib = engine::TextureLibrary::global();
+  auto once = [&](const char* name, auto paint) {
+    const engine::TextureId id = lib.find(name);
+    return id ? id : lib.add(name, paint());
+  };
+  DevTextures t;
+  t.wood = once("dev/wood", [] {
+    return engine::makeWoodGrain(512, 64, Color::rgb(150, 92, 48), Color::rgb(92, 52, 24), 7);
+  });
+  t.floor = once("dev/floor", [] {
+    return engine::makeGradient(256, 256, Color::rgb(244, 226, 186), Color::rgb(226, 200, 150),
+                                engine::GradientAxis::TopToBottom);
+  });
+  t.white = once("dev/white", [] {
+    return engine::makeDisc(128, Color::rgb(248, 242, 226), Color::rgb(214, 200, 170), 0.8f, 2);
+  });
+  t.black = once("dev/black", [] {
+    return engine::makeDisc(128, Color::rgb(52, 46, 44), Color::rgb(26, 22, 20), 0.8f, 2);
+  });
+  return t;
 }
 
-void addRail(engine::Scene& scene, const std::string& name, Vec3 position, Vec3 scale) {
+void addRail(engine::Scene& scene, const std::string& name, Vec3 position, Vec3 scale, engine::TextureId wood) {
   engine::SceneObject& rail = scene.createObject(name);
   rail.setTag("rail");
   rail.setPosition(position);
   rail.setLocalScale(scale);
   auto& r = rail.addComponent<engine::Renderer>();
-  r.color = Color::rgb(96, 58, 30);
+  r.texture = wood;
   auto& box = rail.addComponent<engine::BoxCollider>();
   box.restitution = 0.8f;
   box.friction = 0.05f;
@@ -63,18 +81,19 @@ void addRail(engine::Scene& scene, const std::string& name, Vec3 position, Vec3 
 
 void buildDevBounceScene(engine::Scene& scene) {
   engine::Random& random = scene.runtime().random();
-  const engine::AudioClip click = makeClick();
+  const engine::AudioClip click = engine::knock("dev-rail-knock", 3);
+  const DevTextures textures = paintTextures();
 
   engine::SceneObject& floor = scene.createObject("Floor");
   floor.setPosition({0, 0, 5});
   floor.setLocalScale({18, 18, 1});
-  floor.addComponent<engine::Renderer>().color = Color::rgb(236, 214, 170);
+  floor.addComponent<engine::Renderer>().texture = textures.floor;
 
   const float half = 9.0f;
-  addRail(scene, "RailTop", {0, half + 0.5f, 1}, {20, 1, 1});
-  addRail(scene, "RailBottom", {0, -half - 0.5f, 1}, {20, 1, 1});
-  addRail(scene, "RailLeft", {-half - 0.5f, 0, 1}, {1, 18, 1});
-  addRail(scene, "RailRight", {half + 0.5f, 0, 1}, {1, 18, 1});
+  addRail(scene, "RailTop", {0, half + 0.5f, 1}, {20, 1, 1}, textures.wood);
+  addRail(scene, "RailBottom", {0, -half - 0.5f, 1}, {20, 1, 1}, textures.wood);
+  addRail(scene, "RailLeft", {-half - 0.5f, 0, 1}, {1, 18, 1}, textures.wood);
+  addRail(scene, "RailRight", {half + 0.5f, 0, 1}, {1, 18, 1}, textures.wood);
 
   for (int i = 0; i < 12; ++i) {
     engine::SceneObject& disc = scene.createObject("Disc-" + std::to_string(i + 1));
@@ -82,7 +101,7 @@ void buildDevBounceScene(engine::Scene& scene) {
     disc.setPosition({random.floatRange(-7, 7), random.floatRange(-7, 7), 0});
     disc.setLocalScale({1.2f, 1.2f, 1});
     auto& r = disc.addComponent<engine::Renderer>();
-    r.color = i % 2 ? Color::rgb(250, 246, 236) : Color::rgb(40, 36, 34);
+    r.texture = i % 2 ? textures.white : textures.black;
     auto& body = disc.addComponent<engine::RigidBody>();
     body.mass = 5.5f;
     body.drag = 0.05f;
