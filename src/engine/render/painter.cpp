@@ -174,7 +174,7 @@ Image paintLitDisc(int size, Color rim, float shading, int rings, Face face) {
       // Grooves cut into the face: a dark line with a light line beside it.
       for (int k = 1; k <= rings; ++k) {
         const float ringR = faceEdge * static_cast<float>(k) / static_cast<float>(rings + 1);
-        const float width = std::max(0.9f * pixel, 0.018f);
+        const float width = std::max(0.9f * pixel, 0.035f);
         const float dark = std::exp(-std::pow((r - ringR) / width, 2.0f));
         const float lit = std::exp(-std::pow((r - ringR - width * 1.6f) / width, 2.0f));
         brightness *= 1.0f - 0.35f * dark + 0.12f * lit;

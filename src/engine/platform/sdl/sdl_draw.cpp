@@ -91,7 +91,7 @@ void SdlDrawer::draw(const DrawList& list, const Camera& camera) {
   evictUnusedLines();
 }
 
-SDL_Texture* SdlDrawer::textureFor(TextureId id, float screenWidth, float screenHeight) {
+SDL_Texture* SdlDrawer::textureFor(TextureId id, float screenWidth, float screenHeight, bool& opaque) {
   const TextureLibrary& library = TextureLibrary::global();
   const Image* image = library.image(id);
   if (!image || image->width <= 0 || image->height <= 0) return nullptr;
@@ -118,8 +118,10 @@ SDL_Texture* SdlDrawer::textureFor(TextureId id, float screenWidth, float screen
     cached.revision = revision;
     cached.width = image->width;
     cached.height = image->height;
+    cached.opaque = std::all_of(image->pixels.begin(), image->pixels.end(), [](uint32_t p) { return p >= 0xFF000000u; });
     ++stats_.textureUploads;
   }
+  opaque = cached.opaque;
   // The smallest level still at least as large as the picture on screen (along its less
   // shrunk side).
   const float shrink = std::min(static_cast<float>(cached.width) / std::max(screenWidth, 1.0f),
@@ -173,12 +175,14 @@ void SdlDrawer::drawQuad(const DrawItem& item, const Camera& camera) {
   const float fill = std::clamp(item.fillAmount, 0.0f, 1.0f);
   if (fill <= 0 || item.color.a <= 0 || item.size.x == 0 || item.size.y == 0) return;
   const float ppu = camera.pixelsPerUnit();
+  bool opaque = false;
   SDL_Texture* texture =
-      item.texture ? textureFor(item.texture, std::abs(item.size.x) * ppu, std::abs(item.size.y) * ppu) : nullptr;
+      item.texture ? textureFor(item.texture, std::abs(item.size.x) * ppu, std::abs(item.size.y) * ppu, opaque)
+                   : nullptr;
   // Local frame: x from the texture's left edge, y up; a negative size mirrors both.
   const float x0 = -0.5f * item.size.x, x1 = (fill - 0.5f) * item.size.x;
   const float y0 = -0.5f * item.size.y, y1 = 0.5f * item.size.y;
-  drawRect(texture, item.center, item.rotationRad, x0, x1, y0, y1, 0, fill, 0, 1, item.color, camera, false);
+  drawRect(texture, item.center, item.rotationRad, x0, x1, y0, y1, 0, fill, 0, 1, item.color, opaque, camera, false);
 }
 
 void SdlDrawer::drawText(const DrawItem& item, const Camera& camera) {
@@ -196,12 +200,12 @@ void SdlDrawer::drawText(const DrawItem& item, const Camera& camera) {
   if (item.align == TextAlign::Left) left = 0;
   else if (item.align == TextAlign::Right) left = -width;
   drawRect(line->texture, item.center, item.rotationRad, left, left + width, bottom, top, 0, 1, 0, 1, item.color,
-           camera, item.rotationRad == 0);
+           false, camera, item.rotationRad == 0);
 }
 
 void SdlDrawer::drawRect(SDL_Texture* texture, Vec2 center, float rotationRad, float x0, float x1, float y0, float y1,
-                         float u0, float u1, float v0, float v1, Color color, const Camera& camera,
-                         bool snapToPixels) {
+                         float u0, float u1, float v0, float v1, Color color, bool opaque,
+                         const Camera& camera, bool snapToPixels) {
   const float cosR = std::cos(rotationRad), sinR = std::sin(rotationRad);
   const float screenHeight = static_cast<float>(camera.viewportHeight());
   // Corners bottom-left, bottom-right, top-right, top-left; v0 is the texture's top row.
@@ -222,22 +226,46 @@ void SdlDrawer::drawRect(SDL_Texture* texture, Vec2 center, float rotationRad, f
     maxY = std::max(maxY, p.y);
   }
   if (maxX < 0 || maxY < 0 || minX > static_cast<float>(camera.viewportWidth()) || minY > screenHeight) return;
-  if (snapToPixels) {
-    // Unturned text: move the whole rectangle onto whole pixels so glyphs stay crisp.
-    const float dx = std::round(vertices[3].position.x) - vertices[3].position.x;
-    const float dy = std::round(vertices[3].position.y) - vertices[3].position.y;
-    for (SDL_Vertex& v : vertices) {
-      v.position.x += dx;
-      v.position.y += dy;
-    }
-  }
   if (rotationRad == 0) {
-    static const int kIndices[6] = {0, 1, 2, 2, 3, 0};
-    SDL_RenderGeometry(renderer_, texture, vertices, 4, kIndices, 6);
+    // Upright: a plain copy. SDL's software renderer blits it (many times faster than its
+    // triangle filler, and filtered); accelerated renderers draw it as one quad either way.
+    const SDL_FPoint a = vertices[0].position, b = vertices[2].position;  // bottom-left, top-right
+    SDL_FRect target{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    if (snapToPixels) {
+      // Unturned text lands on whole pixels so its glyphs stay crisp.
+      target.x = std::round(target.x);
+      target.y = std::round(target.y);
+    }
+    if (!texture) {
+      // An opaque fill needs no blending (the software renderer would blend every pixel).
+      SDL_SetRenderDrawBlendMode(renderer_, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, tint.r, tint.g, tint.b, tint.a);
+      SDL_RenderFillRectF(renderer_, &target);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    } else {
+      int w = 0, h = 0;
+      SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+      const SDL_Rect source{static_cast<int>(std::lround(u0 * static_cast<float>(w))),
+                            static_cast<int>(std::lround(v0 * static_cast<float>(h))),
+                            std::max(1, static_cast<int>(std::lround((u1 - u0) * static_cast<float>(w)))),
+                            std::max(1, static_cast<int>(std::lround((v1 - v0) * static_cast<float>(h))))};
+      // Mirrored when the texture's left edge is on the right, or its top row at the bottom.
+      const int flip = (b.x < a.x ? SDL_FLIP_HORIZONTAL : 0) | (b.y > a.y ? SDL_FLIP_VERTICAL : 0);
+      SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+      SDL_SetTextureAlphaMod(texture, tint.a);
+      SDL_SetTextureBlendMode(texture, opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_RenderCopyExF(renderer_, texture, &source, &target, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
   } else {
-    // Turned quads go as a fan of four triangles about the centre. SDL's software renderer takes
-    // two triangles that form an upright rectangle for a plain copy and loses a quarter turn of
-    // the texture (a quad turned by 90° came out mirrored); a fan never looks like one.
+    // Turned quads go as a fan of four triangles about the centre, tinted by vertex colour. SDL's
+    // software renderer takes two triangles that form an upright rectangle for a plain copy and
+    // loses a quarter turn of the texture (a quad turned by 90° came out mirrored); a fan never
+    // looks like one.
+    if (texture) {
+      SDL_SetTextureColorMod(texture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(texture, 255);
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);  // edges of a turned quad blend
+    }
     SDL_Vertex fan[5];
     std::copy(vertices, vertices + 4, fan);
     fan[4].position = SDL_FPoint{(vertices[0].position.x + vertices[2].position.x) * 0.5f,

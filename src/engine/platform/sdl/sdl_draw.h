@@ -68,6 +68,7 @@ class SdlDrawer {
     std::vector<SDL_Texture*> levels;
     uint32_t revision = 0;
     int width = 0, height = 0;
+    bool opaque = false;  // every pixel opaque: drawn without blending when untinted
   };
   struct CachedLine {
     SDL_Texture* texture = nullptr;
@@ -76,15 +77,17 @@ class SdlDrawer {
     uint64_t lastUsedFrame = 0;
   };
 
-  // The level of texture `id` to draw it `screenWidth` × `screenHeight` pixels large.
-  SDL_Texture* textureFor(TextureId id, float screenWidth, float screenHeight);
+  // The level of texture `id` to draw it `screenWidth` × `screenHeight` pixels large; `opaque`
+  // tells whether the picture has no transparent pixel.
+  SDL_Texture* textureFor(TextureId id, float screenWidth, float screenHeight, bool& opaque);
   const CachedLine* lineFor(const std::string& text, int pixelStep);
   void drawQuad(const DrawItem& item, const Camera& camera);
   void drawText(const DrawItem& item, const Camera& camera);
   // A rectangle in the item's frame (world units about `center`, before rotation), with texture
   // coordinates, turned by `rotationRad` and sent as two triangles.
   void drawRect(SDL_Texture* texture, Vec2 center, float rotationRad, float x0, float x1, float y0, float y1,
-                float u0, float u1, float v0, float v1, Color color, const Camera& camera, bool snapToPixels);
+                float u0, float u1, float v0, float v1, Color color, bool opaque, const Camera& camera,
+                bool snapToPixels);
   void evictUnusedLines();
 
   SDL_Renderer* renderer_;
