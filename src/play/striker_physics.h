@@ -5,13 +5,16 @@
 #pragma once
 
 struct StrikerPhysics {
-  // Body mass. Full-force shots start at 258 / 4 ≈ 65 units/s (player) and 287 / 4 ≈ 72 (computer).
-  static constexpr float kMass = 4.0f;
-  // Linear damping: v *= 1 / (1 + dt · drag) per step.
-  static constexpr float kDrag = 0.8f;
+  // Body mass. Full-force shots start at 258 / 3.2 ≈ 81 units/s (player) and 287 / 3.2 ≈ 90
+  // (computer): the first run to the far rail takes about 0.2 s.
+  static constexpr float kMass = 3.2f;
+  // Linear damping: v *= 1 / (1 + dt · drag) per step. With the rails' loss this leaves a
+  // full-force shot about three board lengths of travel.
+  static constexpr float kDrag = 0.55f;
   static constexpr float kAngularDrag = 0.5f;
-  // Bounce off rails and pieces, and contact friction.
-  static constexpr float kRestitution = 0.8f;
+  // Bounce and contact friction. Contacts take the smaller restitution of the two, so this
+  // sets the striker against the men (nearly elastic); the rails' own value sets their loss.
+  static constexpr float kRestitution = 0.9f;
   static constexpr float kFriction = 0.05f;
   // Continuous collision: the striker moves fast enough to tunnel otherwise.
   static constexpr bool kBullet = true;
