@@ -299,16 +299,19 @@ void buildGameScene(engine::Scene& scene) {
   quad(object(scene, "Player1Panel", {-kPanelX, kBoardCenterY, kPanelZ}), art.panel, {7.6f, 20.6f, 1});
   quad(object(scene, "Player1Flag", {-kPanelX, 9.3f, kPanelZ - 0.1f}), flagOrNone(store.getInt("PlayerFlag")),
        {3.9f, 2.6f, 1});
-  gm.eng_text.push_back(&label(scene, "Player1Title-En", {-kPanelX, 6.9f, kLabelZ}, "YOU", 1.0f, kGold).object());
-  gm.arab_text.push_back(&label(scene, "Player1Title-Ar", {-kPanelX, 6.9f, kLabelZ}, "أنت", 1.0f, kGold).object());
+  // The objects of one mode only: the computer's side ("Opponent") and player 2's ("Player_2").
+  SceneObject& cpuSide = object(scene, "CpuSide", {0, 0, 0});
+  cpuSide.setTag("Opponent");
+  SceneObject& player2Side = object(scene, "Player2Side", {0, 0, 0});
+  player2Side.setTag("Player_2");
+  gm.eng_text.push_back(&label(scene, "Player1Title-En", {-kPanelX, 6.9f, kLabelZ}, "YOU", 1.0f, kGold, &cpuSide).object());
+  gm.arab_text.push_back(&label(scene, "Player1Title-Ar", {-kPanelX, 6.9f, kLabelZ}, "أنت", 1.0f, kGold, &cpuSide).object());
   gm.playerOneName = &label(scene, "PlayerOneName", {-kPanelX, 5.5f, kLabelZ}, "", 0.75f);
   gm.playerGoalsText = &label(scene, "PlayerGoalsText", {-kPanelX, 4.1f, kLabelZ}, "0", 1.6f, kGold);
   gm.p1TimeBar = &shotClockBar(scene, "P1TimeBar", -kPanelX, 2.3f, art.barFill1);
 
   // ---- Side 2's panel: the computer's figure or player 2's flag -----------------------------
   quad(object(scene, "Player2Panel", {kPanelX, kBoardCenterY, kPanelZ}), art.panel, {7.6f, 20.6f, 1});
-  SceneObject& cpuSide = object(scene, "CpuSide", {0, 0, 0});
-  cpuSide.setTag("Opponent");
   for (int i = 0; i < 11; ++i) {
     SceneObject& figure = object(scene, "OpponentFigure-" + std::to_string(i), {kPanelX, 8.8f, kPanelZ - 0.1f}, &cpuSide);
     quad(figure, art.opponents[static_cast<size_t>(i)], {4.4f, 4.4f, 1});
@@ -317,8 +320,6 @@ void buildGameScene(engine::Scene& scene) {
   }
   quad(object(scene, "CpuFlag", {kPanelX + 2.5f, 10.4f, kPanelZ - 0.2f}, &cpuSide),
        flagOrNone(store.getInt("OpponentFlag")), {1.8f, 1.2f, 1});
-  SceneObject& player2Side = object(scene, "Player2Side", {0, 0, 0});
-  player2Side.setTag("Player_2");
   quad(object(scene, "Player2Flag", {kPanelX, 9.3f, kPanelZ - 0.1f}, &player2Side),
        flagOrNone(store.getInt("Player2Flag")), {3.9f, 2.6f, 1});
   gm.playerTwoName = &label(scene, "PlayerTwoName", {kPanelX, 5.5f, kLabelZ}, "", 0.75f);
@@ -330,6 +331,8 @@ void buildGameScene(engine::Scene& scene) {
   gm.arab_text.push_back(&label(scene, "CpuTitle-Ar", {kPanelX, 6.4f, kLabelZ}, "الكمبيوتر", 0.9f, kGold, &cpuSide).object());
   gm.eng_text.push_back(&label(scene, "Player2Title-En", {kPanelX, 6.9f, kLabelZ}, "PLAYER 2", 1.0f, kGold, &player2Side).object());
   gm.arab_text.push_back(&label(scene, "Player2Title-Ar", {kPanelX, 6.9f, kLabelZ}, "اللاعب ٢", 1.0f, kGold, &player2Side).object());
+  gm.eng_text.push_back(&label(scene, "Player1Title2-En", {-kPanelX, 6.9f, kLabelZ}, "PLAYER 1", 1.0f, kGold, &player2Side).object());
+  gm.arab_text.push_back(&label(scene, "Player1Title2-Ar", {-kPanelX, 6.9f, kLabelZ}, "اللاعب ١", 1.0f, kGold, &player2Side).object());
 
   // ---- Match clock ---------------------------------------------------------------------------
   gm.eng_text.push_back(&label(scene, "MatchTimeTitle-En", {-kPanelX, 0.2f, kLabelZ}, "MATCH TIME", 0.6f).object());

@@ -1,0 +1,239 @@
+// The match scene "Game-c#" headless: one frame while all 19 pieces and the striker move after
+// a break, beside the bare physics step of the same bodies; and the heap allocations of the
+// steady frames (shot clock running, a pocketing in progress, a whole turn cycle) once the scene
+// is built, counted by the global operator new of this file.
+//
+// Run: bench_match  (the frame medians and the allocation counts are printed as counters)
+#include <benchmark/benchmark.h>
+#include <execinfo.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/renderer.h"
+#include "engine/platform/headless/headless_runner.h"
+#include "engine/scene/runtime.h"
+#include "match/global_game_manager.h"
+#include "play/opponent_ai.h"
+#include "play/player_controller.h"
+#include "scenes/game_scene.h"
+
+// ---- Counting allocator ---------------------------------------------------------------------
+
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+// With MATCH_BENCH_TRACE set, every counted allocation prints its call stack to stderr.
+const bool gTrace = std::getenv("MATCH_BENCH_TRACE") != nullptr;
+
+void noteAllocation() {
+  if (!gCounting.load(std::memory_order_relaxed)) return;
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (gTrace) {
+    gCounting = false;  // the trace itself allocates
+    void* frames[24];
+    const int n = backtrace(frames, 24);
+    std::fputs("---- allocation\n", stderr);
+    backtrace_symbols_fd(frames, n, 2);
+    gCounting = true;
+  }
+}
+
+void* countedAlloc(std::size_t size) {
+  noteAllocation();
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void* countedAlignedAlloc(std::size_t size, std::align_val_t align) {
+  noteAllocation();
+  const std::size_t a = static_cast<std::size_t>(align);
+  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return countedAlloc(size); }
+void* operator new[](std::size_t size) { return countedAlloc(size); }
+void* operator new(std::size_t size, std::align_val_t align) { return countedAlignedAlloc(size, align); }
+void* operator new[](std::size_t size, std::align_val_t align) { return countedAlignedAlloc(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+// Allocations made while `body` runs.
+template <class Fn>
+long countAllocations(Fn&& body) {
+  gAllocations = 0;
+  gCounting = true;
+  body();
+  gCounting = false;
+  return gAllocations.load();
+}
+
+// Owns frame tasks for the benchmark, as the computer does for its shots.
+class BenchShooter final : public engine::Component {};
+
+// The match scene, loaded and past its kick-off, with the computer switched off so that only
+// the benchmark shoots.
+struct Match {
+  engine::Runtime runtime;
+  engine::HeadlessRunner runner{runtime};
+  std::vector<engine::Vec3> rack;
+
+  Match() {
+    GlobalGameManager::matchClockEnabled = false;
+    runtime.scenes().registerScene(scenes::kGameScene, [](engine::Scene& s) {
+      scenes::buildGameScene(s);
+      s.createObject("BenchShooter").addComponent<BenchShooter>();
+    });
+    runtime.scenes().loadNow(scenes::kGameScene);
+    scene().findByNameIncludingInactive("OpponentAI")->getComponent<OpponentAI>()->setEnabled(false);
+    runner.runFrames(100);
+    for (engine::SceneObject* p : gm().geetiyan) rack.push_back(p->position());
+  }
+  engine::Scene& scene() { return *runtime.scenes().activeScene(); }
+  GlobalGameManager& gm() {
+    return *scene().findByNameIncludingInactive("GameController")->getComponent<GlobalGameManager>();
+  }
+  engine::SceneObject& striker() { return *gm().Striker; }
+
+  // Pieces back in the rack, the striker on side 1's baseline with a full-force shot into it.
+  void rackAndBreak() {
+    for (size_t i = 0; i < rack.size(); ++i) {
+      // Pieces pocketed by the last break come back into play; re-activating ends their tasks.
+      engine::SceneObject* p = gm().geetiyan[i];
+      p->setActive(false);
+      p->setActive(true);
+      p->setTag("ball");
+      p->getComponent<engine::Renderer>()->setShown(true);
+      p->getComponent<engine::Collider>()->setEnabled(true);
+      auto* body = p->getComponent<engine::RigidBody>();
+      body->setIsKinematic(false);
+      p->setPosition(rack[i]);
+      body->setVelocity({0, 0, 0});
+    }
+    GlobalGameManager::goalHappened = false;
+    gm().OnShootButton();
+    striker().setPosition({0.3f, -5.25f, -0.18f});
+    auto* body = striker().getComponent<engine::RigidBody>();
+    body->setVelocity({0, 0, 0});
+    runner.runFrame();  // the teleports reach the world
+    body->addImpulse({-6.0f, 258.0f, 0});
+  }
+  int moving() {
+    int n = 0;
+    for (engine::SceneObject* p : gm().geetiyan)
+      if (p->getComponent<engine::RigidBody>()->velocity().length() > 0.05f) ++n;
+    if (striker().getComponent<engine::RigidBody>()->velocity().length() > 0.05f) ++n;
+    return n;
+  }
+};
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// One frame of the match while the break runs (the first 40 frames after the impulse, when all
+// bodies are moving), and the bare physics step of the same world in the same states.
+void BM_MatchFrameDuringBreak(benchmark::State& state) {
+  Match match;
+  // The pieces stay in play: no pocket scoring sequences are started by this measurement.
+  std::vector<double> frameUs, stepUs;
+  double movingSum = 0;
+  long samples = 0;
+  long breakAllocations = 0;
+  gAllocations = 0;
+  constexpr int kFramesPerBreak = 40;
+  int frame = kFramesPerBreak;
+  for (auto _ : state) {
+    if (frame == kFramesPerBreak) {
+      state.PauseTiming();
+      match.rackAndBreak();
+      frame = 0;
+      state.ResumeTiming();
+    }
+    const long before = gAllocations.load();
+    gCounting = true;
+    const auto t0 = std::chrono::steady_clock::now();
+    match.runner.runFrame();
+    const auto t1 = std::chrono::steady_clock::now();
+    gCounting = false;
+    breakAllocations += gAllocations.load() - before;
+    frameUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    state.PauseTiming();
+    movingSum += match.moving();
+    ++samples;
+    ++frame;
+    state.ResumeTiming();
+  }
+  state.counters["frame_median_us"] = median(frameUs);
+  state.counters["allocs_per_break_frame"] = samples ? static_cast<double>(breakAllocations) / static_cast<double>(samples) : 0;
+  state.counters["bodies_moving_avg"] = samples ? movingSum / static_cast<double>(samples) : 0;
+
+  // The bare step: the same scene's physics world stepped alone, from break states.
+  Match bare;
+  for (int round = 0; round < 50; ++round) {
+    bare.rackAndBreak();
+    for (int i = 0; i < kFramesPerBreak; ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
+      bare.scene().physics().step(bare.runtime.clock.fixedDeltaTime);
+      const auto t1 = std::chrono::steady_clock::now();
+      stepUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+  }
+  state.counters["bare_physics_step_median_us"] = median(stepUs);
+}
+BENCHMARK(BM_MatchFrameDuringBreak)->Iterations(4000)->Unit(benchmark::kMicrosecond);
+
+// Allocations per phase once the scene is built; each phase is warmed up once first so that
+// containers have reached their working size.
+void BM_MatchSteadyFrameAllocations(benchmark::State& state) {
+  long clockFrames = 0, pocketingFrames = 0, turnCycle = 0;
+  for (auto _ : state) {
+    Match match;
+    GlobalGameManager& gm = match.gm();
+    // Shot clock running on side 1's turn: 600 frames (the clock lasts 20 s = 1200 frames).
+    match.gm().fillTimeBar(1);
+    match.runner.runFrames(60);
+    clockFrames = countAllocations([&] { match.runner.runFrames(600); });
+
+    // A pocketing in progress: a shot, a man in the pocket, then 300 frames of the sequence
+    // (banner sliding in, waiting, sliding out, waiting) measured after its first frames.
+    gm.OnShootButton();
+    match.striker().getComponent<playerController>()->startTask(gm.managePostShoot("Player"));
+    engine::SceneObject* man = gm.geetiyan[0];
+    engine::SceneObject* pocket = match.scene().findByName("LeftBottom");
+    man->setPosition({pocket->position().x, pocket->position().y, -0.5f});
+    match.runner.runFrames(5);
+    pocketingFrames = countAllocations([&] { match.runner.runFrames(300); });
+
+    // The whole turn cycle from there: the sequence's end, the new turn, its shot clock
+    // running out and the computer's turn beginning: 600 frames.
+    turnCycle = countAllocations([&] { match.runner.runFrames(600); });
+  }
+  state.counters["allocs_600_clock_frames"] = static_cast<double>(clockFrames);
+  state.counters["allocs_300_pocketing_frames"] = static_cast<double>(pocketingFrames);
+  state.counters["allocs_600_turn_cycle_frames"] = static_cast<double>(turnCycle);
+}
+BENCHMARK(BM_MatchSteadyFrameAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
