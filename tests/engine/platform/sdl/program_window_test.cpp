@@ -1,0 +1,59 @@
+// The real program in a window: run it under a virtual X server for a few seconds of frames,
+// have it write a screenshot, and check the picture shows something (not one flat colour).
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+int runUnderXvfb(const std::string& args) {
+  const std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' " + std::string(CARROM_BINARY) + " " + args +
+                              " >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Distinct colours in a coarse grid over the picture.
+size_t distinctColours(const std::string& png, int& width, int& height) {
+  SDL_Surface* loaded = IMG_Load(png.c_str());
+  if (!loaded) return 0;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!s) return 0;
+  width = s->w;
+  height = s->h;
+  std::set<uint32_t> colours;
+  for (int y = 0; y < s->h; y += 16)
+    for (int x = 0; x < s->w; x += 16)
+      colours.insert(static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x]);
+  SDL_FreeSurface(s);
+  return colours.size();
+}
+
+TEST(ProgramWindowTest, ScreenshotOfEachSceneShowsAPicture) {
+  if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is missing (scripts/setup installs xvfb): window test skipped";
+  for (const char* scene : {"Dev-Bounce", "Game-c#"}) {
+    SCOPED_TRACE(scene);
+    const std::string png = testing::TempDir() + "carrom-window-" + std::to_string(getpid()) + ".png";
+    std::remove(png.c_str());
+    ASSERT_EQ(runUnderXvfb(std::string("--scene ") + scene + " --frames 90 --screenshot " + png), 0);
+    int width = 0, height = 0;
+    const size_t colours = distinctColours(png, width, height);
+    EXPECT_EQ(width, 1280);
+    EXPECT_EQ(height, 720);
+    EXPECT_GT(colours, 20u) << "the window showed (nearly) one flat colour";
+    std::remove(png.c_str());
+  }
+}
+
+}  // namespace
