@@ -91,7 +91,7 @@ engine::Vec3 OpponentAI::shotImpulse(engine::Vec3 direction, float shootPower, f
   return engine::normalized(direction) * shootPower * playerController::powerFactor(shotPower);
 }
 
-bool OpponentAI::takeShot() {
+bool OpponentAI::decideShot(engine::Vec3& impulse) {
   // The piece may have dropped during the wait: aim at whatever is on the board now.
   target = scene().findWithTag("ball");
   if (target == nullptr) return false;
@@ -101,10 +101,15 @@ bool OpponentAI::takeShot() {
   const engine::Vec3 S = bestShooter->position();
   const engine::Vec3 C = PlayerBasketCenter != nullptr ? PlayerBasketCenter->position() : S;
   directionToTarget = aimDirection(S, T, C, bestShooter->localScale().z);
-
   const float P = TeamsManager::getTeamSettings(prefs().getInt(profile::kPlayer2Flag, 0)).x;
-  if (auto* body = bestShooter->getComponent<engine::RigidBody>())
-    body->addImpulse(shotImpulse(directionToTarget, shootPower, P));
+  impulse = shotImpulse(directionToTarget, shootPower, P);
+  return true;
+}
+
+bool OpponentAI::takeShot() {
+  engine::Vec3 impulse;
+  if (!decideShot(impulse)) return false;
+  if (auto* body = bestShooter->getComponent<engine::RigidBody>()) body->addImpulse(impulse);
   ++shotsFired;
 
   isReadyToShoot = false;

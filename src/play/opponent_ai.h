@@ -56,6 +56,9 @@ class OpponentAI : public engine::Component {
   // task. With no piece tagged "ball" left it takes no shot: the turn then passes when the
   // shot clock runs out. Returns whether a shot was taken.
   bool takeShot();
+  // The decision alone: looks up the target, chooses `bestShooter` and `directionToTarget`
+  // and gives the impulse to apply; false with nothing to aim at. Changes nothing else.
+  bool decideShot(engine::Vec3& impulse);
   // The diagnostic overlay of the current shot: each frame it refreshes `debugLines` for a
   // development view (nothing of it is in the game's picture). It ends when the shot's settle
   // time has passed or `isReadyToShoot` is set, so it never outlives its shot.
