@@ -143,6 +143,9 @@ int runHeadless(engine::Runtime& runtime, const Options& options) {
   return 0;
 }
 
+// When main began, for the start-up figure.
+std::chrono::steady_clock::time_point gStarted;
+
 int runWindow(engine::Runtime& runtime, const Options& options) {
   std::string error;
   std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::open(engine::WindowOptions{}, error);
@@ -171,6 +174,11 @@ int runWindow(engine::Runtime& runtime, const Options& options) {
     if (!scene) break;
     runtime.collectDrawList(list);
     window->present(list, scene->camera());
+    if (frames == 0) {
+      const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gStarted).count();
+      engine::log::info("start-up: first frame drawn after " + std::to_string(static_cast<int>(ms)) + " ms (" +
+                        window->rendererName() + ")");
+    }
     ++frames;
   }
   if (options.screenshot && !window->screenshot(*options.screenshot)) return 1;
@@ -206,6 +214,7 @@ bool openProfile(engine::Runtime& runtime, const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  gStarted = std::chrono::steady_clock::now();
   const Options options = parseOptions(argc, argv);
   engine::log::setTerminalLevel(options.logLevel);
   engine::Random::global().reseed(options.seed);
