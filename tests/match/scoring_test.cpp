@@ -2,6 +2,7 @@
 #include "match/ball_manager.h"
 #include "match/ball_manager2.h"
 #include "match/match_fixture.h"
+#include "match/pocket_script.h"
 #include "match/queen_manager.h"
 
 namespace matchtest {
@@ -65,6 +66,12 @@ TEST_F(PieceFixture, PocketedPieceIsDeactivatedAfterItsOutOfPlayTime) {
   EXPECT_TRUE(man.activeSelf());
   runSeconds(2.0);
   EXPECT_FALSE(man.activeSelf());    // men after 10 s
+}
+
+TEST(PocketLight, ChosenByThePocketsName) {
+  const std::pair<const char*, int> names[] = {{"LeftTop", 0}, {"RightTop", 1}, {"RightBottom", 2}, {"LeftBottom", 3},
+                                               {"lefttop", -1}, {"Centre", -1}, {"", -1}};
+  for (const auto& [name, index] : names) EXPECT_EQ(PocketScript::lightIndexForName(name), index) << name;
 }
 
 TEST_F(PieceFixture, PocketLightFlashesForOneAndAHalfSeconds) {

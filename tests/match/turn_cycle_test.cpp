@@ -214,6 +214,18 @@ TEST_F(TurnCycleTest, ShootButtonPutsTheStrikerAtTheHandle) {
   EXPECT_FLOAT_EQ(gm().Striker->position().x, 2.5f);
 }
 
+TEST_F(TurnCycleTest, TappingTheShootButtonCommitsThePlacement) {
+  load();
+  const engine::Vec2 at = runner.screenOf(gm().ShootButton->position());
+  runner.pointerDown(at);
+  runner.runFrame();
+  runner.pointerUp(at);
+  runner.runFrames(2);
+  EXPECT_TRUE(gm().Striker->activeSelf());
+  EXPECT_FALSE(gm().StrikerPos->activeSelf());
+  EXPECT_FALSE(gm().ShootButton->activeSelf());
+}
+
 TEST_F(TurnCycleTest, RepeatCheckMovesTheStrikerOffPieces) {
   load();
   gm().OnShootButton();
