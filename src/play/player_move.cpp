@@ -32,7 +32,8 @@ void PlayerMove::placeForTurn() {
   }
   if (ShootButton == nullptr || !haveButtonHome_) return;
   engine::Vec3 b = buttonHome_;
-  if (y == kSide2BaselineY) b = {-b.x, 2 * kBoardCenterY - b.y, b.z};
+  if (y == kSide2BaselineY)
+    b = useSide2ButtonPosition ? side2ButtonPosition : engine::Vec3{-b.x, 2 * kBoardCenterY - b.y, b.z};
   if (!(ShootButton->position() == b)) ShootButton->setPosition(b);
 }
 

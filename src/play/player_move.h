@@ -3,7 +3,8 @@
 // close to a carrom man.
 //
 // In a two-player match the same handle and button serve side 2 on its turns: the handle then
-// stands on side 2's baseline and the button at its mirror place across the board's centre.
+// stands on side 2's baseline and the button at `side2ButtonPosition` (by default its own place
+// mirrored through the board's centre).
 #pragma once
 
 #include <vector>
@@ -29,6 +30,9 @@ class PlayerMove : public engine::Component {
   // Editor settings.
   std::vector<engine::SceneObject*> Geetiyan;  // the carrom men; entries 0..18 are read
   engine::SceneObject* ShootButton = nullptr;
+  // Where the Shoot button stands on side 2's turns of a two-player match, when set.
+  bool useSide2ButtonPosition = false;
+  engine::Vec3 side2ButtonPosition;
 
   // State.
   float Distance = 0;   // last distance computed between the handle and a man

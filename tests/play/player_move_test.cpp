@@ -129,6 +129,14 @@ TEST_F(PlayerMoveTest, OnSideTwosTurnInATwoPlayerMatchHandleAndButtonStandOnSide
   runner.runFrame();
   EXPECT_FLOAT_EQ(handle->position().y, PlayerMove::kSide1BaselineY);
   EXPECT_EQ(shootButton->position(), buttonHome);
+
+  // A scene may give side 2's button a place of its own.
+  placement->useSide2ButtonPosition = true;
+  placement->side2ButtonPosition = {12, 1, -1};
+  GlobalGameManager::playersTurn = false;
+  GlobalGameManager::opponentsTurn = true;
+  runner.runFrame();
+  EXPECT_EQ(shootButton->position(), (engine::Vec3{12, 1, -1}));
 }
 
 TEST_F(PlayerMoveTest, AgainstTheComputerTheHandleStaysOnSideOnesBaseline) {
