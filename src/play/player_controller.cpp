@@ -34,9 +34,9 @@ float playerController::scaleFactorForPull(float safeDistance) {
 
 float playerController::powerFactor(float shotPower) { return shotPower / 50.0f + 7.0f; }
 
-const char* playerController::flagKeyForTag(const std::string& tag) {
+std::string_view playerController::flagKeyForTag(const std::string& tag) {
   // Each side shoots with its own team's power; side 2's team is saved under "Player2Flag".
-  return tag == kSide2Tag ? profile::kPlayer2Flag.data() : profile::kPlayerFlag.data();
+  return tag == kSide2Tag ? profile::kPlayer2Flag : profile::kPlayerFlag;
 }
 
 void playerController::awake() {

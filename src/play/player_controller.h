@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
@@ -63,7 +64,7 @@ class playerController : public engine::Component {
   static float powerFactor(float shotPower);
   // The team index whose shot power drives a shot by a unit with this tag: "Player2Flag" for
   // "Player_2", "PlayerFlag" otherwise.
-  static const char* flagKeyForTag(const std::string& tag);
+  static std::string_view flagKeyForTag(const std::string& tag);
 
   // Shots fired by this component since the process began (for reports and tests).
   static int shotsFired;
