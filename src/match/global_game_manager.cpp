@@ -140,13 +140,17 @@ engine::Task GlobalGameManager::onSceneStart() {
     setActiveIf(Opponents[static_cast<size_t>(rng.intInclusive(0, last))], true);
   }
   if (AdsManager::instance) AdsManager::instance->destroyRequestBanner();
-  roundTurnManager();
-  co_await engine::WaitSeconds{1.5};
-  playSfx(startWistle);
+  // Every match starts from the same state, whatever the last one left. The counters are
+  // cleared before the first turn rather than with the whistle 1.5 s into it: a piece pocketed
+  // in those first moments keeps its points and its count, or the match could never reach its
+  // 19th piece.
   WhiteGeeti = 0;
   opponentGoals = 0;
   TotalPocketedPieces = 0;
   QueenGeeti = 0;
+  roundTurnManager();
+  co_await engine::WaitSeconds{1.5};
+  playSfx(startWistle);
 }
 
 // ---- Per frame ------------------------------------------------------------------------------

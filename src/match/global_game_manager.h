@@ -136,7 +136,7 @@ class GlobalGameManager final : public engine::Component {
   void onDestroy() override;
 
   // The scene-start task: keeps the screen awake, picks a board and an opponent, removes the
-  // menu banner, begins side 1's turn, and 1.5 s later whistles and zeroes the counters.
+  // menu banner, zeroes the counters, begins side 1's turn, and whistles 1.5 s later.
   engine::Task onSceneStart();
 
   // ---- Turn cycle ---------------------------------------------------------------------------

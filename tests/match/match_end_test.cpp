@@ -109,6 +109,35 @@ TEST_F(MatchEndTest, NineteenthPieceEndsTheMatchWithNoFurtherTurnOrWhistle) {
   EXPECT_EQ(gm().opponentGoalsText->text, "140");
 }
 
+TEST_F(MatchEndTest, LastTwoPiecesInOneShotEndTheMatchOnce) {
+  load();
+  GlobalGameManager::TotalPocketedPieces = 17;
+  GlobalGameManager::WhiteGeeti = 100;
+  shoot("Player");
+  dropInPocket(piece("WhiteMan-9"), "LeftTop");
+  runSeconds(0.5);
+  dropInPocket(piece("BlackMan-9"), "RightTop");
+  runSeconds(0.1);
+  audio().clearPlayed();
+  runSeconds(12.0);
+  EXPECT_TRUE(GlobalGameManager::gameIsFinished);
+  EXPECT_EQ(countLog("GAME IS FINISHED."), 1);
+  EXPECT_EQ(runtime.prefs().getInt("PlayerWins"), 1);
+  EXPECT_EQ(runtime.prefs().getInt("PlayerMoney"), 100);
+  EXPECT_EQ(countPlayed("game/start-whistle"), 0);
+  EXPECT_FALSE(gm().ShootButton->activeSelf());
+}
+
+TEST_F(MatchEndTest, PieceInTheFirstMomentsOfTheMatchCounts) {
+  load(false);
+  shoot("Player");
+  runSeconds(0.8);
+  dropInPocket(piece("BlackMan-2"));
+  runSeconds(1.5);  // past the kick-off whistle
+  EXPECT_EQ(GlobalGameManager::WhiteGeeti, 5);
+  EXPECT_EQ(GlobalGameManager::TotalPocketedPieces, 1);
+}
+
 TEST_F(MatchEndTest, QueenAsTheLastPieceEndsTheMatchUncovered) {
   load();
   GlobalGameManager::TotalPocketedPieces = 18;
