@@ -131,16 +131,27 @@ INSTANTIATE_TEST_SUITE_P(Pulls, ArrowAndRingTable,
                                            ScaleCase{3, 36, 2.9082f, 3.9082f, 9.7247f},
                                            ScaleCase{5, 36, 2.9082f, 3.9082f, 9.7247f}));
 
-TEST_F(PlayerControllerTest, ArrowPointsAlongTheShot) {
+struct HeadingCase {
+  engine::Vec3 pull;  // from the striker to the pointer
+  float heading;      // of the arrow, degrees from the board's x axis
+};
+
+class ArrowHeading : public PlayFixture, public ::testing::WithParamInterface<HeadingCase> {};
+
+TEST_P(ArrowHeading, ArrowPointsWhereTheStrikerWillGo) {
+  const HeadingCase c = GetParam();
   load();
-  const engine::Vec3 U = striker->position();
-  // Pull straight down: the shot goes up, the arrow's roll is that of the pull's angle to x.
-  dragStriker(U + engine::Vec3{0, -2, 0}, 2, false);
-  const float roll = arrow->eulerAngles().z;
-  EXPECT_NEAR(std::fmod(roll + 360.0f, 360.0f), 270.0f, 0.05f);  // −90: the d = (0, −2) case
-  dragStriker(U + engine::Vec3{2, 0, 0}, 2, false);
-  EXPECT_NEAR(std::fmod(arrow->eulerAngles().z + 360.0f, 360.0f), 0.0f, 0.05f);
+  dragStriker(striker->position() + c.pull, 2, false);
+  const float roll = std::fmod(arrow->eulerAngles().z + 360.0f, 360.0f);
+  const float diff = std::fabs(std::remainder(roll - c.heading, 360.0f));
+  EXPECT_LT(diff, 0.05f) << "roll " << roll;
 }
+
+INSTANTIATE_TEST_SUITE_P(Pulls, ArrowHeading,
+                         ::testing::Values(HeadingCase{{0, -2, 0}, 90}, HeadingCase{{2, 0, 0}, 180},
+                                           HeadingCase{{-2, 0, 0}, 0}, HeadingCase{{1, -1, 0}, 135},
+                                           HeadingCase{{-1, -1, 0}, 45}, HeadingCase{{0, 2, 0}, 270},
+                                           HeadingCase{{1, 1, 0}, 225}));
 
 struct PowerCase {
   int team;       // saved team index
