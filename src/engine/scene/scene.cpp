@@ -296,36 +296,37 @@ void Scene::dispatchPhysicsEvents() {
   }
 }
 
-void Scene::startAndUpdate() {
+// Calls `fn` on every enabled component of every active object that existed when the pass
+// began, in creation order. Objects made during the pass wait for the next frame.
+template <class Fn>
+void Scene::forEachRunningComponent(Fn&& fn) {
   const size_t count = live_.size();
-  // Every start due this frame runs before the first update.
   for (size_t i = 0; i < count && i < live_.size(); ++i) {
     SceneObject* o = live_[i];
+    // Index loop: a hook may add components to its own object.
     for (size_t k = 0; k < o->components().size(); ++k) {
       Component& c = *o->components()[k];
-      if (c.started_ || !c.enabled_ || !o->activeInHierarchy()) continue;
-      c.started_ = true;
-      c.start();
-    }
-  }
-  for (size_t i = 0; i < count && i < live_.size(); ++i) {
-    SceneObject* o = live_[i];
-    for (size_t k = 0; k < o->components().size(); ++k) {
-      Component& c = *o->components()[k];
-      if (c.started_ && c.enabled_ && o->activeInHierarchy()) c.update();
+      if (c.enabled_ && o->activeInHierarchy()) fn(c);
     }
   }
 }
 
+void Scene::startAndUpdate() {
+  // Every start due this frame runs before the first update.
+  forEachRunningComponent([](Component& c) {
+    if (c.started_) return;
+    c.started_ = true;
+    c.start();
+  });
+  forEachRunningComponent([](Component& c) {
+    if (c.started_) c.update();
+  });
+}
+
 void Scene::lateUpdate() {
-  const size_t count = live_.size();
-  for (size_t i = 0; i < count && i < live_.size(); ++i) {
-    SceneObject* o = live_[i];
-    for (size_t k = 0; k < o->components().size(); ++k) {
-      Component& c = *o->components()[k];
-      if (c.started_ && c.enabled_ && o->activeInHierarchy()) c.lateUpdate();
-    }
-  }
+  forEachRunningComponent([](Component& c) {
+    if (c.started_) c.lateUpdate();
+  });
 }
 
 }  // namespace engine

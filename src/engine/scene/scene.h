@@ -77,6 +77,8 @@ class Scene {
 
  private:
   void wakeComponent(Component& c);
+  template <class Fn>
+  void forEachRunningComponent(Fn&& fn);
   void destroyNow(SceneObject& object);
   SceneObject* objectById(uint64_t id) const;
   void dispatchPhysicsEvents();
