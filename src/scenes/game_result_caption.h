@@ -16,5 +16,10 @@ class GameResultCaption final : public engine::Component {
   std::vector<engine::TextureId> pictures;  // parallel lists: picture i shows caption i
   std::vector<std::string> captions;
 
+  // On showing and every frame: the caption of the picture shown now.
+  void onEnable() override;
   void update() override;
+
+ private:
+  void refresh();
 };

@@ -11,6 +11,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/button.h"
+#include "frontend/profile_keys.h"
 #include "match/ball_manager.h"
 #include "match/ball_manager2.h"
 #include "match/global_game_manager.h"
@@ -154,6 +155,29 @@ SceneObject& shotClockBar(engine::Scene& scene, const std::string& name, float x
   return bar;
 }
 
+// The usual rack round the queen: six men touching her, alternating white and black, and
+// twelve round them (white on the corners of the outer hexagon, black between), 9 of each.
+struct RackSpot {
+  engine::Vec2 offset;  // from the centre spot
+  bool white;
+};
+std::vector<RackSpot> rackSpots() {
+  const float gap = 2 * kManRadius + 0.02f;  // a hair apart, so nothing starts in contact
+  std::vector<RackSpot> spots;
+  for (int k = 0; k < 6; ++k) {
+    const float a = engine::kPi / 6 + static_cast<float>(k) * engine::kPi / 3;
+    spots.push_back({{std::cos(a) * gap, std::sin(a) * gap}, k % 2 == 0});
+  }
+  for (int k = 0; k < 6; ++k) {
+    const float a = engine::kPi / 6 + static_cast<float>(k) * engine::kPi / 3;
+    const float b = a + engine::kPi / 3;
+    spots.push_back({{std::cos(a) * 2 * gap, std::sin(a) * 2 * gap}, true});
+    const float mid = gap * 1.02f;  // mid-point of the hexagon's side, nudged out
+    spots.push_back({{(std::cos(a) + std::cos(b)) * mid, (std::sin(a) + std::sin(b)) * mid}, false});
+  }
+  return spots;
+}
+
 TextureId flagOrNone(int team) {
   const auto& flags = gameArt().flags;
   return team >= 0 && team < static_cast<int>(flags.size()) ? flags[static_cast<size_t>(team)] : 0;
@@ -250,32 +274,16 @@ void buildGameScene(engine::Scene& scene) {
 
   // ---- The pieces: queen on the centre spot, six men round her, twelve round them -------------
   SceneObject& queenPos = object(scene, "QueenPos", {0, kBoardCenterY, kPieceZ});
-  const float gap = 2 * kManRadius + 0.02f;
   std::vector<SceneObject*> pieces;
   int whites = 0, blacks = 0;
-  auto addMan = [&](float x, float y, bool white) {
-    const Vec3 at{x, kBoardCenterY + y, kPieceZ};
-    if (white) {
+  for (const RackSpot& spot : rackSpots()) {
+    const Vec3 at{spot.offset.x, kBoardCenterY + spot.offset.y, kPieceZ};
+    if (spot.white) {
       pieces.push_back(&piece<BallManager>(scene, "WhiteMan-" + std::to_string(++whites), at, art.whiteMan,
                                            sounds.railKnock));
     } else {
       pieces.push_back(&piece<BallManager2>(scene, "BlackMan-" + std::to_string(++blacks), at, art.blackMan,
                                             sounds.railKnock));
-    }
-  };
-  for (int k = 0; k < 6; ++k) {
-    const float a = engine::kPi / 6 + static_cast<float>(k) * engine::kPi / 3;
-    addMan(std::cos(a) * gap, std::sin(a) * gap, k % 2 == 0);
-  }
-  for (int k = 0; k < 12; ++k) {
-    // Corners of the outer hexagon and the mid-points of its sides.
-    const float a = engine::kPi / 6 + static_cast<float>(k / 2) * engine::kPi / 3;
-    if (k % 2 == 0) {
-      addMan(std::cos(a) * 2 * gap, std::sin(a) * 2 * gap, true);
-    } else {
-      const float b = a + engine::kPi / 3;
-      const float r = 2 * gap;
-      addMan((std::cos(a) + std::cos(b)) * r / 2 * 1.02f, (std::sin(a) + std::sin(b)) * r / 2 * 1.02f, false);
     }
   }
   SceneObject& queen = piece<QueenManager>(scene, "Queen", queenPos.position(), art.queen, sounds.railKnock);
@@ -297,7 +305,7 @@ void buildGameScene(engine::Scene& scene) {
 
   // ---- Side 1's panel: flag, names, score, shot clock, match clock, Shoot --------------------
   quad(object(scene, "Player1Panel", {-kPanelX, kBoardCenterY, kPanelZ}), art.panel, {7.6f, 20.6f, 1});
-  quad(object(scene, "Player1Flag", {-kPanelX, 9.3f, kPanelZ - 0.1f}), flagOrNone(store.getInt("PlayerFlag")),
+  quad(object(scene, "Player1Flag", {-kPanelX, 9.3f, kPanelZ - 0.1f}), flagOrNone(store.getInt(profile::kPlayerFlag)),
        {3.9f, 2.6f, 1});
   // The objects of one mode only: the computer's side ("Opponent") and player 2's ("Player_2").
   SceneObject& cpuSide = object(scene, "CpuSide", {0, 0, 0});
@@ -319,9 +327,9 @@ void buildGameScene(engine::Scene& scene) {
     gm.Opponents.push_back(&figure);
   }
   quad(object(scene, "CpuFlag", {kPanelX + 2.5f, 10.4f, kPanelZ - 0.2f}, &cpuSide),
-       flagOrNone(store.getInt("OpponentFlag")), {1.8f, 1.2f, 1});
+       flagOrNone(store.getInt(profile::kOpponentFlag)), {1.8f, 1.2f, 1});
   quad(object(scene, "Player2Flag", {kPanelX, 9.3f, kPanelZ - 0.1f}, &player2Side),
-       flagOrNone(store.getInt("Player2Flag")), {3.9f, 2.6f, 1});
+       flagOrNone(store.getInt(profile::kPlayer2Flag)), {3.9f, 2.6f, 1});
   gm.playerTwoName = &label(scene, "PlayerTwoName", {kPanelX, 5.5f, kLabelZ}, "", 0.75f);
   gm.opponentGoalsText = &label(scene, "OpponentGoalsText", {kPanelX, 4.1f, kLabelZ}, "0", 1.6f, kGold);
   gm.p2TimeBar = &shotClockBar(scene, "P2TimeBar", kPanelX, 2.3f, art.barFill2);
