@@ -87,11 +87,24 @@ void paintCornerArrow(Image& img, float sx, float sy) {
 Image paintBoard() {
   // Frame: dark rosewood; surface: pale maple plywood.
   Image img = engine::makeWoodGrain(kBoardPx, kBoardPx, Color::rgb(122, 62, 34), Color::rgb(62, 28, 14), 7);
+  // The surface is laid from long maple planks, each with its own fine grain, and a faint seam
+  // between them, as on a plywood board.
   const int surfacePx = static_cast<int>(std::round(pu(2 * kSurfaceHalf)));
-  const Image surface =
-      engine::makeWoodGrain(surfacePx, surfacePx, Color::rgb(243, 218, 170), Color::rgb(214, 176, 120), 21);
   const Vec2 topLeft = px(-kSurfaceHalf, kSurfaceHalf);
-  engine::blitImage(img, surface, static_cast<int>(std::round(topLeft.x)), static_cast<int>(std::round(topLeft.y)));
+  const int left = static_cast<int>(std::round(topLeft.x)), top = static_cast<int>(std::round(topLeft.y));
+  constexpr int kPlanks = 6;
+  for (int k = 0; k < kPlanks; ++k) {
+    const int y0 = surfacePx * k / kPlanks, y1 = surfacePx * (k + 1) / kPlanks;
+    const float tone = 1.0f + 0.025f * static_cast<float>((k * 5) % 3 - 1);
+    const Image plank = engine::makeWoodGrain(surfacePx, y1 - y0, engine::shadeColor(Color::rgb(244, 222, 178), tone),
+                                              engine::shadeColor(Color::rgb(222, 190, 138), tone),
+                                              21 + static_cast<uint32_t>(k) * 7);
+    engine::blitImage(img, plank, left, top + y0);
+    if (k > 0)
+      engine::drawLine(img, {static_cast<float>(left), static_cast<float>(top + y0)},
+                       {static_cast<float>(left + surfacePx), static_cast<float>(top + y0)}, 1.0f,
+                       Color::rgb(150, 110, 70, 50));
+  }
   // Frame bevel: a light edge outside, a shadow where frame meets surface.
   engine::strokeRoundedRect(img, {0, 0, kBoardPx, kBoardPx}, pu(0.5f), pu(0.12f), Color::rgb(160, 96, 58));
   engine::strokeRoundedRect(img, {pu(0.25f), pu(0.25f), kBoardPx - 2 * pu(0.25f), kBoardPx - 2 * pu(0.25f)}, pu(0.4f),
