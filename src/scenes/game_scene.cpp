@@ -172,8 +172,9 @@ std::vector<RackSpot> rackSpots() {
     const float a = engine::kPi / 6 + static_cast<float>(k) * engine::kPi / 3;
     const float b = a + engine::kPi / 3;
     spots.push_back({{std::cos(a) * 2 * gap, std::sin(a) * 2 * gap}, true});
-    const float mid = gap * 1.02f;  // mid-point of the hexagon's side, nudged out
-    spots.push_back({{(std::cos(a) + std::cos(b)) * mid, (std::sin(a) + std::sin(b)) * mid}, false});
+    // The mid-point of the hexagon's side, nudged out.
+    const float r = 2 * gap;
+    spots.push_back({{(std::cos(a) + std::cos(b)) * r / 2 * 1.02f, (std::sin(a) + std::sin(b)) * r / 2 * 1.02f}, false});
   }
   return spots;
 }
