@@ -81,10 +81,11 @@ const std::vector<FaceFile>& faceFiles() {
       const char* missing;
     };
     const Want wants[] = {
-        {FaceRole::Latin, {"Noto Sans"}, nullptr},
+        {FaceRole::Latin, {"Noto Sans"}, "text: font Noto Sans not found (install the Debian package fonts-noto-core)"},
         {FaceRole::Arabic, {"Noto Sans Arabic", "Noto Naskh Arabic"},
          "text: no Arabic font found (install the Debian package fonts-noto-core)"},
-        {FaceRole::Fallback, {"DejaVu Sans"}, nullptr},
+        {FaceRole::Fallback, {"DejaVu Sans"},
+         "text: font DejaVu Sans not found (install the Debian package fonts-dejavu-core)"},
     };
     for (const Want& want : wants) {
       for (const char* family : want.families) {
@@ -95,12 +96,8 @@ const std::vector<FaceFile>& faceFiles() {
         }
       }
       const bool found = !files.empty() && files.back().role == want.role;
-      if (!found && want.missing) log::error(want.missing);
+      if (!found) log::error(want.missing);
     }
-    const bool anyLatin = std::any_of(files.begin(), files.end(), [](const FaceFile& f) {
-      return f.role == FaceRole::Latin || f.role == FaceRole::Fallback;
-    });
-    if (!anyLatin) log::error("text: no Latin font found (install the Debian package fonts-noto-core or fonts-dejavu-core)");
   });
   return files;
 }

@@ -45,8 +45,9 @@ class SdlText {
     int width = 0;
   };
 
-  // Opens SDL2_ttf and looks the faces up. A missing face is logged once as an error naming the
-  // Debian package that provides it; text then uses whichever faces exist (or draws nothing).
+  // Opens SDL2_ttf and looks the faces up (once per process). Each missing face is one error line
+  // naming the Debian package that provides it; text then uses whichever faces exist, or draws
+  // nothing when there are none.
   SdlText();
   ~SdlText();
   SdlText(const SdlText&) = delete;

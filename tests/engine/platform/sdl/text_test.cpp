@@ -3,8 +3,12 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {
@@ -148,6 +152,32 @@ TEST_F(SdlTextTest, GlyphsAreWhiteWithAlphaAndEmptyTextDrawsNothing) {
 TEST_F(SdlTextTest, MalformedUtf8IsDrawnNotFatal) {
   const Image image = text_.renderLineImage(std::string("ok\xC3(\xFF", 5), kPixelHeight);
   EXPECT_GT(image.width, 0);
+}
+
+// Without any font the game still runs: one error line per missing face, naming its package,
+// and lines that draw nothing. Runs in a fresh process, since faces are looked up once per process.
+TEST(SdlTextWithoutFonts, ReportsEachMissingFaceAndDrawsNothing) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const std::string config = ::testing::TempDir() + "no_fonts.conf";
+        FILE* file = std::fopen(config.c_str(), "w");
+        std::fputs("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n", file);
+        std::fclose(file);
+        setenv("FONTCONFIG_FILE", config.c_str(), 1);
+        std::vector<std::string> errors;
+        log::setCapture([&](LogLevel level, std::string_view line) {
+          if (level == LogLevel::Error) errors.emplace_back(line);
+        });
+        SdlText text;
+        const bool quiet = !text.ready() && text.renderLineImage("Carrom", 32).width == 0 &&
+                           text.layoutLine("Carrom", 32).empty();
+        int named = 0;
+        for (const std::string& e : errors)
+          if (e.find("fonts-noto-core") != std::string::npos || e.find("fonts-dejavu-core") != std::string::npos) ++named;
+        std::exit(quiet && errors.size() == 3 && named == 3 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
