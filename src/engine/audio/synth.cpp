@@ -122,6 +122,12 @@ float peakOf(const Samples& s) {
   return peak;
 }
 
+float rmsOf(const Samples& s) {
+  double sum = 0;
+  for (float v : s) sum += static_cast<double>(v) * v;
+  return s.empty() ? 0.0f : static_cast<float>(std::sqrt(sum / static_cast<double>(s.size())));
+}
+
 void scaleToPeak(Samples& s, float peak) {
   const float current = peakOf(s);
   if (current <= 0) return;
@@ -344,10 +350,11 @@ AudioClip crowd(std::string name, float seconds, uint32_t seed) {
       chant[i] = f1.process(source[i]) + 0.6f * f2.process(source[i]);
     }
   }
-  const float roarPeak = peakOf(roar), chantPeak = peakOf(chant);
+  // Balanced by loudness (RMS), not by peaks: the chant sits clearly above the roar.
+  const float roarLevel = rmsOf(roar), chantLevel = rmsOf(chant);
   Samples out(n);
   for (size_t i = 0; i < n; ++i)
-    out[i] = (roarPeak > 0 ? 0.55f * roar[i] / roarPeak : 0) + (chantPeak > 0 ? 0.75f * chant[i] / chantPeak : 0);
+    out[i] = (roarLevel > 0 ? 0.6f * roar[i] / roarLevel : 0) + (chantLevel > 0 ? 1.0f * chant[i] / chantLevel : 0);
   scaleToPeak(out, 0.85f);
   fadeEdges(out, 0.05f, 0.1f);
   return finish(std::move(name), std::move(out));
