@@ -223,24 +223,29 @@ void GlobalGameManager::roundTurnManager() {
     OpponentAI::opponentCanShoot = false;
     whosTurn = "player";
     if (Striker) Striker->setTag("Player");
+  } else if (gameMode == 1) {
+    // Player 2 places and shoots as player 1 does, from side 2's baseline (the handle moves
+    // there on side 2's turns): the striker becomes player 2's unit for the turn, and the striker
+    // control, not the computer, takes the shot.
+    setActiveIf(StrikerPos, true);
+    setActiveIf(Striker, false);
+    setActiveIf(ShootButton, true);
+    playersTurn = false;
+    opponentsTurn = true;
+    playerController::canShoot = true;
+    OpponentAI::opponentCanShoot = false;
+    whosTurn = "opponent";
+    if (Striker) Striker->setTag("Player_2");
   } else {
     setActiveIf(StrikerPos, false);
     setActiveIf(Striker, true);
     setActiveIf(ShootButton, false);
     playersTurn = false;
     opponentsTurn = true;
+    playerController::canShoot = false;
+    OpponentAI::opponentCanShoot = true;
     whosTurn = "opponent";
-    if (gameMode == 1) {
-      // Player 2 shoots with the same striker: it becomes player 2's unit for the turn, and the
-      // striker control (not the computer) takes the shot.
-      playerController::canShoot = true;
-      OpponentAI::opponentCanShoot = false;
-      if (Striker) Striker->setTag("Player_2");
-    } else {
-      playerController::canShoot = false;
-      OpponentAI::opponentCanShoot = true;
-      if (Striker) Striker->setTag("Player");
-    }
+    if (Striker) Striker->setTag("Player");
   }
   if (Striker) {
     Striker->setPosition(homePoint());

@@ -360,6 +360,9 @@ void buildGameScene(engine::Scene& scene) {
   auto& placement = handle.addComponent<PlayerMove>();
   placement.Geetiyan = pieces;
   placement.ShootButton = &shootButton;
+  // On player 2's turns the button stands in player 2's panel.
+  placement.useSide2ButtonPosition = true;
+  placement.side2ButtonPosition = {kPanelX, -3.3f, kLabelZ + 0.5f};
 
   button(scene, "PauseBtn", {kPanelX, -6.3f, kLabelZ + 0.5f}, {5.4f, 1.9f, 1}, art.button, "PAUSE", "إيقاف",
          gm.eng_text, gm.arab_text);

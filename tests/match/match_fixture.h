@@ -106,7 +106,7 @@ class MatchFixture : public ::testing::Test {
   // test's own component (as the computer's is by its own).
   void shoot(const std::string& by) {
     if (by == "Player" || by == "Player_2") {
-      if (GlobalGameManager::playersTurn) gm().OnShootButton();
+      if (gm().StrikerPos->activeSelf()) gm().OnShootButton();
       playerController::canShoot = false;
       striker().getComponent<playerController>()->startTask(gm().managePostShoot(by));
     } else {

@@ -18,13 +18,19 @@ TEST_F(SavedValuesTest, TwoPlayerMatchHidesTheComputersSide) {
   EXPECT_NE(scene().findWithTag("Player_2"), nullptr);
   EXPECT_FALSE(gm().cpuTeam.empty());
   EXPECT_EQ(gm().playerTwoName->text, "SCORE: ");
-  // Player 2 shoots with the striker on side 2's turn.
+  // Player 2 places the striker on side 2's baseline and shoots with it as player 2's unit.
   giveTurnToSide2();
   runner.runFrame();
   EXPECT_TRUE(playerController::canShoot);
   EXPECT_FALSE(OpponentAI::opponentCanShoot);
   EXPECT_EQ(striker().tag(), "Player_2");
   EXPECT_TRUE(striker().getComponent<playerController>()->enabled());
+  EXPECT_TRUE(gm().StrikerPos->activeSelf());
+  EXPECT_TRUE(gm().ShootButton->activeSelf());
+  EXPECT_FALSE(striker().activeSelf());
+  EXPECT_NEAR(gm().StrikerPos->position().y, 7.64f, 1e-3);
+  gm().OnShootButton();
+  EXPECT_NEAR(striker().position().y, 7.64f, 1e-3);
   gm().setNewRound(2);
   runner.runFrame();
   EXPECT_EQ(striker().tag(), "Player");
