@@ -2,22 +2,24 @@
 //
 // Items are drawn in list order (the list comes sorted back to front) after clearing to the
 // list's clear colour; nothing is presented here. World points go through the camera to pixels
-// (bottom-left origin) and are flipped to SDL's top-left origin. Quads are two triangles
-// (SDL_RenderGeometry), so any rotation, mirroring (negative size) and partial fill work:
-//  - a quad is `size` world units, centred on `center`, turned counter-clockwise by rotationRad
-//    (clockwise on the screen after the flip); texture row 0 is the quad's top edge;
+// (bottom-left origin) and are flipped to SDL's top-left origin.
+//  - A quad is `size` world units, centred on `center`, turned counter-clockwise by rotationRad
+//    (clockwise on the screen after the flip); texture row 0 is the quad's top edge; a negative
+//    size mirrors it. Turned quads are triangles (SDL_RenderGeometry), upright ones plain copies
+//    (SDL_RenderCopyExF: the software renderer blits those far faster, and filtered).
 //  - `fillAmount` (0..1) keeps the part from the texture's left edge, in geometry and texture
-//    coordinates alike;
-//  - `color` tints the texture (or is the colour of an untextured quad), alpha included.
+//    coordinates alike.
+//  - `color` tints the texture (or is the colour of an untextured quad), alpha included. A
+//    texture id the library does not know draws as plain colour, so a missing picture shows.
 // Text items are shaped by SdlText at their on-screen pixel height (so they are sharp), in white,
 // and tinted like quads. The line's box is `textHeight` world units tall and centred vertically
 // on `center`; horizontally `center` is the box's centre, left edge or right edge by `align`.
 // Text items ignore `size` and `fillAmount`; they turn like quads, about their anchor.
 //
-// Textures are uploaded once per texture id and revision (TextureLibrary::global()), with
-// halved levels for drawing them small; a shaped
-// line is cached by (text, pixel-size step) and freed after it goes unused for a few seconds of
-// frames. A frame in which nothing changed uploads and rasterises nothing.
+// Textures are uploaded once per texture id and revision (TextureLibrary::global()), with halved
+// levels for drawing them small. A shaped line is cached by (text, pixel-size step) — colour is
+// applied when drawing, so a label changing colour is not shaped again — and freed after about
+// 300 frames unused. A frame in which nothing changed uploads and rasterises nothing.
 #pragma once
 
 #include <cstdint>
