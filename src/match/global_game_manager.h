@@ -142,7 +142,9 @@ class GlobalGameManager final : public engine::Component {
   // ---- Turn cycle ---------------------------------------------------------------------------
 
   // Begins the turn `round` names; does nothing while a pocketing is resolved or after the end.
-  // When the match clock has run out the match ends here instead.
+  // When the match clock has run out the match ends here instead. Side 1 (and player 2 in a
+  // two-player match) gets the placement handle and the Shoot button; the computer gets the
+  // striker at a random point of its baseline.
   void roundTurnManager();
   // The shot clock of side `_ID` ran out: the other side's turn.
   void setNewRound(int _ID);
