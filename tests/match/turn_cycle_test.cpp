@@ -192,6 +192,21 @@ TEST_F(TurnCycleTest, PauseStopsClocksAndSettleTime) {
   EXPECT_EQ(GlobalGameManager::round, 2);
 }
 
+TEST_F(TurnCycleTest, PauseStopsThePocketingSequence) {
+  load();
+  shoot("Player");
+  dropInPocket(piece("WhiteMan-3"));
+  runSeconds(1.0);
+  runtime.clock.timeScale = 0;
+  runSeconds(20.0);
+  EXPECT_TRUE(GlobalGameManager::goalHappened);
+  EXPECT_EQ(bannersShown(), 1);
+  EXPECT_TRUE(piece("WhiteMan-3").activeSelf());  // its 10 s out of play stand still too
+  runtime.clock.timeScale = 1;
+  ASSERT_TRUE(runUntil([] { return !GlobalGameManager::goalHappened; }, 5.0));
+  EXPECT_TRUE(sideOnePlacing(gm()));
+}
+
 TEST_F(TurnCycleTest, StrikerComponentsFollowCanShoot) {
   load();
   auto* control = striker().getComponent<playerController>();
@@ -257,17 +272,26 @@ TEST_F(TurnCycleTest, CrowdChantsKeepComing) {
 }
 
 TEST_F(TurnCycleTest, LanguageShowsOneListAndTheModesTitle) {
-  load();
-  pubR::language_option = 1;
-  runner.runFrame();
-  EXPECT_FALSE(gm().eng_text[0]->activeSelf());
-  EXPECT_TRUE(gm().arab_text[0]->activeSelf());
-  EXPECT_TRUE(gm().arab_text[1]->activeSelf());   // the computer's title in a single-player match
-  EXPECT_FALSE(gm().arab_text[2]->activeSelf());  // player 2's title hidden
-  pubR::language_option = 0;
-  runner.runFrame();
-  EXPECT_TRUE(gm().eng_text[0]->activeSelf());
-  EXPECT_FALSE(gm().arab_text[0]->activeSelf());
+  struct Case {
+    int mode;
+    bool computerTitle, player2Title;
+  };
+  for (const Case c : {Case{0, true, false}, Case{1, false, true}, Case{5, true, true}}) {
+    SCOPED_TRACE(c.mode);
+    runtime.prefs().setInt("GameMode", c.mode);
+    load();
+    pubR::language_option = 1;
+    runner.runFrame();
+    EXPECT_FALSE(gm().eng_text[0]->activeSelf());
+    EXPECT_TRUE(gm().arab_text[0]->activeSelf());
+    EXPECT_EQ(gm().arab_text[1]->activeSelf(), c.computerTitle);
+    EXPECT_EQ(gm().arab_text[2]->activeSelf(), c.player2Title);
+    pubR::language_option = 0;
+    runner.runFrame();
+    EXPECT_TRUE(gm().eng_text[0]->activeSelf());
+    EXPECT_FALSE(gm().arab_text[0]->activeSelf());
+    EXPECT_FALSE(gm().arab_text[1]->activeSelf());
+  }
 }
 
 }  // namespace
