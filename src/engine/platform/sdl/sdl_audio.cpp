@@ -1,5 +1,11 @@
 #include "engine/platform/sdl/sdl_audio.h"
 
+#include <cstdio>
+#if defined(__unix__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
@@ -20,6 +26,38 @@ uint64_t serialOf(VoiceId voice) { return voice >> kChannelBits; }
 
 }  // namespace
 
+namespace {
+// ALSA's library writes its own complaints straight to stderr while SDL probes for a sound card
+// (a dozen lines on a machine without one). The game reports the outcome itself in one log
+// line, so the probe runs with stderr parked on /dev/null.
+class QuietStderr {
+ public:
+  QuietStderr() {
+#if defined(__unix__)
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+#endif
+  }
+  ~QuietStderr() {
+#if defined(__unix__)
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+#endif
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+}  // namespace
+
 std::unique_ptr<AudioDevice> SdlAudioDevice::createAudioDevice() {
   std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
   if (device->open()) return device;
@@ -29,6 +67,7 @@ std::unique_ptr<AudioDevice> SdlAudioDevice::createAudioDevice() {
 }
 
 bool SdlAudioDevice::open() {
+  const QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   subsystemOpen_ = true;
   // 16-bit stereo asked for; the device may settle on another rate or channel count, and the
