@@ -73,6 +73,7 @@ void PieceBehaviour::scorePocketing() {
 }
 
 void PieceBehaviour::takeOutOfPlay() {
+  ++pocketings_;
   if (auto* renderer = object().getComponent<engine::Renderer>()) renderer->setShown(false);
   if (auto* body = object().getComponent<engine::RigidBody>()) {
     body->setVelocity({0, 0, 0});
@@ -88,18 +89,24 @@ void PieceBehaviour::onTriggerEnter(engine::Collider& other) {
     scorePocketing();
     takeOutOfPlay();
     if (auto* collider = object().getComponent<engine::Collider>()) collider->setEnabled(false);
-    startTask(wait());
+    startTask(wait(pocketings_));
   } else if (trigger.compareTag("opponentGoalTrigger")) {
     startPocketingSequence();
     takeOutOfPlay();
     // Any piece that vanishes this way is out for good, the queen too.
     object().setTag("abc");
-    startTask(wait());
+    startTask(wait(pocketings_));
   }
 }
 
-engine::Task PieceBehaviour::wait() {
+engine::Task PieceBehaviour::wait(int pocketing) {
   co_await engine::WaitSeconds{rules_.outOfPlaySeconds};
+  // A queen put back on its spot in the meantime is a full piece again: the wait of her earlier
+  // drop must not take her off the board (the match could then never reach its last piece).
+  // If she dropped again, the newer drop's own wait takes her out in its time.
+  if (pocketing != pocketings_) co_return;
+  const auto* renderer = object().getComponent<engine::Renderer>();
+  if (renderer && renderer->shown()) co_return;
   object().setActive(false);
 }
 

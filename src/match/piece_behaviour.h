@@ -54,8 +54,9 @@ class PieceBehaviour : public engine::Component {
   void manageBallFriction();
   // Sets the clip of the piece's source and plays it unless the source is already playing.
   void playSfx(engine::AudioClip _clip);
-  // Deactivates the piece's own object after its out-of-play time.
-  engine::Task wait();
+  // Deactivates the piece's own object after its out-of-play time, unless it has come back into
+  // play since (a returned queen) — `pocketing` is the count of the drop it waits for.
+  engine::Task wait(int pocketing);
   // Stores the distance between `striker` and the piece in `distance`.
   void DistanceCalculator();
 
@@ -71,4 +72,5 @@ class PieceBehaviour : public engine::Component {
   void takeOutOfPlay();
 
   PieceRules rules_;
+  int pocketings_ = 0;  // drops so far; a wait acts only for the latest one
 };

@@ -24,6 +24,7 @@
 #include "play/player_collider_manager.h"
 #include "play/player_controller.h"
 #include "play/player_move.h"
+#include "play/striker_friction.h"
 #include "play/striker_physics.h"
 #include "scenes/game_art.h"
 #include "scenes/game_result_caption.h"
@@ -201,7 +202,8 @@ void buildGameScene(engine::Scene& scene) {
   // hand the computer's points to side 1.
   SceneObject& striker = object(scene, "Striker", {0, -5.25f, kStrikerZ});
   striker.setTag("Player");
-  quad(striker, art.striker, {2 * kStrikerRadius, 2 * kStrikerRadius, 1});
+  // Its scale is its diameter on every axis: the computer's aim offsets read the depth one.
+  quad(striker, art.striker, {2 * kStrikerRadius, 2 * kStrikerRadius, 2 * kStrikerRadius});
   auto& strikerBody = striker.addComponent<engine::RigidBody>();
   strikerBody.mass = StrikerPhysics::kMass;
   strikerBody.drag = StrikerPhysics::kDrag;
@@ -219,6 +221,7 @@ void buildGameScene(engine::Scene& scene) {
   companion.selectionCircle = &turnRing;
   companion.unitsBallHit = sounds.pieceClick;
   striker.addComponent<playerColliderManager>().unitsBallHit = sounds.pieceClick;
+  striker.addComponent<StrikerFriction>();
 
   // ---- The referee, before the side set-ups, which read the mode its set-up saves ------------
   SceneObject& controller = object(scene, "GameController", {0, 0, 0});
@@ -293,7 +296,8 @@ void buildGameScene(engine::Scene& scene) {
   // ---- Aiming markers ------------------------------------------------------------------------
   SceneObject& helperBegin = object(scene, "MouseHelperBegin", {0, -5.25f, kPieceZ});
   helperBegin.setTag("mouseHelperBegin");
-  helperBegin.addComponent<mouseFollow>();
+  // Held at the striker's own depth, so the pull is measured in the board's plane.
+  helperBegin.addComponent<mouseFollow>().zOffset = kStrikerZ;
   SceneObject& helperEnd = object(scene, "MouseHelperEnd", {0, -5.25f, kPieceZ});
   helperEnd.setTag("mouseHelperEnd");
   SceneObject& arrow = object(scene, "HelperArrow", {0, -5.25f, -1.5f});

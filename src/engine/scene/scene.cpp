@@ -140,16 +140,16 @@ void Scene::destroyNow(SceneObject& object) {
 
 void Scene::processDestroys(double scaledDelta) {
   if (pendingDestroys_.empty()) return;
-  std::vector<SceneObject*> due;
+  destroyScratch_.clear();
   for (PendingDestroy& p : pendingDestroys_) {
     p.remaining -= scaledDelta;
     if (p.remaining <= 1e-6) {
-      due.push_back(p.object);
+      destroyScratch_.push_back(p.object);
       p.object = nullptr;
     }
   }
   std::erase_if(pendingDestroys_, [](const PendingDestroy& p) { return p.object == nullptr; });
-  for (SceneObject* o : due) destroyNow(*o);
+  for (SceneObject* o : destroyScratch_) destroyNow(*o);
 }
 
 void Scene::destroyAll() {
@@ -270,9 +270,10 @@ void Scene::fixedStep(float dt) {
 }
 
 void Scene::dispatchPhysicsEvents() {
-  // Copy: a handler may change the world, which must not disturb the list being read.
-  const std::vector<PhysicsEvent> events(physics_->events().begin(), physics_->events().end());
-  for (const PhysicsEvent& e : events) {
+  // Copy: a handler may change the world, which must not disturb the list being read. The
+  // buffer is kept so that steps with contacts allocate nothing once it has grown.
+  eventScratch_.assign(physics_->events().begin(), physics_->events().end());
+  for (const PhysicsEvent& e : eventScratch_) {
     SceneObject* a = objectById(e.userBodyA);
     SceneObject* b = objectById(e.userBodyB);
     if (!a || !b) continue;
@@ -280,6 +281,10 @@ void Scene::dispatchPhysicsEvents() {
     auto* colB = reinterpret_cast<Collider*>(static_cast<uintptr_t>(e.userShapeB));
     auto deliver = [&](SceneObject* self, SceneObject* other, Collider* otherCollider) {
       if (!self->activeInHierarchy() || !other->activeInHierarchy()) return;
+      // A collider switched off by an earlier handler of this step takes no further part: a
+      // fast piece may touch a pocket twice within one step's sub-steps, and must be pocketed
+      // once.
+      if ((colA && !colA->enabled()) || (colB && !colB->enabled())) return;
       // Index loop: a handler may add components.
       for (size_t i = 0; i < self->components().size(); ++i) {
         Component& c = *self->components()[i];

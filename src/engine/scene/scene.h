@@ -104,6 +104,8 @@ class Scene {
   std::vector<PendingDestroy> pendingDestroys_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::vector<PhysicsBinding> bindings_;
+  std::vector<PhysicsEvent> eventScratch_;
+  std::vector<SceneObject*> destroyScratch_;
 };
 
 }  // namespace engine

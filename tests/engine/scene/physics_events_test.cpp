@@ -130,3 +130,37 @@ TEST_F(PhysicsEventsTest, ObjectMovedByCodeIsTeleportedAndDeactivatedBodiesLeave
 }
 
 }  // namespace
+
+namespace {
+
+// Switches its own collider off at the first trigger entry, as a pocketed piece does.
+class OnceOnly final : public engine::Component {
+ public:
+  int entries = 0;
+  void onTriggerEnter(engine::Collider&) override {
+    ++entries;
+    object().getComponent<engine::Collider>()->setEnabled(false);
+  }
+};
+
+TEST_F(PhysicsEventsTest, ColliderSwitchedOffByAHandlerGetsNoFurtherEventsFromTheSameStep) {
+  OnceOnly* piece = nullptr;
+  load([&](engine::Scene& s) {
+    engine::SceneObject& p = s.createObject("piece");
+    p.addComponent<engine::RigidBody>().mass = 1;
+    p.addComponent<engine::CircleCollider>().radius = 0.4f;
+    piece = &p.addComponent<OnceOnly>();
+    // Two overlapping triggers around the piece: both report entries in the same step.
+    for (const float x : {-0.3f, 0.3f}) {
+      engine::SceneObject& t = s.createObject("pocket");
+      t.setPosition({x, 0, 0});
+      auto& c = t.addComponent<engine::CircleCollider>();
+      c.radius = 0.5f;
+      c.isTrigger = true;
+    }
+  });
+  runner.runSeconds(0.2);
+  EXPECT_EQ(piece->entries, 1);
+}
+
+}  // namespace
