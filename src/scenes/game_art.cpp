@@ -22,13 +22,6 @@ using engine::Vec2;
 
 constexpr float kPi = engine::kPi;
 
-// Paints `make` under `name` unless the library already has it.
-TextureId textureOnce(const std::string& name, const std::function<Image()>& make) {
-  engine::TextureLibrary& library = engine::TextureLibrary::global();
-  if (const TextureId id = library.find(name)) return id;
-  return library.add(name, make());
-}
-
 // ---- The board --------------------------------------------------------------------------------
 
 constexpr int kBoardPx = 1024;
@@ -391,65 +384,72 @@ Image paintResult(int index, bool arabic) {
 
 GameArt paintAll() {
   GameArt a;
-  a.board = textureOnce("game/board", paintBoard);
-  a.whiteMan = textureOnce("game/white-man", [] {
+  // Every picture is listed first and painted together on all cores: start-up waits for the
+  // slowest picture rather than for the sum of them.
+  std::vector<engine::PaintJob> jobs;
+  auto job = [&jobs](std::string name, std::function<Image()> make, TextureId* id) {
+    jobs.push_back({std::move(name), std::move(make), id});
+  };
+  job("game/board", paintBoard, &a.board);
+  job("game/white-man", [] {
     return engine::makeDisc(128, Color::rgb(246, 236, 212), Color::rgb(196, 176, 140), 0.85f, 2);
-  });
-  a.blackMan = textureOnce("game/black-man", [] {
+  }, &a.whiteMan);
+  job("game/black-man", [] {
     return engine::makeDisc(128, Color::rgb(52, 40, 36), Color::rgb(20, 14, 12), 0.85f, 2);
-  });
-  a.queen = textureOnce("game/queen", [] {
+  }, &a.blackMan);
+  job("game/queen", [] {
     return engine::makeDisc(128, Color::rgb(214, 30, 52), Color::rgb(140, 10, 28), 0.85f, 2);
-  });
-  a.striker = textureOnce("game/striker", paintStriker);
-  a.shadow = textureOnce("game/soft-disc", [] { return engine::makeSoftDisc(128, 0.35f); });
-  a.glow = textureOnce("game/glow", [] { return engine::makeSoftDisc(128, 0.1f); });
-  a.turnRing = textureOnce("game/turn-ring", [] { return engine::makeRing(128, 10, Color::rgb(80, 255, 120)); });
-  a.powerRing = textureOnce("game/power-ring", [] { return engine::makeRing(256, 6, Color::rgb(255, 255, 255, 160)); });
-  a.arrow = textureOnce("game/arrow", [] { return engine::makeArrow(256, 64, Color::rgb(255, 240, 120, 230)); });
-  a.handle = textureOnce("game/handle", paintHandle);
-  a.marker = textureOnce("game/marker", [] { return engine::makeDisc(32, Color::rgb(255, 255, 255, 120), Color{1, 1, 1, 0}, 0, 0); });
-  a.panel = textureOnce("game/panel", [] {
+  }, &a.queen);
+  job("game/striker", paintStriker, &a.striker);
+  job("game/soft-disc", [] { return engine::makeSoftDisc(128, 0.35f); }, &a.shadow);
+  job("game/glow", [] { return engine::makeSoftDisc(128, 0.1f); }, &a.glow);
+  job("game/turn-ring", [] { return engine::makeRing(128, 10, Color::rgb(80, 255, 120)); }, &a.turnRing);
+  job("game/power-ring", [] { return engine::makeRing(256, 6, Color::rgb(255, 255, 255, 160)); }, &a.powerRing);
+  job("game/arrow", [] { return engine::makeArrow(256, 64, Color::rgb(255, 240, 120, 230)); }, &a.arrow);
+  job("game/handle", paintHandle, &a.handle);
+  job("game/marker", [] { return engine::makeDisc(32, Color::rgb(255, 255, 255, 120), Color{1, 1, 1, 0}, 0, 0); }, &a.marker);
+  job("game/panel", [] {
     return engine::makeRoundedPanel(320, 720, 28, Color::rgb(70, 40, 24, 235), Color::rgb(36, 20, 12, 235),
                                     Color::rgb(214, 170, 90), 6);
-  });
-  a.barTrack = textureOnce("game/bar-track", [] {
+  }, &a.panel);
+  job("game/bar-track", [] {
     return engine::makeRoundedPanel(256, 32, 14, Color::rgb(30, 20, 14), Color::rgb(50, 36, 26), Color::rgb(120, 90, 50), 3);
-  });
-  a.barFill1 = textureOnce("game/bar-fill-1", [] {
+  }, &a.barTrack);
+  job("game/bar-fill-1", [] {
     return engine::makeRoundedPanel(256, 32, 14, Color::rgb(120, 230, 120), Color::rgb(30, 150, 50), Color{0, 0, 0, 0}, 0);
-  });
-  a.barFill2 = textureOnce("game/bar-fill-2", [] {
+  }, &a.barFill1);
+  job("game/bar-fill-2", [] {
     return engine::makeRoundedPanel(256, 32, 14, Color::rgb(255, 170, 90), Color::rgb(210, 80, 30), Color{0, 0, 0, 0}, 0);
-  });
-  a.button = textureOnce("game/button", [] {
+  }, &a.barFill2);
+  job("game/button", [] {
     return engine::makeRoundedPanel(256, 96, 40, Color::rgb(250, 200, 70), Color::rgb(200, 120, 20), Color::rgb(120, 60, 10), 5);
-  });
-  a.buttonGreen = textureOnce("game/button-green", [] {
+  }, &a.button);
+  job("game/button-green", [] {
     return engine::makeRoundedPanel(256, 96, 40, Color::rgb(110, 220, 110), Color::rgb(30, 140, 50), Color::rgb(10, 70, 20), 5);
-  });
-  a.banner = textureOnce("game/banner", [] {
+  }, &a.buttonGreen);
+  job("game/banner", [] {
     return engine::makeRoundedPanel(640, 160, 60, Color::rgb(255, 214, 70), Color::rgb(226, 120, 20), Color::rgb(120, 40, 10), 8);
-  });
-  a.statusPanel = textureOnce("game/status-panel", [] {
+  }, &a.banner);
+  job("game/status-panel", [] {
     return engine::makeRoundedPanel(800, 560, 40, Color::rgb(60, 34, 20, 245), Color::rgb(26, 14, 8, 245),
                                     Color::rgb(230, 190, 100), 8);
-  });
+  }, &a.statusPanel);
   for (int i = 0; i < 5; ++i) {
-    a.results[i] = textureOnce("game/result-en-" + std::to_string(i), [i] { return paintResult(i, false); });
-    a.resultsArab[i] = textureOnce("game/result-ar-" + std::to_string(i), [i] { return paintResult(i, true); });
+    job("game/result-en-" + std::to_string(i), [i] { return paintResult(i, false); }, &a.results[i]);
+    job("game/result-ar-" + std::to_string(i), [i] { return paintResult(i, true); }, &a.resultsArab[i]);
   }
   for (int i = 0; i < 21; ++i)
-    a.flags[i] = textureOnce("flag/" + std::to_string(i), [i] { return engine::makeFlag(192, 128, flagDesign(i)); });
+    job("flag/" + std::to_string(i), [i] { return engine::makeFlag(192, 128, flagDesign(i)); }, &a.flags[i]);
   for (int i = 0; i < 21; ++i) {
-    a.strikerFlags[i] = textureOnce("game/striker-flag-" + std::to_string(i), [i] {
+    job("game/striker-flag-" + std::to_string(i), [i] {
       return engine::makeDiscFromImage(160, engine::makeFlag(240, 160, flagDesign(i)), Color::rgb(240, 236, 220), 0.8f);
-    });
+    }, &a.strikerFlags[i]);
   }
   for (int i = 0; i < 9; ++i)
-    a.backgrounds[i] = textureOnce("game/background-" + std::to_string(i), [i] { return paintBackground(i); });
+    job("game/background-" + std::to_string(i), [i] { return paintBackground(i); }, &a.backgrounds[i]);
   for (int i = 0; i < 11; ++i)
-    a.opponents[i] = textureOnce("game/opponent-" + std::to_string(i), [i] { return paintOpponent(i); });
+    job("game/opponent-" + std::to_string(i), [i] { return paintOpponent(i); }, &a.opponents[i]);
+  engine::paintOnce(jobs);
   return a;
 }
 

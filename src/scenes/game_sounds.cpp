@@ -1,6 +1,8 @@
 #include "scenes/game_sounds.h"
 
+#include <future>
 #include <string>
+#include <vector>
 
 #include "engine/audio/synth.h"
 
@@ -8,22 +10,38 @@ namespace scenes {
 
 namespace {
 
+// Each clip is made on its own thread: the crowd recordings are long, and start-up should wait
+// for the longest of them, not for all of them in turn.
+template <class Make>
+std::future<engine::AudioClip> later(Make make) {
+  return std::async(std::launch::async, make);
+}
+
 GameSounds makeAll() {
-  GameSounds s;
-  s.startWhistle = engine::whistle("game/start-whistle", 0.6f, false);
-  s.finishWhistle = engine::concatenate(
-      "game/finish-whistle",
-      {engine::whistle("game/finish-1", 0.35f, true), engine::whistle("game/finish-2", 0.35f, true),
-       engine::whistle("game/finish-3", 1.1f, true)},
-      0.12f);
+  auto start = later([] { return engine::whistle("game/start-whistle", 0.6f, false); });
+  auto finish = later([] {
+    return engine::concatenate(
+        "game/finish-whistle",
+        {engine::whistle("game/finish-1", 0.35f, true), engine::whistle("game/finish-2", 0.35f, true),
+         engine::whistle("game/finish-3", 1.1f, true)},
+        0.12f);
+  });
+  std::vector<std::future<engine::AudioClip>> chants, drops, cheers;
   for (uint32_t seed = 1; seed <= 4; ++seed)
-    s.crowdChants.push_back(engine::crowd("game/crowd-chant-" + std::to_string(seed), 6.0f, seed * 11));
+    chants.push_back(later([seed] { return engine::crowd("game/crowd-chant-" + std::to_string(seed), 6.0f, seed * 11); }));
   for (uint32_t seed = 1; seed <= 3; ++seed)
-    s.goalSfx.push_back(engine::pocketDrop("game/pocket-drop-" + std::to_string(seed), seed * 5));
+    drops.push_back(later([seed] { return engine::pocketDrop("game/pocket-drop-" + std::to_string(seed), seed * 5); }));
   for (uint32_t seed = 1; seed <= 2; ++seed)
-    s.goalHappenedSfx.push_back(engine::crowd("game/cheer-" + std::to_string(seed), 2.5f, 100 + seed));
+    cheers.push_back(later([seed] { return engine::crowd("game/cheer-" + std::to_string(seed), 2.5f, 100 + seed); }));
+
+  GameSounds s;
   s.railKnock = engine::knock("game/rail-knock", 3);
   s.pieceClick = engine::click("game/piece-click", 9);
+  s.startWhistle = start.get();
+  s.finishWhistle = finish.get();
+  for (auto& f : chants) s.crowdChants.push_back(f.get());
+  for (auto& f : drops) s.goalSfx.push_back(f.get());
+  for (auto& f : cheers) s.goalHappenedSfx.push_back(f.get());
   return s;
 }
 

@@ -1,5 +1,8 @@
 #include "engine/render/painter.h"
 
+#include <atomic>
+#include <thread>
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,6 +10,27 @@ namespace engine {
 namespace {
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+// Calls `paint(yBegin, yEnd)` for bands of rows that together cover [0, rows), on several
+// threads when the picture is large enough to be worth it. `paint` must only touch its rows.
+// Starting threads costs tens of microseconds each, so only large pictures (the board's wood) are
+// split; everything smaller paints on the calling thread.
+template <class Paint>
+void forEachRowBand(int rows, int columns, Paint&& paint) {
+  constexpr int64_t kSplitPixels = 64 * 1024;
+  const int64_t pixels = static_cast<int64_t>(rows) * columns;
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int bands = pixels < kSplitPixels ? 1 : std::min(cores, std::max(1, rows / 8));
+  if (bands <= 1) {
+    paint(0, rows);
+    return;
+  }
+  std::vector<std::thread> threads;
+  for (int b = 1; b < bands; ++b)
+    threads.emplace_back([&, b] { paint(rows * b / bands, rows * (b + 1) / bands); });
+  paint(0, rows / bands);
+  for (std::thread& t : threads) t.join();
+}
 
 // Coverage of a pixel whose centre is `distance` pixels outside the edge (negative inside): a
 // linear ramp one pixel wide centred on the edge.
@@ -193,7 +217,8 @@ Image paintLitDisc(int size, Color rim, float shading, int rings, Face face) {
 }  // namespace
 
 uint32_t packColor(Color c) {
-  auto byte = [](float v) { return static_cast<uint32_t>(std::lround(clamp01(v) * 255.0f)); };
+  // Rounds half up, as lround does for these non-negative values, without the library call.
+  auto byte = [](float v) { return static_cast<uint32_t>(clamp01(v) * 255.0f + 0.5f); };
   return byte(c.a) << 24 | byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
 }
 
@@ -466,7 +491,9 @@ Image makeFlag(int width, int height, const FlagDesign& d) {
 Image makeWoodGrain(int width, int height, Color light, Color dark, uint32_t seed) {
   Image image = makeBlankImage(width, height, light);
   const float ringSpacing = std::max(6.0f, static_cast<float>(height) / 16.0f);
-  for (int y = 0; y < height; ++y) {
+  // Every pixel is its own function of (x, y): bands of rows are painted on all cores.
+  forEachRowBand(height, width, [&](int yBegin, int yEnd) {
+  for (int y = yBegin; y < yEnd; ++y) {
     for (int x = 0; x < width; ++x) {
       const float fx = static_cast<float>(x), fy = static_cast<float>(y);
       // Growth rings: lines along x, bent by slow noise into long arches, so the grain flows.
@@ -487,6 +514,7 @@ Image makeWoodGrain(int width, int height, Color light, Color dark, uint32_t see
       image.pixels[static_cast<size_t>(y) * width + x] = packColor(withAlpha(mixColor(light, dark, t), 1));
     }
   }
+  });
   return image;
 }
 
@@ -501,6 +529,31 @@ Image makeArrow(int width, int height, Color color) {
                           {0, mid + shaft * 0.5f}};
   fillPolygon(image, outline, color);
   return image;
+}
+
+void paintOnce(std::vector<PaintJob>& jobs) {
+  TextureLibrary& library = TextureLibrary::global();
+  std::vector<size_t> missing;
+  for (size_t i = 0; i < jobs.size(); ++i)
+    if (library.find(jobs[i].name) == 0) missing.push_back(i);
+
+  // Each picture is independent: workers take the next unpainted one until none is left.
+  std::vector<Image> painted(jobs.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t k = next++; k < missing.size(); k = next++) painted[missing[k]] = jobs[missing[k]].make();
+  };
+  const size_t workers = std::min<size_t>(missing.size(), std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> threads;
+  for (size_t t = 1; t < workers; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    TextureId id = library.find(jobs[i].name);
+    if (id == 0) id = library.add(jobs[i].name, std::move(painted[i]));
+    if (jobs[i].id) *jobs[i].id = id;
+  }
 }
 
 }  // namespace engine

@@ -12,6 +12,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <span>
 #include <vector>
 
@@ -135,5 +137,20 @@ Image makeWoodGrain(int width, int height, Color light, Color dark, uint32_t see
 // right edge at mid-height. On a quad with rotation θ (counter-clockwise in the world) it points
 // along (cos θ, sin θ).
 Image makeArrow(int width, int height, Color color);
+
+// ---- Painting many pictures at start-up ------------------------------------------------------
+
+// One picture to register under `name`; `make` must be self-contained (it may run on another
+// thread). `id` receives the texture's id.
+struct PaintJob {
+  std::string name;
+  std::function<Image()> make;
+  TextureId* id = nullptr;
+};
+
+// Registers every job's picture in TextureLibrary::global(), painting only those the library
+// does not have yet, spread over the machine's cores. Ids are given in the jobs' order, so they
+// are the same whatever the number of cores.
+void paintOnce(std::vector<PaintJob>& jobs);
 
 }  // namespace engine
