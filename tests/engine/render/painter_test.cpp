@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -259,3 +261,44 @@ TEST(PainterMakers, BlitDrawsOneImageOverAnother) {
 
 }  // namespace
 }  // namespace engine
+
+namespace {
+
+TEST(PaintOnceTest, PaintsOnlyWhatIsMissingAndGivesIdsInTheJobsOrder) {
+  engine::TextureLibrary& library = engine::TextureLibrary::global();
+  const engine::TextureId existing = library.add("paint-once/existing", engine::makeBlankImage(2, 2));
+  std::atomic<int> painted{0};
+  std::vector<engine::TextureId> ids(40, 0);
+  std::vector<engine::PaintJob> jobs;
+  engine::TextureId existingId = 0;
+  jobs.push_back({"paint-once/existing", [&] {
+                    ++painted;
+                    return engine::makeBlankImage(1, 1);
+                  },
+                  &existingId});
+  for (int i = 0; i < 40; ++i) {
+    jobs.push_back({"paint-once/" + std::to_string(i), [&painted, i] {
+                      ++painted;
+                      return engine::makeBlankImage(i + 1, 1);
+                    },
+                    &ids[static_cast<size_t>(i)]});
+  }
+  engine::paintOnce(jobs);
+  EXPECT_EQ(painted.load(), 40);
+  EXPECT_EQ(existingId, existing);
+  for (int i = 0; i < 40; ++i) {
+    const auto id = ids[static_cast<size_t>(i)];
+    EXPECT_EQ(library.find("paint-once/" + std::to_string(i)), id);
+    ASSERT_NE(library.image(id), nullptr);
+    EXPECT_EQ(library.image(id)->width, i + 1) << "each picture under its own name";
+    if (i > 0) EXPECT_EQ(id, ids[static_cast<size_t>(i - 1)] + 1) << "ids follow the jobs' order";
+  }
+  // A second call paints nothing and returns the same ids.
+  std::vector<engine::TextureId> again = ids;
+  for (size_t i = 1; i < jobs.size(); ++i) jobs[i].id = &again[i - 1];
+  engine::paintOnce(jobs);
+  EXPECT_EQ(painted.load(), 40);
+  EXPECT_EQ(again, ids);
+}
+
+}  // namespace
