@@ -291,7 +291,9 @@ TEST(PaintOnceTest, PaintsOnlyWhatIsMissingAndGivesIdsInTheJobsOrder) {
     EXPECT_EQ(library.find("paint-once/" + std::to_string(i)), id);
     ASSERT_NE(library.image(id), nullptr);
     EXPECT_EQ(library.image(id)->width, i + 1) << "each picture under its own name";
-    if (i > 0) EXPECT_EQ(id, ids[static_cast<size_t>(i - 1)] + 1) << "ids follow the jobs' order";
+    if (i > 0) {
+      EXPECT_EQ(id, ids[static_cast<size_t>(i - 1)] + 1) << "ids follow the jobs' order";
+    }
   }
   // A second call paints nothing and returns the same ids.
   std::vector<engine::TextureId> again = ids;
