@@ -53,7 +53,11 @@ void playerController::awake() {
   showAim(false);
 }
 
-void playerController::start() { GlobalGameManager::whosTurn = "player"; }
+void playerController::start() {
+  // Names side 1's turn as the match begins. A unit whose start comes late (first shown on side
+  // 2's turn) must not take that turn's name away, or side 2's pockets would score for side 1.
+  if (!GlobalGameManager::opponentsTurn) GlobalGameManager::whosTurn = "player";
+}
 
 bool playerController::isMyTurn() const {
   const std::string& tag = object().tag();
