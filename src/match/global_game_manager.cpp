@@ -68,6 +68,7 @@ void GlobalGameManager::awake() {
 
   goalHappened = false;
   shootHappened = false;
+  pocketingsInFlight = 0;
   gameIsFinished = false;
   round = 1;
   canPlayCrowdChants = true;
@@ -468,6 +469,14 @@ engine::Task GlobalGameManager::managePostShoot(std::string _shootBy) {
 
 engine::Task GlobalGameManager::managePostGoal(std::string _goalBy) {
   (void)_goalBy;
+  // Counted while it runs, however it ends (a finished frame or a cancelled one).
+  struct InFlight {
+    InFlight() { ++pocketingsInFlight; }
+    ~InFlight() { pocketingsInFlight = std::max(0, pocketingsInFlight - 1); }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+  };
+  const InFlight inFlight;
   goalHappened = true;
   shootHappened = false;
   engine::Random& rng = random();
@@ -498,6 +507,7 @@ engine::Task GlobalGameManager::managePostGoal(std::string _goalBy) {
   co_await engine::WaitSeconds{3};
 
   if (gameIsFinished) co_return;  // the match clock ended the match meanwhile
+  if (pocketingsInFlight > 1) co_return;  // another piece's sequence still runs: it decides
   if (TotalPocketedPieces > goalLimit) {
     gameIsFinished = true;
     manageGameFinishState();

@@ -66,6 +66,10 @@ class GlobalGameManager final : public engine::Component {
   // The match clock runs and ends matches; soaks and tests that play on the pieces alone turn it
   // off.
   static inline bool matchClockEnabled = true;
+  // Pocketing sequences running now. One shot can drop several pieces, each with its own
+  // sequence; only the last to finish hands the turn on, so the turn begins once, after every
+  // banner, and never again under a shot already taken in it.
+  static inline int pocketingsInFlight = 0;
 
   // ---- Editor fields (set by the scene builder) ---------------------------------------------
 

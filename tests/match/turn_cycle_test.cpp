@@ -103,7 +103,7 @@ TEST_F(TurnCycleTest, PieceAfterTheSettleTimeScoresButTheTurnHasPassed) {
   EXPECT_TRUE(OpponentAI::opponentCanShoot);
 }
 
-TEST_F(TurnCycleTest, TwoPiecesInOneShotRunTwoSequences) {
+TEST_F(TurnCycleTest, TwoPiecesInOneShotRunTwoSequencesAndTheTurnBeginsOnceAfterBoth) {
   load();
   shoot("Player");
   runSeconds(1.0);
@@ -114,19 +114,39 @@ TEST_F(TurnCycleTest, TwoPiecesInOneShotRunTwoSequences) {
   EXPECT_EQ(bannersShown(), 2);
   EXPECT_EQ(GlobalGameManager::WhiteGeeti, 20);
   audio().clearPlayed();
-  // The first sequence ends: the turn begins although the second is still running.
-  ASSERT_TRUE(runUntil([this] { return gm().ShootButton->activeSelf(); }, 6.0));
-  EXPECT_TRUE(sideOnePlacing(gm()));
-  runSeconds(0.5);
-  // The second ends: the turn begins again with the striker hidden at home and clocks full.
-  gm().OnShootButton();
-  gm().p1TimeBarCurrentScale = 0.3f;
-  runSeconds(0.6);
+  // The first sequence ends (about 5.75 s after its drop): the second still runs, so no turn
+  // begins yet and the clocks stand still.
+  runSeconds(5.0);
+  EXPECT_TRUE(GlobalGameManager::goalHappened);
+  EXPECT_FALSE(gm().ShootButton->activeSelf());
+  EXPECT_EQ(countPlayed("game/start-whistle"), 0);
+  // The second ends: the same side's turn begins, once, with the clocks full.
+  ASSERT_TRUE(runUntil([this] { return gm().ShootButton->activeSelf(); }, 2.0));
   EXPECT_FALSE(GlobalGameManager::goalHappened);
   EXPECT_TRUE(sideOnePlacing(gm()));
   EXPECT_GT(gm().p1TimeBarCurrentScale, 0.95f);
-  EXPECT_EQ(countLog("Idhr"), 6);
-  EXPECT_EQ(countPlayed("game/start-whistle"), 2);
+  // A shot taken now is not disturbed by any further hand-over.
+  gm().OnShootButton();
+  runSeconds(3.0);
+  EXPECT_TRUE(gm().Striker->activeSelf());
+  EXPECT_EQ(countLog("Idhr"), 5);
+  EXPECT_EQ(countPlayed("game/start-whistle"), 1);
+}
+
+TEST_F(TurnCycleTest, ComputerShootsOnceAfterItsShotPocketsSeveralPieces) {
+  load(true, true);
+  giveTurnToSide2();
+  ASSERT_TRUE(runUntil([] { return OpponentAI::shotsFired == 1; }, 2.0));
+  runSeconds(0.5);
+  for (const char* name : {"WhiteMan-1", "BlackMan-1", "WhiteMan-2"}) {
+    dropInPocket(piece(name), "LeftTop");
+    runSeconds(0.3);
+  }
+  // Every sequence ends, side 2 keeps the turn, and the computer takes exactly one more shot.
+  ASSERT_TRUE(runUntil([] { return !GlobalGameManager::goalHappened; }, 8.0));
+  EXPECT_TRUE(GlobalGameManager::opponentsTurn);
+  runSeconds(3.0);
+  EXPECT_EQ(OpponentAI::shotsFired, 2);
 }
 
 TEST_F(TurnCycleTest, TurnRequestDuringAPocketingIsDropped) {
