@@ -85,6 +85,15 @@ void PieceBehaviour::takeOutOfPlay() {
 
 void PieceBehaviour::onTriggerEnter(engine::Collider& other) {
   const engine::SceneObject& trigger = other.object();
+  const bool pocket = trigger.compareTag("playerGoalTrigger") || trigger.compareTag("opponentGoalTrigger");
+  if (pocket && GlobalGameManager::gameIsFinished) {
+    // A piece still rolling when the match clock ended the match drops in quietly: the result
+    // is decided, so no points, no banner and no cheer over the status screen.
+    takeOutOfPlay();
+    if (auto* collider = object().getComponent<engine::Collider>()) collider->setEnabled(false);
+    startTask(wait(pocketings_));
+    return;
+  }
   if (trigger.compareTag("playerGoalTrigger")) {
     scorePocketing();
     takeOutOfPlay();

@@ -37,8 +37,8 @@ class Autoplay : public engine::Component {
   static constexpr float kClearance = 1.35f;
   // Attempts to place the handle in one turn before leaving the turn to its shot clock.
   static constexpr int kPlacementAttempts = 6;
-  // Game seconds after the scene opens before the first move: the match zeroes its scores at
-  // the start whistle (1.5 s in), and nothing may be pocketed before that.
+  // Game seconds after the scene opens before the first move: the start whistle blows 1.5 s in,
+  // and side 1 waits for it as a player would.
   static constexpr double kStartDelay = 2.0;
   // Half the playing surface and its centre's y: a piece's centre never leaves this square.
   static constexpr float kSurfaceHalf = 9.65f;

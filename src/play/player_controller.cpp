@@ -1,5 +1,7 @@
 #include "play/player_controller.h"
 
+#include <cstdio>
+
 #include <cmath>
 #include <string>
 
@@ -50,6 +52,12 @@ void playerController::awake() {
   currentDistance = 0;
   shootDirectionVector = {};
   canShoot = true;
+  showAim(false);
+}
+
+void playerController::onDisable() {
+  // The turn can pass in the middle of a drag (its shot clock ran out); the release then never
+  // comes, so the aim must not stay on the board through the other side's turn.
   showAim(false);
 }
 
@@ -134,7 +142,10 @@ void playerController::manageArrowTransform() {
   const float k = scaleFactorForPull(safeDistance);
   if (arrowPlane != nullptr) arrowPlane->setLocalScale({1 + k, 1 + k, 0.001f});
   if (shootCircle != nullptr) shootCircle->setLocalScale({1 + 3 * k, 1 + 3 * k, 0.001f});
-  engine::log::info(std::to_string(k) + "  ye x hai");
+  // Formatted into a buffer: this runs every frame of a drag and must not allocate.
+  char line[48];
+  std::snprintf(line, sizeof line, "%f  ye x hai", static_cast<double>(k));
+  engine::log::info(line);
 }
 
 void playerController::onPointerUp() {

@@ -50,6 +50,7 @@ class playerController : public engine::Component {
   engine::Vec3 shootDirectionVector;  // unit vector from the unit towards the pointer marker
 
   void awake() override;
+  void onDisable() override;
   void start() override;
   void update() override;
   void onPointerDrag() override;

@@ -7,7 +7,7 @@ namespace scenes {
 
 void registerAllScenes(engine::SceneManager& manager) {
   manager.registerScene(kDevBounceScene, buildDevBounceScene);
-  manager.registerScene("Game-c#", buildGameScene);
+  manager.registerScene(kGameScene, buildGameScene);
 }
 
 const char* firstSceneName() { return kGameScene; }
