@@ -236,14 +236,17 @@ int SdlText::pointSizeFor(int pixelHeight) const {
   return std::max(1, static_cast<int>(std::lround(static_cast<float>(pixelHeight) * ratio)));
 }
 
+void SdlText::trimFonts() {
+  // Many sizes over a long session (window resizes): start the cache afresh. Only ever called
+  // before a line is shaped, never while one holds fonts (a line needs at most three).
+  if (fonts_.size() < kMaxOpenFonts) return;
+  for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+  fonts_.clear();
+}
+
 TTF_Font* SdlText::font(int faceIndex, int pointSize) {
   const auto key = std::make_pair(faceIndex, pointSize);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  if (fonts_.size() >= kMaxOpenFonts) {
-    // Many sizes over a long session (window resizes): start the cache afresh.
-    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
-    fonts_.clear();
-  }
   TTF_Font* f = TTF_OpenFont(faces_[faceIndex].path.c_str(), pointSize);
   if (!f) return nullptr;
   TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
@@ -360,6 +363,7 @@ std::vector<SdlText::Piece> SdlText::shapePieces(std::string_view utf8, int poin
 std::vector<SdlText::Run> SdlText::layoutLine(std::string_view utf8, int pixelHeight) {
   std::vector<Run> runs;
   if (faces_.empty()) return runs;
+  trimFonts();
   const int pointSize = pointSizeFor(std::clamp(pixelHeight, kMinPixelHeight, kMaxPixelHeight));
   int x = 0;
   for (const Piece& p : shapePieces(utf8, pointSize)) {
@@ -372,6 +376,7 @@ std::vector<SdlText::Run> SdlText::layoutLine(std::string_view utf8, int pixelHe
 SdlText::Line SdlText::renderLine(std::string_view utf8, int pixelHeight) {
   Line line;
   if (faces_.empty()) return line;
+  trimFonts();
   ++rasterisations_;
   pixelHeight = std::clamp(pixelHeight, kMinPixelHeight, kMaxPixelHeight);
   const int pointSize = pointSizeFor(pixelHeight);

@@ -72,6 +72,8 @@ class SdlText {
   struct Face;
   struct Piece;
   TTF_Font* font(int faceIndex, int pointSize);
+  // Closes every cached font once the cache is full; called only between lines.
+  void trimFonts();
   int pointSizeFor(int pixelHeight) const;
   std::vector<Piece> shapePieces(std::string_view utf8, int pointSize);
 

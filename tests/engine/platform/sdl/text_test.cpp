@@ -156,6 +156,16 @@ TEST_F(SdlTextTest, MalformedUtf8IsDrawnNotFatal) {
 
 // Without any font the game still runs: one error line per missing face, naming its package,
 // and lines that draw nothing. Runs in a fresh process, since faces are looked up once per process.
+TEST_F(SdlTextTest, ManySizesOverALongSessionKeepEveryLineDrawable) {
+  // Each size opens fonts; once the cache is full it starts afresh. That must never happen in the
+  // middle of a line that already holds a font (a crash inside the shaper under the sanitizers).
+  // One Latin line, then Arabic lines (an Arabic and a Latin font each) at ever new sizes: the
+  // cache fills up at every possible point of a line.
+  ASSERT_GT(text_.renderLineImage("Score", 7).width, 0);
+  for (int px = 8; px < 160; ++px) ASSERT_GT(text_.renderLineImage("سلام", px).width, 0) << px;
+  EXPECT_GT(text_.renderLineImage("أهلا Carrom 25", 90).width, 0);
+}
+
 TEST(SdlTextWithoutFonts, ReportsEachMissingFaceAndDrawsNothing) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
