@@ -158,6 +158,12 @@ int runWindow(engine::Runtime& runtime, const Options& options) {
   engine::SdlWindow* w = window.get();
   runtime.device.setBackend({[w](bool on) { w->keepScreenOn(on); },
                              [w](const std::string& url) { return w->openUrl(url); }});
+  // The scenes outlive the window (they go with the runtime), and their last calls to the device
+  // must not reach a closed window: the hooks are removed on every way out.
+  struct DetachDevice {
+    engine::Device& device;
+    ~DetachDevice() { device.setBackend({}); }
+  } const detach{runtime.device};
 
   engine::DrawList list;
   long long frames = 0;
@@ -182,8 +188,6 @@ int runWindow(engine::Runtime& runtime, const Options& options) {
     ++frames;
   }
   if (options.screenshot && !window->screenshot(*options.screenshot)) return 1;
-  // The scenes go before the window and the sound device they draw and play through.
-  runtime.device.setBackend({});
   return 0;
 }
 

@@ -6,6 +6,8 @@ namespace engine {
 
 VoiceId NullAudioDevice::play(const AudioClip& clip, float /*volume*/) {
   if (!clip) return 0;
+  // The record is for tests; a long silent run (no sound card) keeps only the latest plays.
+  if (played_.size() >= kMaxRecorded) played_.erase(played_.begin(), played_.begin() + kMaxRecorded / 2);
   played_.push_back(clip->name);
   const VoiceId id = next_++;
   voices_.push_back({id, clip->seconds()});

@@ -38,7 +38,7 @@ class NullAudioDevice final : public AudioDevice {
   float masterVolume() const override { return master_; }
   void advance(float realSeconds) override;
 
-  // Names of the clips played so far, in order.
+  // Names of the clips played so far, in order (the latest few thousand).
   const std::vector<std::string>& played() const { return played_; }
   void clearPlayed() { played_.clear(); }
 
@@ -48,6 +48,7 @@ class NullAudioDevice final : public AudioDevice {
     float remaining;
   };
   std::vector<Voice> voices_;
+  static constexpr size_t kMaxRecorded = 4096;
   std::vector<std::string> played_;
   VoiceId next_ = 1;
   float master_ = 1;

@@ -27,7 +27,14 @@ class Collider : public Component {
 
  protected:
   Collider() = default;
-  Collider(const Collider& other) = default;
+  // Copies the settings; the copy gets its own shape when it wakes.
+  Collider(const Collider& other)
+      : Component(other),
+        isTrigger(other.isTrigger),
+        raycastTarget(other.raycastTarget),
+        friction(other.friction),
+        restitution(other.restitution),
+        density(other.density) {}
   virtual ShapeDef shapeDef() const = 0;
 
  private:

@@ -12,8 +12,22 @@ PhysicsWorld* RigidBody::world() const {
 
 void RigidBody::awake() {
   body_ = object().scene().ensureBody(object());
+  // A collider added before this component made the body static; it moves now.
+  PhysicsWorld& w = object().scene().physics();
+  w.setBodyType(body_, isKinematic ? BodyType::Kinematic : BodyType::Dynamic);
+  w.setLinearDamping(body_, drag);
+  w.setBullet(body_, bullet);
   applyMass();
 }
+
+RigidBody::RigidBody(const RigidBody& other)
+    : CopyableComponent<RigidBody>(other),
+      mass(other.mass),
+      drag(other.drag),
+      angularDrag(other.angularDrag),
+      isKinematic(other.isKinematic),
+      bullet(other.bullet),
+      freezeRotation(other.freezeRotation) {}
 
 void RigidBody::applyMass() {
   if (PhysicsWorld* w = world(); w && mass > 0) w->setMass(body_, mass);

@@ -37,6 +37,10 @@ class RigidBody final : public CopyableComponent<RigidBody> {
 
   void awake() override;
 
+  RigidBody() = default;
+  // Copies the settings; the copy gets its own body when it wakes.
+  RigidBody(const RigidBody& other);
+
  private:
   PhysicsWorld* world() const;
   BodyId body_;

@@ -9,15 +9,11 @@ namespace engine {
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (!object_ || !object_->activeInHierarchy() || !object_->scene().isOpen()) return;
+  if (!object_ || !object_->scene().isOpen()) return;
   if (enabled) {
-    if (!awoken_) {
-      awoken_ = true;
-      awake();
-    }
-    onEnable();
+    if (object_->activeInHierarchy()) object_->scene().wakeComponent(*this);
   } else {
-    onDisable();
+    object_->scene().sleepComponent(*this);
   }
 }
 

@@ -98,6 +98,7 @@ class Component {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
+  bool enableNotified_ = false;  // onEnable was called and onDisable not since
 };
 
 // Base for components whose copy is a plain member-wise copy of their settings.

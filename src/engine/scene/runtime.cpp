@@ -12,7 +12,9 @@ Runtime::Runtime()
       audio_(std::make_unique<NullAudioDevice>()),
       tasks_(std::make_unique<TaskScheduler>()),
       scenes_(std::make_unique<SceneManager>(*this)),
-      physicsFactory_([] { return createPhysicsWorld(); }) {}
+      physicsFactory_([] { return createPhysicsWorld(); }) {
+  setCurrentTaskFrame(clock.frameCount());
+}
 
 Runtime::~Runtime() {
   // Scenes first: their components may still reach the services while being destroyed.
@@ -54,7 +56,13 @@ void Runtime::handlePointer() {
   const Vec2 px = input.pointerPosition();
   const Vec2 world = cam.screenToWorld(px, 0).xy();
 
+  // A press belongs to the scene it was made in; after any load it is gone.
+  if (pressLoad_ != scenes_->loadCount()) {
+    pressed_ = nullptr;
+    pressedButton_ = nullptr;
+  }
   if (input.pointerWentDown()) {
+    pressLoad_ = scenes_->loadCount();
     Button* best = nullptr;
     float bestZ = 0;
     scenes_->forEachScene([&](Scene& s) { best = topButtonAt(s, world, best, bestZ); });
@@ -125,12 +133,7 @@ void Runtime::runFrame(float realDelta) {
   scenes_->forEachScene([&](Scene& s) { s.processDestroys(clock.deltaTime()); });
   const int loadsBefore = scenes_->loadCount();
   scenes_->applyPendingLoad();
-  if (scenes_->loadCount() != loadsBefore) {
-    // Whatever was pressed belonged to the old scene.
-    pressed_ = nullptr;
-    pressedButton_ = nullptr;
-    physicsAccumulator_ = 0;
-  }
+  if (scenes_->loadCount() != loadsBefore) physicsAccumulator_ = 0;
 }
 
 void Runtime::collectDrawList(DrawList& out) {

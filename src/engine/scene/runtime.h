@@ -62,6 +62,7 @@ class Runtime {
   double physicsAccumulator_ = 0;
   SceneObject* pressed_ = nullptr;
   class Button* pressedButton_ = nullptr;
+  int pressLoad_ = 0;  // the scene load in which the press was made
 };
 
 }  // namespace engine

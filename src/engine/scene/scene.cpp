@@ -42,6 +42,8 @@ void Scene::adoptObject(std::unique_ptr<SceneObject> object) {
 
 std::unique_ptr<SceneObject> Scene::releaseObject(SceneObject& object) {
   std::erase(live_, &object);
+  // A destruction asked for here no longer concerns this scene.
+  std::erase_if(pendingDestroys_, [&](const PendingDestroy& p) { return p.object == &object; });
   byId_.erase(object.id());
   auto it = std::find_if(owned_.begin(), owned_.end(), [&](const auto& p) { return p.get() == &object; });
   if (it == owned_.end()) return nullptr;
@@ -75,7 +77,7 @@ SceneObject& Scene::instantiate(const SceneObject& original, Vec3 position, Vec3
   if (open_) {
     forEachInTree(copy, [&](SceneObject& o) {
       if (!o.activeInHierarchy()) return;
-      for (const auto& c : o.components()) wakeComponent(*c);
+      for (size_t k = 0; k < o.components().size(); ++k) wakeComponent(*o.components()[k]);
     });
   }
   return copy;
@@ -86,29 +88,41 @@ void Scene::wakeComponent(Component& c) {
     c.awoken_ = true;
     c.awake();
   }
-  if (c.enabled_ && c.object().activeInHierarchy()) c.onEnable();
+  if (c.enabled_ && !c.enableNotified_ && c.object().activeInHierarchy()) {
+    c.enableNotified_ = true;
+    c.onEnable();
+  }
+}
+
+void Scene::sleepComponent(Component& c) {
+  if (!c.enableNotified_) return;
+  c.enableNotified_ = false;
+  c.onDisable();
 }
 
 void Scene::open() {
   if (open_) return;
   open_ = true;
-  // Index loop: awake may create further objects, which wake themselves.
-  for (size_t i = 0; i < live_.size(); ++i) {
-    SceneObject* o = live_[i];
-    if (!o->activeInHierarchy()) continue;
+  // The objects the builder made, as they were: awake may create objects (which wake
+  // themselves) or move one out of the scene (a survivor, woken where it went).
+  const std::vector<SceneObject*> built = live_;
+  for (SceneObject* o : built) {
+    if (o->scene_ != this || !o->activeInHierarchy()) continue;
     for (size_t k = 0; k < o->components().size(); ++k) wakeComponent(*o->components()[k]);
   }
 }
 
 void Scene::objectActivationChanged(SceneObject& object, bool active) {
-  if (!open_) return;
-  for (const auto& c : object.components()) {
-    if (active) {
-      wakeComponent(*c);
-    } else {
-      if (c->enabled_ && c->awoken_) c->onDisable();
-      tasks().cancelOwnedBy(c.get());
+  // Index loops: a hook may add components to the object.
+  if (!active) {
+    // Tasks end with their object even before the scene opens (a builder may start one).
+    for (size_t k = 0; k < object.components().size(); ++k) {
+      Component& c = *object.components()[k];
+      if (open_) sleepComponent(c);
+      tasks().cancelOwnedBy(&c);
     }
+  } else if (open_) {
+    for (size_t k = 0; k < object.components().size(); ++k) wakeComponent(*object.components()[k]);
   }
   for (PhysicsBinding& b : bindings_)
     if (b.object == &object) physics_->setBodyEnabled(b.body, active);
@@ -124,11 +138,11 @@ void Scene::destroyNow(SceneObject& object) {
   // Children first, so that a parent's onDestroy sees its children gone.
   const std::vector<SceneObject*> children = object.children_;
   for (SceneObject* child : children) destroyNow(*child);
-  const bool wasActive = object.activeInHierarchy();
-  for (const auto& c : object.components()) {
-    if (wasActive && c->enabled_ && c->awoken_) c->onDisable();
-    tasks().cancelOwnedBy(c.get());
-    if (c->awoken_) c->onDestroy();
+  for (size_t k = 0; k < object.components().size(); ++k) {
+    Component& c = *object.components()[k];
+    sleepComponent(c);
+    tasks().cancelOwnedBy(&c);
+    if (c.awoken_) c.onDestroy();
   }
   forgetBody(object);
   object.destroyed_ = true;

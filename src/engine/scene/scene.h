@@ -68,7 +68,11 @@ class Scene {
   void processDestroys(double scaledDelta);
   void destroyAll();
 
-  // Engine internals used by SceneObject and the physics components.
+  // Engine internals used by SceneObject, Component and the physics components.
+  // awake once, then onEnable if enabled on an active object and not told already.
+  void wakeComponent(Component& c);
+  // onDisable if onEnable was the last thing it was told.
+  void sleepComponent(Component& c);
   void objectActivationChanged(SceneObject& object, bool active);
   BodyId ensureBody(SceneObject& object);
   void forgetBody(SceneObject& object);
@@ -76,7 +80,6 @@ class Scene {
   std::unique_ptr<SceneObject> releaseObject(SceneObject& object);
 
  private:
-  void wakeComponent(Component& c);
   template <class Fn>
   void forEachRunningComponent(Fn&& fn);
   void destroyNow(SceneObject& object);

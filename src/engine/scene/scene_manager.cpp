@@ -1,6 +1,8 @@
 #include "engine/scene/scene_manager.h"
 
 #include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/scene/runtime.h"
 
 namespace engine {
@@ -53,6 +55,9 @@ bool SceneManager::loadNow(const std::string& name) {
   pending_.clear();
   // The old scene goes first: its objects are disabled and destroyed, their tasks end.
   active_.reset();
+  // Waits begun while the new scene is built count from this runtime's frame (another runtime
+  // of the process may have left the task clock elsewhere).
+  setCurrentTaskFrame(runtime_.clock.frameCount());
   auto scene = std::make_unique<Scene>(runtime_, name);
   Scene* raw = scene.get();
   active_ = std::move(scene);
@@ -80,6 +85,13 @@ void SceneManager::markSurvivor(SceneObject& object) {
   std::vector<SceneObject*> tree{&object};
   for (size_t i = 0; i < tree.size(); ++i)
     for (SceneObject* child : tree[i]->children()) tree.push_back(child);
+  // Bodies belong to their scene's physics world and cannot move with the object.
+  for (const SceneObject* o : tree) {
+    if (o->getComponent<Collider>() || o->getComponent<RigidBody>()) {
+      log::warning("scene: objects with physics cannot survive loads: " + object.name());
+      return;
+    }
+  }
   for (SceneObject* o : tree) {
     std::unique_ptr<SceneObject> owned = from.releaseObject(*o);
     if (owned) persistent_->adoptObject(std::move(owned));

@@ -105,11 +105,7 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   components_.push_back(std::move(component));
   // Added to a running scene: the component wakes at once, as if copied in.
-  if (scene_->isOpen() && activeInHierarchy()) {
-    c.awoken_ = true;
-    c.awake();
-    if (c.enabled_ && activeInHierarchy()) c.onEnable();
-  }
+  if (scene_->isOpen() && activeInHierarchy()) scene_->wakeComponent(c);
 }
 
 }  // namespace engine

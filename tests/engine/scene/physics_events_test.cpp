@@ -164,3 +164,32 @@ TEST_F(PhysicsEventsTest, ColliderSwitchedOffByAHandlerGetsNoFurtherEventsFromTh
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsEventsTest, BodyMovesWhateverTheOrderOfItsComponentsAndCopiesHaveTheirOwn) {
+  engine::SceneObject* late = nullptr;
+  engine::SceneObject* original = nullptr;
+  load([&](engine::Scene& s) {
+    original = &s.createObject("original");
+    original->setPosition({-5, -5, 0});
+    original->addComponent<engine::RigidBody>().mass = 1;
+    original->addComponent<engine::CircleCollider>().radius = 0.3f;
+  });
+  engine::Scene& s = *runtime.scenes().activeScene();
+  // Collider first, body second, in a running scene.
+  late = &s.createObject("late");
+  late->addComponent<engine::CircleCollider>().radius = 0.3f;
+  late->addComponent<engine::RigidBody>().mass = 1;
+  late->getComponent<engine::RigidBody>()->setVelocity({5, 0, 0});
+  // A copy with its own body: pushing it leaves the original where it is.
+  engine::SceneObject& copy = s.instantiate(*original, {5, -5, 0}, {0, 0, 0});
+  copy.getComponent<engine::RigidBody>()->setVelocity({0, 5, 0});
+  runner.runSeconds(0.5);
+  EXPECT_GT(late->position().x, 2.0f);
+  EXPECT_GT(copy.position().y, -4.0f);
+  EXPECT_NEAR(original->position().x, -5, 1e-4);
+  EXPECT_NEAR(original->position().y, -5, 1e-4);
+}
+
+}  // namespace

@@ -166,3 +166,103 @@ TEST_F(SceneTest, CopiesTakeComponentsAndChildrenAndDestroyWaitsForItsDelay) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts its hooks; optionally adds another component, makes an object or survives from awake.
+class Hooks final : public engine::Component {
+ public:
+  int awakes = 0, enables = 0, disables = 0, updates = 0;
+  bool addInAwake = false;
+  bool createInAwake = false;
+  bool surviveInAwake = false;
+  Hooks* created = nullptr;
+  void awake() override {
+    ++awakes;
+    if (addInAwake) {
+      for (int i = 0; i < 8; ++i) object().addComponent<Recorder>().label = "added";
+    }
+    if (createInAwake) created = &scene().createObject("made-in-awake").addComponent<Hooks>();
+    if (surviveInAwake) scenes().markSurvivor(object());
+  }
+  void onEnable() override { ++enables; }
+  void onDisable() override { ++disables; }
+  void update() override { ++updates; }
+  engine::Task ticking(int* ticks) {
+    for (;;) {
+      ++*ticks;
+      co_await engine::NextFrame{};
+    }
+  }
+};
+
+TEST_F(SceneTest, HooksThatChangeTheSceneWhileItOpensLeaveEveryComponentToldOnce) {
+  Hooks* adder = nullptr;
+  Hooks* maker = nullptr;
+  Hooks* afterSurvivor = nullptr;
+  Hooks* lateWaker = nullptr;
+  runtime.scenes().registerScene("H", [&](engine::Scene& s) {
+    engine::SceneObject& a = s.createObject("adder");
+    adder = &a.addComponent<Hooks>();
+    adder->addInAwake = true;
+    a.addComponent<Recorder>().label = "second";
+    maker = &s.createObject("maker").addComponent<Hooks>();
+    maker->createInAwake = true;
+    s.createObject("survivor").addComponent<Hooks>().surviveInAwake = true;
+    afterSurvivor = &s.createObject("after-survivor").addComponent<Hooks>();
+    engine::SceneObject& late = s.createObject("late");
+    lateWaker = &late.addComponent<Hooks>();
+    lateWaker->addInAwake = true;
+    late.addComponent<Recorder>().label = "late-second";
+    late.setActive(false);
+  });
+  ASSERT_TRUE(runtime.scenes().loadNow("H"));
+  runner.runFrame();
+  EXPECT_EQ(adder->enables, 1);
+  ASSERT_NE(maker->created, nullptr);
+  EXPECT_EQ(maker->created->awakes, 1);
+  EXPECT_EQ(maker->created->enables, 1) << "an object made during opening is told once";
+  EXPECT_EQ(afterSurvivor->awakes, 1) << "the object after a new survivor is not skipped";
+  EXPECT_EQ(afterSurvivor->enables, 1);
+  // Components added by awake while an object is activated (the list grows under the loop).
+  lateWaker->object().setActive(true);
+  EXPECT_EQ(lateWaker->awakes, 1);
+  EXPECT_EQ(lateWaker->object().components().size(), 10u);
+  lateWaker->object().setActive(false);
+  lateWaker->object().setActive(true);
+  EXPECT_EQ(lateWaker->enables, 2);
+  EXPECT_EQ(lateWaker->disables, 1);
+}
+
+TEST_F(SceneTest, TaskOfAnObjectDeactivatedBeforeTheSceneOpensNeverRuns) {
+  int ticks = 0;
+  runtime.scenes().registerScene("T", [&](engine::Scene& s) {
+    engine::SceneObject& o = s.createObject("ticker");
+    Hooks& h = o.addComponent<Hooks>();
+    h.startTask(h.ticking(&ticks));
+    o.setActive(false);
+  });
+  ASSERT_TRUE(runtime.scenes().loadNow("T"));
+  const int before = ticks;
+  runner.runFrames(5);
+  EXPECT_EQ(ticks, before);
+}
+
+TEST_F(SceneTest, WaitsOfASecondRuntimeCountFromItsOwnFrames) {
+  runtime.scenes().registerScene("W", [](engine::Scene&) {});
+  runtime.scenes().loadNow("W");
+  runner.runFrames(300);
+
+  engine::Runtime second;
+  engine::HeadlessRunner secondRunner(second);
+  bool fired = false;
+  // A delayed call asked for while the scene is built, before the runtime's first frame.
+  second.scenes().registerScene("W", [&](engine::Scene& s) {
+    s.createObject("o").addComponent<Hooks>().invokeAfter("soon", 0.1, [&] { fired = true; });
+  });
+  second.scenes().loadNow("W");
+  secondRunner.runFrames(10);
+  EXPECT_TRUE(fired);
+}
+
+}  // namespace

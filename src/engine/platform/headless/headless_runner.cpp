@@ -15,7 +15,7 @@ void HeadlessRunner::runFrames(int count) {
 }
 
 bool HeadlessRunner::runUntil(const std::function<bool()>& done, int maxFrames) {
-  for (int i = 0; i < maxFrames; ++i) {
+  for (int i = 0; i < maxFrames && !runtime_.device.quitRequested(); ++i) {
     runFrame();
     if (done()) return true;
   }

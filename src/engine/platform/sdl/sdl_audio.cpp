@@ -127,9 +127,13 @@ VoiceId SdlAudioDevice::play(const AudioClip& clip, float volume) {
   if (!clip) return 0;
   Mix_Chunk* chunk = chunkFor(clip);
   if (!chunk) return 0;
-  const int channel = Mix_PlayChannel(-1, chunk, 0);
-  if (channel < 0 || channel >= kChannels) return 0;  // every channel busy
-  Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  // The volume is set before the sound starts, so its first buffer is not mixed at the
+  // channel's previous volume.
+  const int free = Mix_GroupAvailable(-1);
+  if (free < 0 || free >= kChannels) return 0;  // every channel busy
+  Mix_Volume(free, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  const int channel = Mix_PlayChannel(free, chunk, 0);
+  if (channel != free) return 0;
   serials_[static_cast<size_t>(channel)] = nextSerial_;
   return makeVoice(channel, nextSerial_++);
 }
