@@ -41,16 +41,6 @@ void Collider::setTrigger(bool trigger) {
   if (PhysicsWorld* w = world()) w->setShapeSensor(shape_, trigger);
 }
 
-namespace {
-// The point in the object's own x–y frame (rotation about z only, which is all the board uses).
-Vec2 toLocal(const SceneObject& o, Vec2 world) {
-  const Vec3 p = o.position();
-  const float a = -o.eulerAngles().z * kDegToRad;
-  const float dx = world.x - p.x, dy = world.y - p.y;
-  return {dx * std::cos(a) - dy * std::sin(a), dx * std::sin(a) + dy * std::cos(a)};
-}
-}  // namespace
-
 float CircleCollider::worldRadius() const {
   const Vec3 s = object().lossyScale();
   return radius * std::max(std::fabs(s.x), std::fabs(s.y));
@@ -67,7 +57,7 @@ ShapeDef CircleCollider::shapeDef() const {
 
 bool CircleCollider::containsPoint(Vec2 world) const {
   const Vec3 s = object().lossyScale();
-  const Vec2 local = toLocal(object(), world) - Vec2{offset.x * s.x, offset.y * s.y};
+  const Vec2 local = object().planeOffset(world) - Vec2{offset.x * s.x, offset.y * s.y};
   return local.length() <= worldRadius();
 }
 
@@ -82,7 +72,7 @@ ShapeDef BoxCollider::shapeDef() const {
 
 bool BoxCollider::containsPoint(Vec2 world) const {
   const Vec3 s = object().lossyScale();
-  const Vec2 local = toLocal(object(), world) - Vec2{offset.x * s.x, offset.y * s.y};
+  const Vec2 local = object().planeOffset(world) - Vec2{offset.x * s.x, offset.y * s.y};
   return std::fabs(local.x) <= std::fabs(size.x * s.x) * 0.5f && std::fabs(local.y) <= std::fabs(size.y * s.y) * 0.5f;
 }
 

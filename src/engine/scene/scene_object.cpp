@@ -1,6 +1,7 @@
 #include "engine/scene/scene_object.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/scene.h"
 
@@ -99,6 +100,13 @@ void SceneObject::setEulerAngles(Vec3 worldDeg) {
 Vec3 SceneObject::right() const { return worldRotation().apply({1, 0, 0}); }
 Vec3 SceneObject::up() const { return worldRotation().apply({0, 1, 0}); }
 Vec3 SceneObject::forward() const { return worldRotation().apply({0, 0, 1}); }
+
+Vec2 SceneObject::planeOffset(Vec2 world) const {
+  const Vec3 p = position();
+  const float a = -eulerAngles().z * kDegToRad;
+  const float dx = world.x - p.x, dy = world.y - p.y;
+  return {dx * std::cos(a) - dy * std::sin(a), dx * std::sin(a) + dy * std::cos(a)};
+}
 
 void SceneObject::attach(std::unique_ptr<Component> component) {
   component->object_ = this;

@@ -65,6 +65,9 @@ class SceneObject {
   Vec3 right() const;                // local x axis in world space
   Vec3 up() const;                   // local y axis
   Vec3 forward() const;              // local z axis
+  // A world point of the board plane relative to this object's position, turned into the
+  // object's own x–y axes (its turn about z undone; scale not applied). For hit tests.
+  Vec2 planeOffset(Vec2 world) const;
   // Bumped whenever this object's transform is set; physics uses it to notice teleports.
   uint64_t transformVersion() const { return transformVersion_; }
 
