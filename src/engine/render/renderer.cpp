@@ -70,15 +70,21 @@ void appendSceneDrawItems(const Scene& scene, DrawList& list) {
     if (!o->activeInHierarchy()) continue;
     for (const auto& c : o->components()) {
       const auto* r = dynamic_cast<const Renderer*>(c.get());
-      if (r && r->enabled()) r->appendTo(list);
+      if (!r || !r->enabled()) continue;
+      const size_t before = list.items.size();
+      r->appendTo(list);
+      for (size_t i = before; i < list.items.size(); ++i) list.items[i].sequence = static_cast<uint32_t>(i);
     }
   }
 }
 
 void sortDrawList(DrawList& list) {
-  std::stable_sort(list.items.begin(), list.items.end(), [](const DrawItem& a, const DrawItem& b) {
+  // A total order (the sequence breaks the last ties), so an unstable sort gives the same
+  // picture as a stable one without the stable sort's buffer every frame.
+  std::sort(list.items.begin(), list.items.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.depth != b.depth) return a.depth > b.depth;
-    return a.order < b.order;
+    if (a.order != b.order) return a.order < b.order;
+    return a.sequence < b.sequence;
   });
 }
 
