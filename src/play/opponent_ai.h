@@ -19,6 +19,9 @@
 
 class OpponentAI : public engine::Component {
  public:
+  // A new match scene forgets the last one's units, even when this component never wakes
+  // (two-player matches deactivate it first).
+  OpponentAI() { myTeam.clear(); }
   // The units the computer may shoot with: the active "Player"-tagged objects at creation.
   static std::vector<engine::SceneObject*> myTeam;
   // True lets the computer start one shot; cleared when a shot starts, set by the turn cycle.

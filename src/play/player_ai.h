@@ -14,6 +14,12 @@
 
 class PlayerAI : public engine::Component {
  public:
+  // A new match scene forgets the last one's units (`player2Team` is only refilled in
+  // two-player matches).
+  PlayerAI() {
+    playerTeam.clear();
+    player2Team.clear();
+  }
   // Set-up results, kept until the next match scene overwrites them.
   static std::vector<engine::SceneObject*> playerTeam;   // active "Player" units
   static int playerFormation;                            // "PlayerFormation"; unused by the match
