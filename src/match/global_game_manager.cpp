@@ -214,40 +214,21 @@ void GlobalGameManager::roundTurnManager() {
   shootHappened = false;
   fillTimeBar(1);
   fillTimeBar(2);
-  if (round % 2 != 0) {
-    setActiveIf(StrikerPos, true);
-    setActiveIf(Striker, false);
-    setActiveIf(ShootButton, true);
-    playersTurn = true;
-    opponentsTurn = false;
-    playerController::canShoot = true;
-    OpponentAI::opponentCanShoot = false;
-    whosTurn = "player";
-    if (Striker) Striker->setTag("Player");
-  } else if (gameMode == 1) {
-    // Player 2 places and shoots as player 1 does, from side 2's baseline (the handle moves
-    // there on side 2's turns): the striker becomes player 2's unit for the turn, and the striker
-    // control, not the computer, takes the shot.
-    setActiveIf(StrikerPos, true);
-    setActiveIf(Striker, false);
-    setActiveIf(ShootButton, true);
-    playersTurn = false;
-    opponentsTurn = true;
-    playerController::canShoot = true;
-    OpponentAI::opponentCanShoot = false;
-    whosTurn = "opponent";
-    if (Striker) Striker->setTag("Player_2");
-  } else {
-    setActiveIf(StrikerPos, false);
-    setActiveIf(Striker, true);
-    setActiveIf(ShootButton, false);
-    playersTurn = false;
-    opponentsTurn = true;
-    playerController::canShoot = false;
-    OpponentAI::opponentCanShoot = true;
-    whosTurn = "opponent";
-    if (Striker) Striker->setTag("Player");
-  }
+  // Who does what in the turn that begins. A person (side 1, or player 2 in a two-player
+  // match) places with the handle and shoots through the striker control; the computer finds the
+  // striker at its home point and shoots itself. In a two-player match the striker is player 2's
+  // unit on side 2's turns (the handle moves to side 2's baseline then).
+  const bool sideOne = round % 2 != 0;
+  const bool personShoots = sideOne || gameMode == 1;
+  setActiveIf(StrikerPos, personShoots);
+  setActiveIf(Striker, !personShoots);
+  setActiveIf(ShootButton, personShoots);
+  playersTurn = sideOne;
+  opponentsTurn = !sideOne;
+  playerController::canShoot = personShoots;
+  OpponentAI::opponentCanShoot = !personShoots;
+  whosTurn = sideOne ? "player" : "opponent";
+  if (Striker) Striker->setTag(!sideOne && gameMode == 1 ? "Player_2" : "Player");
   if (Striker) {
     Striker->setPosition(homePoint());
     if (auto* body = Striker->getComponent<engine::RigidBody>()) {
