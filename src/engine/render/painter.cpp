@@ -50,11 +50,23 @@ void paintShape(Image& image, float x0, float y0, float x1, float y1, Sdf sdf, S
   const int iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
   const int ix1 = std::min(image.width, static_cast<int>(std::ceil(x1)) + 1);
   const int iy1 = std::min(image.height, static_cast<int>(std::ceil(y1)) + 1);
-  for (int y = iy0; y < iy1; ++y) {
-    for (int x = ix0; x < ix1; ++x) {
-      const float px = x + 0.5f, py = y + 0.5f;
-      const float coverage = coverageFromDistance(sdf(px, py));
-      if (coverage > 0) blendPixel(image, x, y, shade(px, py), coverage);
+  // Tiles of pixels: every distance used here changes by at most one pixel per pixel moved, so a
+  // tile whose centre lies farther outside than the tile's half-diagonal has no covered pixel and
+  // is skipped whole (thin outlines round a large box cost their outline, not their box).
+  constexpr int kTile = 8;
+  const float reach = (kTile - 1) * 0.5f * 1.41422f + 0.5f;
+  for (int ty = iy0; ty < iy1; ty += kTile) {
+    const int tyEnd = std::min(iy1, ty + kTile);
+    for (int tx = ix0; tx < ix1; tx += kTile) {
+      const int txEnd = std::min(ix1, tx + kTile);
+      if (sdf((tx + txEnd) * 0.5f, (ty + tyEnd) * 0.5f) > reach) continue;
+      for (int y = ty; y < tyEnd; ++y) {
+        for (int x = tx; x < txEnd; ++x) {
+          const float px = x + 0.5f, py = y + 0.5f;
+          const float coverage = coverageFromDistance(sdf(px, py));
+          if (coverage > 0) blendPixel(image, x, y, shade(px, py), coverage);
+        }
+      }
     }
   }
 }
