@@ -49,6 +49,12 @@ void OpponentAI::update() {
 
 engine::Task OpponentAI::shoot() {
   co_await engine::WaitSeconds{kThinkSeconds};
+  // The turn may have changed during the second of thought: a piece still rolling from the
+  // last shot dropped (its pocketing decides what comes next), or the turn was begun a second
+  // time by that shot's own resolution and the computer has already shot in it. One shot a turn,
+  // never onto a striker that is already moving.
+  if (!GlobalGameManager::opponentsTurn || GlobalGameManager::shootHappened || GlobalGameManager::goalHappened)
+    co_return;
   takeShot();
 }
 

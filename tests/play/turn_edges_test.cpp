@@ -65,3 +65,21 @@ TEST_F(TurnEdgesTest, PieceDroppingAfterTheEndScoresNothing) {
 
 }  // namespace
 }  // namespace matchtest
+
+namespace matchtest {
+namespace {
+
+TEST_F(TurnEdgesTest, ComputerTakesOneShotWhenItsTurnIsBegunTwice) {
+  // Side 1's shot pockets a man after its settle time: the pocketing sequence begins the
+  // computer's turn, and the shot's own resolution begins it again a little later.
+  load(true, true);
+  shoot("Player");
+  runSeconds(6.0);
+  dropInPocket(piece("WhiteMan-5"));
+  const int before = OpponentAI::shotsFired;
+  runSeconds(9.0);
+  EXPECT_EQ(OpponentAI::shotsFired - before, 1);
+}
+
+}  // namespace
+}  // namespace matchtest
