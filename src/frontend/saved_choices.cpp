@@ -1,0 +1,17 @@
+#include "frontend/saved_choices.h"
+
+#include "frontend/profile_keys.h"
+
+namespace savedChoices {
+
+int gameMode(const engine::PreferenceStore& store) {
+  const int mode = profile::readInt(store, profile::kGameMode);
+  return mode == 1 ? 1 : 0;
+}
+
+int team(const engine::PreferenceStore& store, const char* key) {
+  const int t = profile::readInt(store, key);
+  return t >= 0 && t <= 20 ? t : kNoTeam;
+}
+
+}  // namespace savedChoices
