@@ -51,9 +51,12 @@ void addMatchFrontEnd(engine::Scene& scene) {
   makeTappable(button(scene, s(button::pause::kMenu), {0, -3.8f, -0.7f}, size, art.buttonGold, s(en.menu), s(ar.menu),
                       eng, arab, &pausePlane));
 
-  // The glow round the PAUSE button while it paused the match.
+  // The PAUSE button stands in front of the shade, so that it also resumes; the glow round it
+  // shows while it paused the match.
   SceneObject* pauseButton = scene.findByNameIncludingInactive(s(button::pause::kPause));
-  const Vec3 at = pauseButton ? pauseButton->position() : Vec3{0, 0, 0};
+  Vec3 at = pauseButton ? pauseButton->position() : Vec3{0, 0, 0};
+  at.z = kPauseZ - 1;
+  if (pauseButton) pauseButton->setPosition(at);
   SceneObject& glow = object(scene, "PauseGlow", {at.x, at.y, at.z + 0.1f});
   quad(glow, art.buttonGold, {6.2f, 2.6f, 1}, Color{1, 1, 0.6f, 0.6f});
   glow.setActive(false);

@@ -71,7 +71,12 @@ class FrontEndFixture : public ::testing::Test {
   }
   engine::Scene& scene() { return *runtime.scenes().activeScene(); }
   const std::string& sceneName() { return runtime.scenes().activeSceneName(); }
-  engine::SceneObject* find(const std::string& name) { return scene().findByNameIncludingInactive(name); }
+  // The active object of that name if there is one (two screens of a scene may share a button
+  // name), else the first inactive one.
+  engine::SceneObject* find(const std::string& name) {
+    engine::SceneObject* active = scene().findByName(name);
+    return active ? active : scene().findByNameIncludingInactive(name);
+  }
   template <class T>
   T& component(const std::string& objectName) {
     engine::SceneObject* o = find(objectName);
