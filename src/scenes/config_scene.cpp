@@ -68,10 +68,10 @@ Side sideSelectors(engine::Scene& scene, ConfigController& c, int side, float x,
   arrow(scene, side == 1 ? names::kP1TeamRight : names::kP2TeamRight, {kArrowX, 0.6f, -0.1f}, true, &teamSel);
   const LabelPair country = labelPair(scene, p + "Country", {0, -1.8f, 0}, "", "", 1.0f, kLabelCream, &teamSel);
   pair(c, country);
-  const LabelPair power = labelPair(scene, p + "PowerCaption", {-3.6f, -2.9f, 0}, s(en.power), s(ar.power), 0.6f,
+  const LabelPair power = labelPair(scene, p + "PowerCaption", {-3.6f, -2.9f, 0}, s(en.power), s(ar.power), 0.72f,
                                     kLabelCream, &teamSel);
   pair(c, power);
-  const LabelPair time = labelPair(scene, p + "TimeCaption", {-3.6f, -3.7f, 0}, s(en.turnTime), s(ar.turnTime), 0.6f,
+  const LabelPair time = labelPair(scene, p + "TimeCaption", {-3.6f, -3.7f, 0}, s(en.turnTime), s(ar.turnTime), 0.72f,
                                    kLabelCream, &teamSel);
   pair(c, time);
   // Power over 10 fills the track; the turn time over 30 fills a third of its fill, so a turn

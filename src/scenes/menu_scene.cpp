@@ -56,7 +56,7 @@ SceneObject& unavailableLook(engine::Scene& scene, MenuController& menu, SceneOb
   quad(badge, art.badge, {2.8f / size.x, 1.0f / size.y, 1});
   SceneObject& holder = object(scene, b.name() + "-SoonCaption", {0, 0, -0.05f}, &badge);
   holder.setLocalScale({1 / 2.8f, 1, 1});
-  const LabelPair soon = labelPair(scene, b.name() + "-SoonText", {0, 0, 0}, s(en.soon), s(ar.soon), 0.55f,
+  const LabelPair soon = labelPair(scene, b.name() + "-SoonText", {0, 0, 0}, s(en.soon), s(ar.soon), 0.62f,
                                    engine::Color::rgb(255, 255, 255), &holder);
   menu.addLabelPair(&soon.english->object(), &soon.arabic->object());
   return look;
@@ -82,7 +82,7 @@ void buildMenuScene(engine::Scene& scene) {
   // ---- Wins and balance --------------------------------------------------------------------
   quad(object(scene, "StatusPlate", {10.5f, 9.0f, 4}), art.panel, {15, 2.2f, 1});
   quad(object(scene, "TrophyIcon", {4.6f, 9.0f, 3}), art.trophy, {1.6f, 1.6f, 1});
-  const LabelPair wins = labelPair(scene, "WinsCaption", {7.0f, 9.0f, 3}, s(en.wins), s(ar.wins), 0.7f);
+  const LabelPair wins = labelPair(scene, "WinsCaption", {7.0f, 9.0f, 3}, s(en.wins), s(ar.wins), 0.8f);
   menu.addLabelPair(&wins.english->object(), &wins.arabic->object());
   menu.playerWins = &label(scene, "PlayerWins", {9.4f, 9.0f, 3}, "0", 1.0f, kTitleGold);
   // The coin status opens the coin packs, like the coins button.

@@ -76,10 +76,11 @@ SceneObject& tapButton(engine::Scene& scene, const std::string& name, Vec3 posit
 }
 
 SceneObject& blocker(engine::Scene& scene, const std::string& name, float depth, Color shade, SceneObject* parent) {
-  // Far larger than any view, so it covers every window shape.
+  // Larger than the view of any window shape (an aspect up to 3.5:1) without being huge.
   SceneObject& o = object(scene, name, {0, 0, depth}, parent);
   if (parent) o.setPosition({scene.camera().center.x, scene.camera().center.y, depth});
-  quad(o, 0, {200, 120, 1}, shade);
+  const float h = 2.6f * scene.camera().halfHeight;
+  quad(o, 0, {3.5f * h, h, 1}, shade);
   makeTappable(o);
   o.addComponent<engine::Button>();
   return o;
