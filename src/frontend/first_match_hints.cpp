@@ -31,7 +31,8 @@ GlobalGameManager* FirstMatchHints::referee() {
 
 void FirstMatchHints::show(int hint) {
   shown_ = hint;
-  const bool arabicShown = pubR::language_option != 0;
+  shownArabic_ = pubR::language_option != 0;
+  const bool arabicShown = shownArabic_;
   for (int i = 0; i < kHintCount; ++i) {
     setActiveIf(english[static_cast<size_t>(i)], i == hint && !arabicShown);
     setActiveIf(arabic[static_cast<size_t>(i)], i == hint && arabicShown);
@@ -76,9 +77,7 @@ void FirstMatchHints::update() {
       hint = kPull;
     }
   }
-  if (hint != shown_ || (hint != kHintCount && english[static_cast<size_t>(hint)] &&
-                         english[static_cast<size_t>(hint)]->activeSelf() != (pubR::language_option == 0)))
-    show(hint);
+  if (hint != shown_ || (pubR::language_option != 0) != shownArabic_) show(hint);
 }
 
 void FirstMatchHints::lateUpdate() {

@@ -46,4 +46,5 @@ class FirstMatchHints final : public engine::Component {
   int lastRound_ = 0;
   int shots_ = 0;
   int shown_ = kHintCount;
+  bool shownArabic_ = false;
 };

@@ -94,6 +94,8 @@ void PauseManager::press(std::string_view name) {
     zeroScores();
     scenes().loadScene(scene::kMenu);
   } else if (name == b::kContinueTournament) {
+    // Only after a tournament match, which needs the tournament screen.
+    if (!scenes().hasScene(scene::kTournament)) return;
     setActiveIf(Image2Hide, false);
     UnPauseGame();
     scenes().loadScene(scene::kTournament);

@@ -9,9 +9,4 @@ int gameMode(const engine::PreferenceStore& store) {
   return mode == 1 ? 1 : 0;
 }
 
-int team(const engine::PreferenceStore& store, const char* key) {
-  const int t = profile::readInt(store, key);
-  return t >= 0 && t <= 20 ? t : kNoTeam;
-}
-
 }  // namespace savedChoices

@@ -14,16 +14,15 @@ void setActiveIf(engine::SceneObject* o, bool active) {
 }  // namespace
 
 void ScreenController::addLabelPair(engine::SceneObject* english, engine::SceneObject* arabic) {
+  arab_text.resize(eng_text.size(), nullptr);
   for (size_t i = 0; i < eng_text.size(); ++i) {
-    if (!eng_text[i] && (i >= arab_text.size() || !arab_text[i])) {
+    if (!eng_text[i] && !arab_text[i]) {
       eng_text[i] = english;
-      if (i >= arab_text.size()) arab_text.resize(i + 1, nullptr);
       arab_text[i] = arabic;
       return;
     }
   }
   eng_text.push_back(english);
-  arab_text.resize(eng_text.size() - 1, nullptr);
   arab_text.push_back(arabic);
 }
 

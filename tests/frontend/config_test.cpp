@@ -53,6 +53,14 @@ TEST_F(ConfigTest, OpensAtTheDefaultsWhateverWasSaved) {
   EXPECT_FLOAT_EQ(c.p1TimeBar->localScale().x, TeamsManager::getTeamSettings(11).y / 30);
 }
 
+TEST_F(ConfigTest, AModeOutsideZeroAndOneOpensTheOnePlayerSetUp) {
+  store->setInt(profile::kGameMode, 5);
+  open();
+  EXPECT_TRUE(shown("QuickMatchTitle"));
+  EXPECT_FALSE(shown("VsModeTitle"));
+  EXPECT_EQ(text("p2Header-En"), "COMPUTER");
+}
+
 TEST_F(ConfigTest, FreeTeamsStopAtBothEndsAndKeepOneTimeBarScale) {
   open();
   ConfigController& c = config();
