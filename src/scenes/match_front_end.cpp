@@ -37,7 +37,7 @@ void addMatchFrontEnd(engine::Scene& scene) {
   // ---- Pause panel: a shade that keeps the board from taking drags, and three buttons --------
   SceneObject& pausePlane = object(scene, "PausePlane", {0, kBoardCenterY, kPauseZ});
   blocker(scene, s(button::kPauseShade), kPauseZ, Color{0, 0, 0, 0.55f}, &pausePlane);
-  quad(object(scene, "PauseBoard", {0, 0, -0.5f}, &pausePlane), art.panel, {14, 13, 1});
+  quad(object(scene, "PauseBoard", {0, 0, -0.5f}, &pausePlane), art.popupPanel, {14, 13, 1});
   const LabelPair heading =
       labelPair(scene, "PausedTitle", {0, 4.6f, -0.6f}, s(en.paused), s(ar.paused), 1.5f, Color::rgb(255, 210, 90),
                 &pausePlane);
@@ -73,16 +73,17 @@ void addMatchFrontEnd(engine::Scene& scene) {
   pause.Image2Hide = &glow;
   pause.loading = &loading;
 
-  // ---- The first match's hints, between the rack and side 1's baseline -----------------------
+  // ---- The first match's hints, below side 1's baseline, where pieces seldom roll ------------
   SceneObject& hintsObject = object(scene, "FirstMatchHints", {0, 0, 0});
   auto& hints = hintsObject.addComponent<FirstMatchHints>();
-  SceneObject& plate = object(scene, "HintPlate", {0, -2.9f, -1.3f});
-  quad(plate, art.panel, {15.5f, 1.6f, 1});
+  constexpr float kHintY = -7.15f;
+  SceneObject& plate = object(scene, "HintPlate", {0, kHintY, -1.3f});
+  quad(plate, art.panel, {15.5f, 1.5f, 1});
   hints.plate = &plate;
   const std::string_view english[] = {en.hintSlide, en.hintShoot, en.hintPull};
   const std::string_view arabic[] = {ar.hintSlide, ar.hintShoot, ar.hintPull};
   for (int i = 0; i < FirstMatchHints::kHintCount; ++i) {
-    const LabelPair line = labelPair(scene, "Hint-" + std::to_string(i), {0, -2.9f, -1.4f}, s(english[i]),
+    const LabelPair line = labelPair(scene, "Hint-" + std::to_string(i), {0, kHintY, -1.4f}, s(english[i]),
                                      s(arabic[i]), 0.8f, Color::rgb(255, 230, 150));
     hints.english[static_cast<size_t>(i)] = &line.english->object();
     hints.arabic[static_cast<size_t>(i)] = &line.arabic->object();

@@ -87,6 +87,10 @@ MenuArt paintAll() {
     return engine::makeRoundedPanel(512, 384, 36, Color::rgb(70, 40, 24, 240), Color::rgb(36, 20, 12, 240),
                                     Color::rgb(214, 170, 90), 6);
   }, &a.panel);
+  job("menu/popup-panel", [] {
+    return engine::makeRoundedPanel(512, 384, 36, Color::rgb(74, 42, 25), Color::rgb(38, 21, 12),
+                                    Color::rgb(214, 170, 90), 6);
+  }, &a.popupPanel);
   job("menu/button-gold", [] {
     return paintButton(Color::rgb(250, 200, 70), Color::rgb(200, 120, 20), Color::rgb(120, 60, 10));
   }, &a.buttonGold);

@@ -11,7 +11,8 @@ namespace scenes {
 
 struct MenuArt {
   engine::TextureId backdrop = 0;     // behind every menu, 16:9
-  engine::TextureId panel = 0;        // large rounded panel
+  engine::TextureId panel = 0;        // large rounded panel, slightly see-through
+  engine::TextureId popupPanel = 0;   // the same, opaque: popups over a screen
   engine::TextureId buttonGold = 0;   // faces, 8:3
   engine::TextureId buttonGreen = 0;
   engine::TextureId buttonBlue = 0;

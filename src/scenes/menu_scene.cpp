@@ -145,7 +145,7 @@ void buildMenuScene(engine::Scene& scene) {
   // ---- Help panel --------------------------------------------------------------------------
   SceneObject& help = object(scene, "Help", {0, 0, -10});
   blocker(scene, s(button::kHelpPanel), -10, engine::Color{0, 0, 0, 0.6f}, &help);
-  quad(object(scene, "HelpBoard", {0, 0, -0.5f}, &help), art.panel, {33, 20, 1});
+  quad(object(scene, "HelpBoard", {0, 0, -0.5f}, &help), art.popupPanel, {33, 20, 1});
   const LabelPair helpTitle =
       labelPair(scene, "HelpTitle", {0, 8.2f, -0.6f}, s(en.helpTitle), s(ar.helpTitle), 1.4f, kTitleGold, &help);
   menu.addLabelPair(&helpTitle.english->object(), &helpTitle.arabic->object());
@@ -163,7 +163,7 @@ void buildMenuScene(engine::Scene& scene) {
   // ---- Exit confirmation -------------------------------------------------------------------
   SceneObject& exitPopup = object(scene, "PopupExit", {0, 0, -12});
   blocker(scene, s(button::kExitPopupPanel), -12, engine::Color{0, 0, 0, 0.6f}, &exitPopup);
-  quad(object(scene, "ExitBoard", {0, 0, -0.5f}, &exitPopup), art.panel, {18, 10, 1});
+  quad(object(scene, "ExitBoard", {0, 0, -0.5f}, &exitPopup), art.popupPanel, {18, 10, 1});
   const LabelPair question = labelPair(scene, "ExitQuestion", {0, 2.0f, -0.6f}, s(en.exitQuestion),
                                        s(ar.exitQuestion), 1.2f, kLabelCream, &exitPopup);
   menu.addLabelPair(&question.english->object(), &question.arabic->object());
