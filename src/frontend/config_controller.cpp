@@ -65,6 +65,17 @@ void ConfigController::awake() {
   setBars(2, p2TeamCounter);
   showTime();
   team_init();
+  showTeamArrows();
+}
+
+void ConfigController::showTeamArrows() {
+  const int counters[4] = {p1TeamCounter, p1TeamCounter, p2TeamCounter, p2TeamCounter};
+  const int directions[4] = {-1, +1, -1, +1};
+  for (size_t i = 0; i < teamArrows.size(); ++i) {
+    if (!teamArrows[i]) continue;
+    const float alpha = teamArrowAllowed(counters[i], directions[i]) ? 1.0f : 0.35f;
+    if (teamArrows[i]->color.a != alpha) teamArrows[i]->color.a = alpha;
+  }
 }
 
 void ConfigController::setBars(int side, int team) {
@@ -201,6 +212,7 @@ void ConfigController::teamStep(int side, int direction) {
     if (auto* r = flag->getComponent<engine::Renderer>()) r->texture = availableTeams[static_cast<size_t>(counter)];
   }
   setBars(side, counter);
+  showTeamArrows();
 }
 
 engine::Task ConfigController::formationArrow(int side, int direction) {

@@ -70,6 +70,9 @@ class ConfigController final : public ScreenController {
   engine::SceneObject* arab_3_min = nullptr;
   engine::SceneObject* arab_5_min = nullptr;
   engine::SceneObject* arab_8_min = nullptr;
+  // The four team arrows (player 1 left and right, side 2 left and right); an arrow that would
+  // do nothing is shown faded.
+  std::array<engine::Renderer*, 4> teamArrows{};
 
   // The set-up: titles, tournament branch, bars, labels.
   void awake() override;
@@ -99,4 +102,5 @@ class ConfigController final : public ScreenController {
   void showTime();
   void setBars(int side, int team);
   bool anyBoughtTeam() const;
+  void showTeamArrows();
 };

@@ -64,8 +64,13 @@ Side sideSelectors(engine::Scene& scene, ConfigController& c, int side, float x,
   pair(c, labelPair(scene, p + "Header", {0, 3.5f, 0}, s(enHeader), s(arHeader), 1.1f, kTitleGold, &teamSel));
   SceneObject& flag = object(scene, p + "Team", {0, 0.6f, 0}, &teamSel);
   quad(flag, art.flags[side == 1 ? 11 : 12], {5.4f, 3.6f, 1});
-  arrow(scene, side == 1 ? names::kP1TeamLeft : names::kP2TeamLeft, {-kArrowX, 0.6f, -0.1f}, false, &teamSel);
-  arrow(scene, side == 1 ? names::kP1TeamRight : names::kP2TeamRight, {kArrowX, 0.6f, -0.1f}, true, &teamSel);
+  SceneObject& left =
+      arrow(scene, side == 1 ? names::kP1TeamLeft : names::kP2TeamLeft, {-kArrowX, 0.6f, -0.1f}, false, &teamSel);
+  SceneObject& right =
+      arrow(scene, side == 1 ? names::kP1TeamRight : names::kP2TeamRight, {kArrowX, 0.6f, -0.1f}, true, &teamSel);
+  const size_t first = side == 1 ? 0 : 2;
+  c.teamArrows[first] = left.getComponent<engine::Renderer>();
+  c.teamArrows[first + 1] = right.getComponent<engine::Renderer>();
   const LabelPair country = labelPair(scene, p + "Country", {0, -1.8f, 0}, "", "", 1.0f, kLabelCream, &teamSel);
   pair(c, country);
   const LabelPair power = labelPair(scene, p + "PowerCaption", {-3.6f, -2.9f, 0}, s(en.power), s(ar.power), 0.72f,

@@ -65,7 +65,9 @@ TEST_F(ConfigTest, FreeTeamsStopAtBothEndsAndKeepOneTimeBarScale) {
   open();
   ConfigController& c = config();
   const float timeBarAtOpen = c.p1TimeBar->localScale().x;
-  // Left of team 11: nothing at all.
+  // Left of team 11: nothing at all, and the arrow shows it.
+  EXPECT_LT(c.teamArrows[0]->color.a, 1);
+  EXPECT_EQ(c.teamArrows[1]->color.a, 1);
   tap(std::string(names::kP1TeamLeft));
   EXPECT_EQ(c.p1TeamCounter, 11);
   EXPECT_EQ(taps(), 0);
@@ -83,6 +85,8 @@ TEST_F(ConfigTest, FreeTeamsStopAtBothEndsAndKeepOneTimeBarScale) {
   EXPECT_EQ(c.p2TeamCounter, 20);
   EXPECT_EQ(taps(), sounds);
   EXPECT_EQ(text("p2Country-En"), "Algeria");
+  EXPECT_LT(c.teamArrows[3]->color.a, 1);
+  EXPECT_EQ(c.teamArrows[2]->color.a, 1);
   EXPECT_EQ(c.p2Team->getComponent<engine::Renderer>()->texture, c.availableTeams[20]);
   EXPECT_FLOAT_EQ(c.p2PowerBar->localScale().x, TeamsManager::getTeamSettings(20).x / 10);
   EXPECT_FLOAT_EQ(c.p2TimeBar->localScale().x, TeamsManager::getTeamSettings(20).y / 30);
@@ -93,6 +97,7 @@ TEST_F(ConfigTest, BoughtTeamsAreReachableAndTheRingWrapsOverLockedOnes) {
   open();
   ConfigController& c = config();
   // From 11 to the left: 10 to 4 are locked, so the next team is 3.
+  EXPECT_EQ(c.teamArrows[0]->color.a, 1);
   press(names::kP1TeamLeft);
   EXPECT_EQ(c.p1TeamCounter, 3);
   EXPECT_EQ(text("p1Country-En"), "Barbados");
