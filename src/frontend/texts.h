@@ -26,6 +26,10 @@ struct TextTable {
   std::string_view paused, resume, restart, menu, hintSlide, hintShoot, hintPull;
   // Splash.
   std::string_view title, subtitle;
+  // Tournament screen.
+  std::string_view quarterFinals, semiFinals, final, champion, prize, captionStart, captionContinue, captionExit,
+      captionFinish, captionOhNo, leaveTournament, stageQuarterFinal, stageSemiFinal, stageFinal, stageWon, stageOut,
+      you;
 };
 
 extern const TextTable kEnglishTexts;

@@ -22,6 +22,7 @@ void registerAllScenes(engine::SceneManager& manager) {
   manager.registerScene(scene::kDifficulty, buildDifficultyScene);
   manager.registerScene(scene::kConfig, buildConfigScene);
   manager.registerScene(scene::kGame, buildMatchScene);
+  manager.registerScene(scene::kTournament, buildTournamentScene);
 }
 
 // Until the advertising consent scene exists, the game opens at the splash.
