@@ -21,6 +21,7 @@
 #include "play/autoplay.h"
 #include "scenes/game_scene.h"
 #include "scenes/scene_registry.h"
+#include "tournament/tournament_autopilot.h"
 
 #ifndef CARROM_VERSION
 #define CARROM_VERSION "0.0.0"
@@ -39,7 +40,8 @@ constexpr const char* kUsage =
     "  --frames N         stop after N frames\n"
     "  --seed S           seed of the random generator (default 1)\n"
     "  --screenshot FILE  write the last drawn frame as PNG\n"
-    "  --autoplay         the computer plays side 1 too, through the same controls\n"
+    "  --autoplay         the computer plays side 1 too, through the same controls; in a\n"
+    "                     tournament it also presses on from match to match\n"
     "  --matches N        with --headless --autoplay: play N matches, print one line each, exit\n"
     "  --log-level L      info, warning (default), error or off\n"
     "  --help             show this text\n"
@@ -135,9 +137,13 @@ bool writeHeadlessScreenshot(engine::Runtime& runtime, const std::string& path) 
 
 int runHeadless(engine::Runtime& runtime, const Options& options) {
   engine::HeadlessRunner runner(runtime);
+  TournamentAutopilot pilot;
   while (!runtime.device.quitRequested()) {
     if (options.frames && static_cast<long long>(runner.framesRun()) >= *options.frames) break;
-    if (options.autoplay) Autoplay::ensureIn(runtime);
+    if (options.autoplay) {
+      Autoplay::ensureIn(runtime);
+      pilot.beforeFrame(runtime);
+    }
     runner.runFrame();
   }
   if (options.screenshot && !writeHeadlessScreenshot(runtime, *options.screenshot)) return 1;
@@ -167,6 +173,7 @@ int runWindow(engine::Runtime& runtime, const Options& options) {
   } const detach{runtime.device};
 
   engine::DrawList list;
+  TournamentAutopilot pilot;
   long long frames = 0;
   auto last = std::chrono::steady_clock::now();
   while (!runtime.device.quitRequested()) {
@@ -175,7 +182,10 @@ int runWindow(engine::Runtime& runtime, const Options& options) {
     const auto now = std::chrono::steady_clock::now();
     const float delta = std::chrono::duration<float>(now - last).count();
     last = now;
-    if (options.autoplay) Autoplay::ensureIn(runtime);
+    if (options.autoplay) {
+      Autoplay::ensureIn(runtime);
+      pilot.beforeFrame(runtime);
+    }
     runtime.runFrame(delta);
     engine::Scene* scene = runtime.scenes().activeScene();
     if (!scene) break;
