@@ -56,8 +56,37 @@ struct Options {
   engine::LogLevel logLevel = engine::LogLevel::Warning;
 };
 
+// `text` with every control character written as an escape (\n, \t, \x1b...), so that a
+// message quoting what the user typed stays on one line and cannot drive the terminal.
+std::string escapeControls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// One line on the standard error: "carrom: <message>".
+void printError(const std::string& message) {
+  std::fprintf(stderr, "carrom: %s\n", escapeControls(message).c_str());
+}
+
 [[noreturn]] void fail(const std::string& message) {
-  std::fprintf(stderr, "carrom: %s (see --help)\n", message.c_str());
+  printError(message + " (see --help)");
   std::exit(2);
 }
 
@@ -191,13 +220,14 @@ int runWindow(engine::Runtime& runtime, const Options& options) {
   return 0;
 }
 
-// The profile: the file named on the command line; otherwise, in a window, the per-user one;
-// headless runs keep theirs in memory so that scripts never change the player's saved game.
+// The profile: the file named on the command line; otherwise, in a window, the per-user one.
+// Headless runs and matches the computer plays by itself (autoplay) keep theirs in memory, so
+// scripts and demonstrations never change the player's saved game.
 bool openProfile(engine::Runtime& runtime, const Options& options) {
   std::string path;
   if (options.profile) {
     path = *options.profile;
-  } else if (!options.headless) {
+  } else if (!options.headless && !options.autoplay) {
     path = engine::defaultProfilePath();
     if (path.empty()) {
       engine::log::warning("profile: kept in memory for this run");
@@ -206,9 +236,10 @@ bool openProfile(engine::Runtime& runtime, const Options& options) {
   } else {
     return true;
   }
-  auto store = engine::openProfile(path);
+  std::string whyNot;
+  auto store = engine::openProfile(path, &whyNot);
   if (!store) {
-    std::fprintf(stderr, "carrom: cannot open the profile at %s\n", path.c_str());
+    printError(whyNot);
     return false;
   }
   runtime.setPrefs(std::move(store));
