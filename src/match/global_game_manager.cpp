@@ -557,8 +557,6 @@ void GlobalGameManager::manageGameFinishState() {
       engine::log::info("Player 1 is the winner!!");
       if (AdsManager::instance) AdsManager::instance->onClickPlay();
       setStatusPictures(0);
-      profile::raiseCounter(store, profile::kPlayerWins, 1);
-      profile::raiseCounter(store, profile::kPlayerMoney, 100);
       matchResult = 1;
     } else if (opponentGoals > WhiteGeeti) {
       zeroCounters();
@@ -571,11 +569,19 @@ void GlobalGameManager::manageGameFinishState() {
       engine::log::info("(Single Player) We have a Draw!");
       setStatusPictures(4);
     }
-    if (profile::readInt(store, profile::kIsTournament) == 1) {
-      store.setInt(profile::kTorunamentMatchResult, matchResult);
-      profile::raiseCounter(store, profile::kTorunamentLevel, 1);
-      setActiveIf(continueTournamentBtn, true);
-    }
+    // The win, its coins and the tournament's result and level are kept together or not at all.
+    const bool inTournament = profile::readInt(store, profile::kIsTournament) == 1;
+    store.transaction([&] {
+      if (matchResult == 1) {
+        profile::raiseCounter(store, profile::kPlayerWins, 1);
+        profile::raiseCounter(store, profile::kPlayerMoney, 100);
+      }
+      if (inTournament) {
+        store.setInt(profile::kTorunamentMatchResult, matchResult);
+        profile::raiseCounter(store, profile::kTorunamentLevel, 1);
+      }
+    });
+    if (inTournament) setActiveIf(continueTournamentBtn, true);
   } else if (gameMode == 1) {
     if (WhiteGeeti > opponentGoals) {
       zeroCounters();
