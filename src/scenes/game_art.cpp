@@ -165,6 +165,15 @@ Image paintHandle() {
 
 // ---- Flags --------------------------------------------------------------------------------------
 
+// No team's colours: a plain grey field with a pale disc, for a saved team the game does not know.
+FlagDesign neutralFlagDesign() {
+  FlagDesign d;
+  d.stripes = {Color::rgb(150, 150, 156)};
+  d.emblem = FlagEmblem::Circle;
+  d.emblemColor = Color::rgb(214, 214, 220);
+  return d;
+}
+
 FlagDesign flagDesign(int team) {
   const Color red = Color::rgb(206, 32, 41), white = Color::rgb(255, 255, 255), green = Color::rgb(0, 122, 61),
               blue = Color::rgb(0, 56, 147), yellow = Color::rgb(252, 209, 22), black = Color::rgb(20, 20, 20),
@@ -440,6 +449,7 @@ GameArt paintAll() {
   }
   for (int i = 0; i < 21; ++i)
     job("flag/" + std::to_string(i), [i] { return engine::makeFlag(192, 128, flagDesign(i)); }, &a.flags[i]);
+  job("flag/neutral", [] { return engine::makeFlag(192, 128, neutralFlagDesign()); }, &a.neutralFlag);
   for (int i = 0; i < 21; ++i) {
     job("game/striker-flag-" + std::to_string(i), [i] {
       return engine::makeDiscFromImage(160, engine::makeFlag(240, 160, flagDesign(i)), Color::rgb(240, 236, 220), 0.8f);
