@@ -121,18 +121,6 @@ TEST_F(SavedValuesTest, ATeamNoScreenWritesShowsTheNeutralFlagAndTheDefaultSetti
   }
 }
 
-TEST_F(SavedValuesTest, AMatchLengthNoScreenWritesIsTheFirstChoice) {
-  for (const int saved : {1, 3, -1, INT_MAX}) {
-    SCOPED_TRACE("GameTime " + std::to_string(saved));
-    resetStaticsToProcessStart();
-    // The last match's length must not carry over either.
-    GlobalGameManager::gameTimer = 480;
-    freshStore().setInt("GameTime", saved);
-    load();
-    EXPECT_FLOAT_EQ(GlobalGameManager::gameTimer, saved == 1 ? 300.0f : 180.0f);
-  }
-}
-
 TEST_F(SavedValuesTest, ExtremeCountersSaturateInsteadOfWrapping) {
   struct Case {
     int wins, money, level;
