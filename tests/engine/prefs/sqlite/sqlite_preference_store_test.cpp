@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -314,6 +315,60 @@ TEST_F(SqlitePreferenceStoreTest, AnOpenProfileIsRefusedToASecondStoreAndToOther
   ASSERT_TRUE(next);
   EXPECT_EQ(next->getInt("wins"), 4);
   EXPECT_TRUE(setAsideFiles().empty());
+}
+
+TEST_F(SqlitePreferenceStoreTest, GamesStartedTogetherOnOneProfileNeverLoseAWin) {
+  // On an existing profile, and on none yet, where all of them race to create it.
+  for (const bool exists : {true, false}) {
+    SCOPED_TRACE(exists ? "existing profile" : "no profile yet");
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", ".lock"}) fs::remove(path + suffix, ec);
+    if (exists) {
+      ASSERT_TRUE(open());
+    }
+    constexpr int kGames = 8;
+    constexpr int kRounds = 4;
+    constexpr int kRefused = 10;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> games;
+    for (int i = 0; i < kGames; ++i) {
+      const pid_t child = fork();
+      ASSERT_NE(child, -1);
+      if (child == 0) {
+        close(go[1]);
+        char start = 0;
+        if (read(go[0], &start, 1) != 0) _exit(12);  // all start when the pipe closes
+        std::string whyNot;
+        auto store = SqlitePreferenceStore::open(path, &whyNot);
+        if (!store) _exit(whyNot.find("in use") != std::string::npos ? kRefused : 11);
+        for (int round = 0; round < kRounds; ++round) {
+          store->raiseInt("PlayerWins", 1);
+          usleep(1000);
+        }
+        _exit(0);
+      }
+      games.push_back(child);
+    }
+    close(go[0]);
+    close(go[1]);
+    int played = 0;
+    for (const pid_t game : games) {
+      int status = 0;
+      ASSERT_EQ(waitpid(game, &status, 0), game);
+      ASSERT_TRUE(WIFEXITED(status)) << status;
+      const int code = WEXITSTATUS(status);
+      EXPECT_TRUE(code == 0 || code == kRefused) << "exit " << code;
+      played += code == 0 ? 1 : 0;
+    }
+    EXPECT_GE(played, 1);
+    // Every game either had the profile to itself and kept all its wins, or was refused and
+    // changed nothing.
+    const auto store = open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getInt("PlayerWins"), played * kRounds);
+    EXPECT_TRUE(setAsideFiles().empty());
+  }
 }
 
 TEST_F(SqlitePreferenceStoreTest, RaisesAddInTheDatabaseAndTransactionsKeepTogether) {
