@@ -1,5 +1,6 @@
 // The saved profile on a real file: a set is one committed transaction (target: median at most
-// 100 µs), a get one indexed read (target: median at most 5 µs). The profile holds a few hundred
+// 100 µs), a get a look-up in the values the store keeps in memory (target: median at most
+// 5 µs), a match end's four writes one transaction. The profile holds a few hundred
 // keys, as a player's does. Besides the mean per call, each run reports the median and the 99th
 // percentile of single calls, which show the occasional WAL checkpoint apart from the usual set.
 #include <benchmark/benchmark.h>
@@ -84,6 +85,36 @@ void benchProfile(benchmark::State& state, bool sets) {
 void BM_ProfileSet(benchmark::State& state) { benchProfile(state, true); }
 void BM_ProfileGet(benchmark::State& state) { benchProfile(state, false); }
 
+// What a match end costs the frame it happens in: one transaction raising the wins, the coins
+// and the tournament level and setting the result, on a profile of a few hundred keys (target:
+// p99 well under a frame's few milliseconds).
+void BM_ProfileMatchEnd(benchmark::State& state) {
+  const std::string folder = makeFolder();
+  if (folder.empty()) {
+    state.SkipWithError("cannot make a temporary folder");
+    return;
+  }
+  {
+    const auto store = engine::openProfile(folder + "/profile.db");
+    if (!store) {
+      state.SkipWithError("cannot open a profile");
+      return;
+    }
+    const std::vector<std::string> keys = profileKeys();
+    for (int i = 0; i < kProfileKeys; ++i) store->setInt(keys[i], i);
+    runTimed(state, [&](std::size_t i) {
+      store->transaction([&] {
+        store->raiseInt("PlayerWins", 1);
+        store->raiseInt("PlayerMoney", 100);
+        store->setInt("TorunamentMatchResult", static_cast<int32_t>(i % 2));
+        store->raiseInt("TorunamentLevel", 1);
+      });
+    });
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+
 // Sets wait on the file system, so wall time is what the game feels.
 BENCHMARK(BM_ProfileSet)
     ->Unit(benchmark::kMicrosecond)
@@ -91,6 +122,11 @@ BENCHMARK(BM_ProfileSet)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_ProfileGet)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ProfileMatchEnd)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
     ->Repetitions(7)
