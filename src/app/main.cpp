@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/runtime.h"
 #include "frontend/profile_keys.h"
+#include "frontend/profile_values.h"
 #include "play/autoplay.h"
 #include "scenes/scene_registry.h"
 
@@ -237,11 +239,21 @@ bool openProfile(engine::Runtime& runtime, const Options& options) {
   } else {
     return true;
   }
+  std::error_code ec;
+  const bool existed = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
   std::string whyNot;
   auto store = engine::openProfile(path, &whyNot);
   if (!store) {
-    printError(whyNot);
-    return false;
+    // With nothing there before or after (a full disk, a read-only folder), there is nothing to
+    // harm and no other game holding it: the game plays on and says once that it cannot save.
+    // Anything else at that name (a device, another game's profile, a file it cannot read)
+    // stops the run.
+    if (existed || std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+      printError(whyNot);
+      return false;
+    }
+    printError(whyNot + "; playing on, but this run's progress cannot be saved");
+    return true;
   }
   runtime.setPrefs(std::move(store));
   return true;
@@ -263,7 +275,7 @@ int main(int argc, char** argv) {
 
   if (options.matches) {
     Autoplay::Options play;
-    play.gameTime = runtime.prefs().getInt(profile::kGameTime);
+    play.gameTime = profile::readGameTime(runtime.prefs());
     Autoplay::runMatches(scenes::registerAllScenes, *options.matches, options.seed, play, stdout);
     return 0;
   }

@@ -213,6 +213,15 @@ TEST(ProfileProgramTest, AFullDiskNeverStopsTheGameNorCostsWhatIsSaved) {
   }
   EXPECT_FALSE(fs::exists(path + ".corrupt-1")) << "nothing is set aside because of a full disk";
 
+  // Full on a first launch, with no profile yet: the game still plays, says so once, and
+  // leaves nothing behind that the next launch would take for a damaged profile.
+  const std::string first = folder.path() + "/new/profile.db";
+  const Result newPlayer = runProgram({{"--headless", "--frames", "30", "--profile", first}, {}, rlim_t{0}});
+  EXPECT_EQ(newPlayer.exitCode, 0) << newPlayer.errors;
+  EXPECT_EQ(lines(newPlayer.errors), 1) << newPlayer.errors;
+  EXPECT_NE(newPlayer.errors.find("cannot be saved"), std::string::npos) << newPlayer.errors;
+  EXPECT_FALSE(fs::exists(first));
+
   // With room, the same run records its match end: the full disk was what held it back.
   const Result roomy = runProgram({match, {}});
   EXPECT_EQ(roomy.exitCode, 0) << roomy.errors;
@@ -243,6 +252,8 @@ TEST(ProfileProgramTest, AutoplayInAWindowLeavesThePlayersProfileAlone) {
 
 TEST(ProfileProgramTest, AScreenshotThatCannotBeWrittenIsOneErrorAndExitOne) {
   const TempFolder folder;
+  // The window keeps its profile in the test's own folder, not the machine's.
+  const std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "XDG_DATA_HOME=" + folder.path() + "/data"};
   const std::string good = folder.path() + "/shot.png";
   for (const char* where : {"--headless", "--frames"}) {
     SCOPED_TRACE(where);
@@ -252,14 +263,14 @@ TEST(ProfileProgramTest, AScreenshotThatCannotBeWrittenIsOneErrorAndExitOne) {
     for (const std::string& target : {std::string("/dev/full"), folder.path()}) {
       std::vector<std::string> args = base;
       args.insert(args.end(), {"--screenshot", target});
-      const Result r = runProgram({args, {"SDL_VIDEODRIVER=dummy"}});
+      const Result r = runProgram({args, env});
       EXPECT_EQ(r.exitCode, 1) << target << ": " << r.errors;
       EXPECT_EQ(lines(r.errors), 1) << r.errors;
       EXPECT_NE(r.errors.find(target), std::string::npos) << r.errors;
     }
     std::vector<std::string> args = base;
     args.insert(args.end(), {"--screenshot", good});
-    const Result r = runProgram({args, {"SDL_VIDEODRIVER=dummy"}});
+    const Result r = runProgram({args, env});
     EXPECT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_EQ(readBytes(good).substr(0, 4), "\x89PNG");
     fs::remove(good);
