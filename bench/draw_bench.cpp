@@ -1,6 +1,6 @@
 // One drawn frame of a busy match screen at 1280 × 720: the board, 20 textured pieces, 30 panels
 // and 20 text labels (English and Arabic). Measured on the software canvas (headless screenshots)
-// and, when a display is there (run under `xvfb-run -a`), through a hidden window's accelerated
+// and, when a display is there (run under `scripts/with-xvfb`), through a hidden window's accelerated
 // renderer. Steady frames must upload no texture and rasterise no text; the counters say so.
 #include <benchmark/benchmark.h>
 
@@ -92,7 +92,7 @@ void acceleratedWindowFrame(benchmark::State& state) {
   std::string error;
   const std::unique_ptr<SdlWindow> window = SdlWindow::open(options, error);
   if (!window) {
-    state.SkipWithError(("no window (run under xvfb-run -a): " + error).c_str());
+    state.SkipWithError(("no window (run under scripts/with-xvfb): " + error).c_str());
     return;
   }
   state.SetLabel(window->rendererName());

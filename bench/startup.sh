@@ -5,7 +5,7 @@
 set -euo pipefail
 build=${1:-build}
 runs=${RUNS:-5}
-xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
+"$(dirname "$0")/../scripts/with-xvfb" bash -c '
   for i in $(seq '"$runs"'); do
     "'"$build"'/carrom" --scene Game-c# --frames 1 --log-level info 2>&1 | grep -o "first frame drawn after.*"
   done'
