@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +52,9 @@ pid_t start(const Run& run, int errFd) {
   dup2(null, STDOUT_FILENO);
   for (const std::string& e : run.env) putenv(const_cast<char*>(e.c_str()));
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // Under the leak checker, its list of suppressions used would add lines to what is counted.
+  const char* lsan = std::getenv("LSAN_OPTIONS");
+  setenv("LSAN_OPTIONS", (std::string(lsan ? lsan : "") + ":print_suppressions=0").c_str(), 1);
   if (run.fileSizeLimit) {
     // A write past the limit fails (EFBIG) instead of raising the signal that would kill us.
     signal(SIGXFSZ, SIG_IGN);
