@@ -52,6 +52,12 @@ void runTimed(benchmark::State& state, Call&& call) {
   std::sort(micros.begin(), micros.end());
   state.counters["median_us"] = micros[micros.size() / 2];
   state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+  // The worst single call, and how many took over 2 ms (a frame's budget for a save): a save
+  // that folds the log into the file flushes it to disk and shows here. The store folds only
+  // every 2048 pages, so these runs of tens of thousands of saves see a few; a sitting of play
+  // makes a few hundred saves and sees none.
+  state.counters["max_us"] = micros.back();
+  state.counters["over_2ms"] = static_cast<double>(micros.end() - std::upper_bound(micros.begin(), micros.end(), 2000.0));
 }
 
 void benchProfile(benchmark::State& state, bool sets) {

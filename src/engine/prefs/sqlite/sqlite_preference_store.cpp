@@ -403,6 +403,17 @@ sqlite3* connect(const std::string& path, std::string& error, int& lockFd) {
   return fail("profile " + path + ": " + reason);
 }
 
+// How long the log may grow in one run before a save folds it into the file. Folding flushes
+// the file to disk, which can take tens of milliseconds: too long for a frame. So it happens
+// when the profile opens and closes, and in the frame loop only after this many pages (about
+// 8 MB, hundreds of matches in one sitting).
+constexpr int kFoldAfterFrames = 2048;
+
+int foldLongLog(void*, sqlite3* db, const char* schema, int frames) {
+  if (frames >= kFoldAfterFrames) sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  return SQLITE_OK;
+}
+
 // Sets this connection's modes. WAL lets a set commit with one append to the log;
 // synchronous=NORMAL skips the flush to disk per commit, which a killed process does not need.
 void configure(sqlite3* db, const std::string& path) {
@@ -423,6 +434,10 @@ void configure(sqlite3* db, const std::string& path) {
                  std::string(error ? error : "unknown error"));
   }
   sqlite3_free(error);
+  // Replaces SQLite's own folding every 1000 pages. What a killed run left in the log is folded
+  // in now, at start-up; a full disk just leaves it for later.
+  sqlite3_wal_hook(db, foldLongLog, nullptr);
+  sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (sqlite3_db_readonly(db, "main") == 1) {
     log::warning("profile " + path + " is read-only; changes will not be kept");
   }
