@@ -13,6 +13,10 @@
 // file while it is open, so the store keeps every value in memory: reads never touch the disk
 // and never fail, and a write never waits for anyone.
 //
+// A save appends to the log and does not flush to disk; the log is folded into the file (which
+// flushes) when the profile opens and closes, and during a run only once it is long, so a save
+// in the frame loop takes tens of microseconds.
+//
 // A save that fails (a full disk) keeps the changes in memory, warns once, and saves them, all
 // together in one commit, with the next write that succeeds or when the store closes. Nothing
 // already saved is lost. Nothing throws.
