@@ -31,4 +31,9 @@ int32_t readFormation(const engine::PreferenceStore& store, std::string_view key
   return readIndex(store, key, kFormationCount, 0);
 }
 
+int32_t readCount(const engine::PreferenceStore& store, std::string_view key) {
+  const int32_t value = store.getInt(key, 0);
+  return value < 0 ? 0 : value;
+}
+
 }  // namespace profile

@@ -15,6 +15,9 @@
 //                                                      turn time 3)
 //   "PlayerFormation", "Player2Formation", "OpponentFormation"
 //                            a formation index 0 to 4  0 (the first formation)
+//   "PlayerWins", "PlayerMoney" (shown)
+//                            0 or more                 0 when below it; counters still raise
+//                                                      from the saved value
 //
 // A missing key reads as 0 everywhere, as it always has: team 0, formation 0, 180 s, mode 0.
 #pragma once
@@ -50,5 +53,8 @@ int32_t readTeam(const engine::PreferenceStore& store, std::string_view key);
 
 // A formation key: its formation index 0 to 4; any other saved value reads 0.
 int32_t readFormation(const engine::PreferenceStore& store, std::string_view key);
+
+// A count shown to the player ("PlayerWins", "PlayerMoney"): the saved value, 0 when below 0.
+int32_t readCount(const engine::PreferenceStore& store, std::string_view key);
 
 }  // namespace profile
