@@ -12,6 +12,7 @@
 #include "engine/scene/scene_manager.h"
 #include "frontend/button_names.h"
 #include "frontend/profile_keys.h"
+#include "frontend/profile_values.h"
 #include "frontend/scene_names.h"
 #include "tournament/bracket_view.h"
 
@@ -32,7 +33,7 @@ int read(const engine::PreferenceStore& store, std::string_view prefix, int slot
 }
 
 // Writes that belong together: kept together or not at all.
-void saveTogether(engine::PreferenceStore& /*store*/, const std::function<void()>& writes) { writes(); }  // TRANSACTION-PENDING
+void saveTogether(engine::PreferenceStore& store, const std::function<void()>& writes) { store.transaction(writes); }
 
 void setActiveIf(engine::SceneObject* o, bool active) {
   if (o && o->activeSelf() != active) o->setActive(active);
@@ -66,7 +67,8 @@ void TournamentManager::awake() {
 
 void TournamentManager::setLevelASettings() {
   engine::PreferenceStore& store = prefs();
-  const int p = profile::readInt(store, profile::kPlayerFlag);
+  // A damaged saved team reads as the neutral one, as on every screen.
+  const int p = profile::readTeam(store, profile::kPlayerFlag);
   std::vector<int> teams;
   for (int t = kFirstDrawnTeam; t <= kLastDrawnTeam; ++t) {
     if (t != p) teams.push_back(t);
@@ -162,9 +164,10 @@ void TournamentManager::showSlot(engine::SceneObject* slot, int index, int team)
   if (!slot) return;
   auto* r = slot->getComponent<engine::Renderer>();
   if (!r) return;
-  r->setShown(true);
-  // A team index outside the flags (a damaged profile) shows the slot without a flag.
-  r->texture = team >= 0 && team < static_cast<int>(availableFlags.size()) ? availableFlags[static_cast<size_t>(team)] : 0;
+  // A team index outside the flags (a damaged profile) leaves the slot's frame empty.
+  const bool known = team >= 0 && team < static_cast<int>(availableFlags.size());
+  r->setShown(known);
+  if (known) r->texture = availableFlags[static_cast<size_t>(team)];
 }
 
 void TournamentManager::setCaption(Caption c) {
@@ -239,7 +242,7 @@ void TournamentManager::processStart() {
       // The prize and the end of the tournament are one write: a crash between them can neither
       // lose the prize nor leave the final won, to be paid again.
       saveTogether(store, [&] {
-        profile::raiseCounter(store, profile::kPlayerMoney, kPrize);
+        store.raiseInt(profile::kPlayerMoney, kPrize);
         resetTournamentSettings();
       });
       engine::log::info("tournament: won, " + std::to_string(kPrize) + " coins paid");
@@ -304,7 +307,7 @@ void TournamentManager::recordShortcut(int result) {
   engine::PreferenceStore& store = prefs();
   saveTogether(store, [&] {
     store.setInt(profile::kTorunamentMatchResult, result);
-    profile::raiseCounter(store, profile::kTorunamentLevel, 1);
+    store.raiseInt(profile::kTorunamentLevel, 1);
   });
   scenes().reloadScene();
 }
