@@ -62,7 +62,7 @@ engine::Renderer& line(engine::Scene& scene, const std::string& name, float x0, 
 
 void pair(TournamentManager& m, const LabelPair& p) { m.addLabelPair(&p.english->object(), &p.arabic->object()); }
 
-// A flag slot: its frame, the flag (hidden above level A until the bracket fills) and the
+// A flag slot: its frame, the flag (hidden until the level shows its team) and the
 // country name under it (above it for the champion, whose line comes from below).
 void slot(engine::Scene& scene, TournamentManager& m, BracketView& view, int index) {
   const MenuArt& art = menuArt();
@@ -74,7 +74,7 @@ void slot(engine::Scene& scene, TournamentManager& m, BracketView& view, int ind
                          {size.x + kFramePad, size.y + kFramePad, 1}, BracketView::kPlate);
   SceneObject& flag = object(scene, name, at);
   engine::Renderer& r = quad(flag, art.flags[0], size);
-  r.setShown(index < 8);
+  r.setShown(false);
   view.flags[i] = &r;
   const float nameY = index == 14 ? at.y + size.y / 2 + 0.75f : at.y - size.y / 2 - 0.55f;
   const LabelPair label = labelPair(scene, name + "Name", {at.x, nameY, -0.1f}, "", "", index == 14 ? 0.85f : 0.62f,
@@ -138,6 +138,8 @@ void buildTournamentScene(engine::Scene& scene) {
   m.captions = {s(en.captionStart), s(en.captionContinue), s(en.captionExit), s(en.captionFinish), s(en.captionOhNo)};
   m.captions_arab = {s(ar.captionStart), s(ar.captionContinue), s(ar.captionExit), s(ar.captionFinish),
                      s(ar.captionOhNo)};
+  // Going on is green; a button that ends a lost tournament is red.
+  m.captionFaces = {art.buttonGreen, art.buttonGreen, art.buttonRed, art.buttonGold, art.buttonRed};
   view.CountryNames.assign(en.countries.begin(), en.countries.end());
   view.CountryNames_arab.assign(ar.countries.begin(), ar.countries.end());
   view.stageTexts = {s(en.stageQuarterFinal), s(en.stageSemiFinal), s(en.stageFinal), s(en.stageWon), s(en.stageOut)};

@@ -174,6 +174,8 @@ void TournamentManager::setCaption(Caption c) {
   caption_ = c;
   if (btnStartText) btnStartText->text = captions[static_cast<size_t>(c)];
   if (btnStartText_arab) btnStartText_arab->text = captions_arab[static_cast<size_t>(c)];
+  auto* face = btnStart ? btnStart->getComponent<engine::Renderer>() : nullptr;
+  if (face && captionFaces[static_cast<size_t>(c)] != 0) face->texture = captionFaces[static_cast<size_t>(c)];
 }
 
 void TournamentManager::enableStart() {

@@ -55,6 +55,8 @@ class TournamentManager final : public ScreenController {
   // The five captions of the start button, by language.
   std::array<std::string, 5> captions;       // Start, Continue, Exit, Finish, Oh No!!
   std::array<std::string, 5> captions_arab;
+  // The start button's face for each caption (0 keeps the face it has).
+  std::array<engine::TextureId, 5> captionFaces{};
   // Names, highlights and lines of the bracket (optional).
   BracketView* bracket = nullptr;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "frontend/profile_values.h"
 #include "frontend/pub_r.h"
 #include "frontend/texts.h"
 #include "tournament/bracket_view.h"
@@ -277,6 +278,31 @@ TEST_F(TournamentTest, ShortcutsStopAtTheFinalAndOnePressLeavesTheScreen) {
   EXPECT_EQ(store->getInt(profile::kOpponentFlag), team(1));
   EXPECT_EQ(store->getInt(profile::kGameMode), 0);
   EXPECT_EQ(store->getInt(profile::kIsTournament), 1);
+}
+
+// A damaged profile: a saved level no match end writes shows an empty bracket with the start
+// button closed, and the exit button still clears it; a saved team that is none of the 21 is
+// drawn as the neutral team, against the ten teams of 11 to 20.
+TEST_F(TournamentTest, ADamagedProfileShowsWhatItCanAndCanStillBeLeft) {
+  store->setInt(profile::kTorunamentLevel, 7);
+  store->setInt(profile::numberedKey(profile::kTournamentTeamsPrefix, 3), 99);
+  openTournament();
+  EXPECT_FALSE(startOpen());
+  EXPECT_TRUE(exitShown());
+  for (const char* slot : {"LevelA0", "LevelB0", "LevelC0", "LevelD0"}) EXPECT_EQ(flagShown(slot), -1) << slot;
+  tapExit();
+  ASSERT_TRUE(reach(scene::kMenu, 0.6));
+  EXPECT_TRUE(saved().empty());
+
+  store->setInt(profile::kPlayerFlag, 99);
+  openTournament();
+  EXPECT_EQ(team(0), profile::kNeutralTeam);
+  EXPECT_EQ(flagShown("LevelA0"), -1);
+  for (int k = 1; k < 8; ++k) {
+    EXPECT_GE(team(k), 11);
+    EXPECT_LE(team(k), 20);
+  }
+  EXPECT_TRUE(startOpen());
 }
 
 // P writes the bracket to the log, one line per slot.
