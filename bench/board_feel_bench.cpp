@@ -185,8 +185,9 @@ ShotTrace traceShot(Board& b, float angleDeg, float pullLength) {
     const float v = b.strikerBody().velocity().length();
     const float w = std::fabs(b.strikerBody().angularVelocity());
     t.topSpeed = std::max<double>(t.topSpeed, v);
-    if (v <= 0.01f && stopTime < 0) stopTime = time;
-    if (v > 0.01f) stopTime = -1;
+    // The centre has stopped for the eye below 0.05 units/s (2 mm/s).
+    if (v <= 0.05f && stopTime < 0) stopTime = time;
+    if (v > 0.05f) stopTime = -1;
     // Visible spin: more than 10°/s; creep: more than 0.01 units/s.
     if (stopTime >= 0 && w > 10) t.spinAfterStop = std::max(t.spinAfterStop, time - stopTime);
     if (stopTime >= 0 && time - stopTime > 2) break;
@@ -203,9 +204,14 @@ void straightShots(Board& b) {
   double worstSpin = 0;
   for (float angle : {30.0f, 60.0f, 75.0f, 105.0f, 120.0f, 150.0f}) {
     const ShotTrace t = traceShot(b, angle, 3.5f);
+    if (t.restTime < 0) {
+      worstSpin = -1;
+      break;
+    }
     worstSpin = std::max(worstSpin, t.spinAfterStop);
   }
-  row("striker: visible spin after its centre stops (worst of 6)", fmt("%.2f s", worstSpin), "at most 1 s");
+  row("striker: visible spin after its centre stops (worst of 6)",
+      worstSpin < 0 ? std::string("centre never stopped") : fmt("%.2f s", worstSpin), "at most 1 s");
   const ShotTrace soft = traceShot(b, 90, 0.76f);
   row("softest legal shot (pull 0.75): travel", fmt("%.2f boards", soft.runs), "below 0.5");
 }

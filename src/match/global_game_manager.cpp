@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "ads/ads_manager.h"
 #include "engine/audio/audio_source.h"
@@ -33,6 +34,8 @@ constexpr float kBaselineSearchStep = 0.005f;
 constexpr engine::Vec3 kBannerStart{30, 0, -2};
 constexpr engine::Vec3 kBannerTurn{0, 180, 0};
 constexpr float kBannerSpeed = 2;
+// Banners of pieces dropped together stand one above the other instead of over each other.
+constexpr float kBannerRows[] = {0, 3.6f, -3.6f, 7.2f, -7.2f};
 
 // Match lengths chosen by "GameTime" 0, 1, 2.
 constexpr float kMatchLengths[] = {180, 300, 480};
@@ -489,12 +492,15 @@ engine::Task GlobalGameManager::managePostGoal(std::string _goalBy) {
   if (const engine::AudioClip* cheer = pickRandom(goalHappenedSfx, rng)) {
     if (auto* source = object().getComponent<engine::AudioSource>()) source->playOneShot(*cheer, 1);
   }
-  engine::SceneObject* banner = goalPlane ? &scene().instantiate(*goalPlane, kBannerStart, kBannerTurn) : nullptr;
+  // One row further for each banner already on screen.
+  const float row = kBannerRows[static_cast<size_t>(pocketingsInFlight - 1) % std::size(kBannerRows)];
+  const engine::Vec3 start{kBannerStart.x, kBannerStart.y + row, kBannerStart.z};
+  engine::SceneObject* banner = goalPlane ? &scene().instantiate(*goalPlane, start, kBannerTurn) : nullptr;
 
   float t = 0;
   while (t < 1) {
     t += clock().deltaTime() * kBannerSpeed;
-    if (banner) banner->setPosition({engine::smoothStep(30, 0, t), 0, -2});
+    if (banner) banner->setPosition({engine::smoothStep(30, 0, t), start.y, -2});
     co_await engine::NextFrame{};
   }
   engine::log::info("Idhr");
@@ -503,7 +509,7 @@ engine::Task GlobalGameManager::managePostGoal(std::string _goalBy) {
   float t2 = 0;
   while (t2 < 1) {
     t2 += clock().deltaTime() * kBannerSpeed;
-    if (banner) banner->setPosition({engine::smoothStep(0, -30, t2), 0, -2});
+    if (banner) banner->setPosition({engine::smoothStep(0, -30, t2), start.y, -2});
     co_await engine::NextFrame{};
   }
   if (banner) scene().destroy(*banner, 1.5);
