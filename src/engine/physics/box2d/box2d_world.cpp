@@ -249,7 +249,12 @@ void Box2dWorld::applyMass(BodySlot& slot) {
   body->ResetMassData();
   b2MassData data;
   body->GetMassData(&data);
-  if (data.mass <= 0) {
+  // Box2D gives a body without density a stand-in mass of 1 and no rotational inertia; that
+  // must not pass for a mass distribution.
+  bool anyDensity = false;
+  for (const b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
+    anyDensity = anyDensity || fixture->GetDensity() > 0;
+  if (!anyDensity || data.mass <= 0) {
     // No density to go by: spread the mass evenly over the shapes' area, so the centre and
     // the rotational inertia still follow the shapes.
     data = b2MassData{};
