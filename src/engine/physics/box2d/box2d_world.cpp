@@ -254,10 +254,13 @@ void Box2dWorld::applyMass(BodySlot& slot) {
   bool anyDensity = false;
   for (const b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
     anyDensity = anyDensity || fixture->GetDensity() > 0;
-  if (!anyDensity || data.mass <= 0) {
+  if (!anyDensity) {
     // No density to go by: spread the mass evenly over the shapes' area, so the centre and
     // the rotational inertia still follow the shapes.
-    data = b2MassData{};
+    // Zeroed by hand: b2Vec2's constructor leaves it uninitialised, even in b2MassData{}.
+    data.mass = 0;
+    data.center.SetZero();
+    data.I = 0;
     for (const b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
       b2MassData part;
       fixture->GetShape()->ComputeMass(&part, 1.0f);
