@@ -19,6 +19,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/runtime.h"
 #include "frontend/profile_keys.h"
+#include "frontend/scene_names.h"
 #include "frontend/profile_values.h"
 #include "play/autoplay.h"
 #include "scenes/game_scene.h"
@@ -43,8 +44,8 @@ constexpr const char* kUsage =
     "  --frames N         stop after N frames\n"
     "  --seed S           seed of the random generator (default 1)\n"
     "  --screenshot FILE  write the last drawn frame as PNG\n"
-    "  --autoplay         the computer plays side 1 too, through the same controls; in a\n"
-    "                     tournament it also presses on from match to match\n"
+    "  --autoplay         the computer plays side 1 too, through the same controls; started\n"
+    "                     with --scene Tournament-c# it plays the whole tournament by taps\n"
     "  --matches N        with --headless --autoplay: play N matches, print one line each, exit\n"
     "  --log-level L      info, warning (default), error or off\n"
     "  --help             show this text\n"
@@ -56,6 +57,8 @@ struct Options {
   std::optional<std::string> screenshot;
   bool headless = false;
   bool autoplay = false;
+  // With autoplay from the tournament screen: the program also presses on from match to match.
+  bool autoplayTournament() const { return autoplay && scene && *scene == scene::kTournament; }
   std::optional<int> matches;
   std::optional<long long> frames;
   unsigned long long seed = 1;
@@ -174,7 +177,7 @@ int runHeadless(engine::Runtime& runtime, const Options& options) {
     if (options.frames && static_cast<long long>(runner.framesRun()) >= *options.frames) break;
     if (options.autoplay) {
       Autoplay::ensureIn(runtime);
-      pilot.beforeFrame(runtime);
+      if (options.autoplayTournament()) pilot.beforeFrame(runtime);
     }
     runner.runFrame();
   }
@@ -216,7 +219,7 @@ int runWindow(engine::Runtime& runtime, const Options& options) {
     last = now;
     if (options.autoplay) {
       Autoplay::ensureIn(runtime);
-      pilot.beforeFrame(runtime);
+      if (options.autoplayTournament()) pilot.beforeFrame(runtime);
     }
     runtime.runFrame(delta);
     engine::Scene* scene = runtime.scenes().activeScene();

@@ -1,8 +1,9 @@
-// TournamentAutopilot: with `--autoplay`, the program presses on through a tournament as a
-// player would, by taps on the real buttons: the tournament screen's start button once it is
-// open, and after each tournament match the end screen's "ContinueTournamentBtn". The matches
-// themselves are played by Autoplay. It presses each screen's button once; what the screens do
-// with the press is theirs, so a run that plays itself drives the same code as a player.
+// TournamentAutopilot: with `--autoplay --scene Tournament-c#`, the program presses on through
+// a tournament as a player would, by taps on the real buttons: the tournament screen's start
+// button once it is open, and after each tournament match the end screen's
+// "ContinueTournamentBtn". The matches themselves are played by Autoplay. It presses each
+// screen's button once; what the screens do with the press is theirs, so a run that plays
+// itself drives the same code as a player.
 #pragma once
 
 #include "engine/core/math.h"
