@@ -262,8 +262,13 @@ TEST_F(TournamentProgramTest, KilledOnTheResultScreenItResumesAtTheNextLevel) {
 // The program plays a whole tournament by itself, from the draw to the menu; whoever wins, the
 // profile ends with the tournament cleared and the coins of the matches won, plus the title's.
 TEST_F(TournamentProgramTest, AWholeTournamentPlayedByTheProgramEndsClearedAndPaid) {
-  write(path, {{std::string(profile::kPlayerFlag), kPlayer}, {std::string(profile::kIsTournament), 1}});
-  const ProgramRun run = runProgram(path, {"--scene", "Tournament-c#", "--autoplay"}, "scene: loaded Menu-c#", 100);
+  write(path, {{std::string(profile::kPlayerFlag), kPlayer},
+               {std::string(profile::kIsTournament), 1},
+               {std::string(profile::kFinishedAMatch), 1}});
+  // With this seed side 1 currently takes the title, so the prize is paid by the real program
+  // too; the checks hold for any outcome.
+  const ProgramRun run =
+      runProgram(path, {"--scene", "Tournament-c#", "--autoplay", "--seed", "25"}, "scene: loaded Menu-c#", 100);
   ASSERT_TRUE(run.sawNeedle);
   const int won = run.count("Player 1 is the winner!!");
   const int played = run.count("GAME IS FINISHED.");
