@@ -18,6 +18,10 @@ inline constexpr float kBaselineOffset = 6.445f; // baseline from the board cent
 inline constexpr float kBaselineHalfSpan = 4.82f;
 inline constexpr float kBaselineBand = 0.54f;    // the two lines lie this far either side
 
+// The version of the game's pictures and sounds: the asset cache keeps entries of this version
+// only. Raise it whenever a painter, a synthesiser or the art below changes what it makes.
+inline constexpr const char* kArtVersion = "1";
+
 struct GameArt {
   engine::TextureId board = 0;       // surface and frame, (19.3 + 2 × 1.3) units square
   engine::TextureId whiteMan = 0;

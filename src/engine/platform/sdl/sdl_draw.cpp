@@ -61,9 +61,24 @@ SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 SdlDrawer::~SdlDrawer() { dropCaches(); }
 
+void SdlDrawer::setLayerEnabled(bool enabled) {
+  layerEnabled_ = enabled;
+  if (!enabled) dropLayer();
+}
+
+void SdlDrawer::dropLayer() {
+  if (layer_) SDL_DestroyTexture(layer_);
+  layer_ = nullptr;
+  layerValid_ = false;
+  layerItems_.clear();
+  layerWidth_ = layerHeight_ = 0;
+}
+
 void SdlDrawer::dropCaches() {
+  dropLayer();
   for (CachedTexture& t : textures_)
-    for (SDL_Texture* level : t.levels) SDL_DestroyTexture(level);
+    for (SDL_Texture* level : t.levels)
+      if (level) SDL_DestroyTexture(level);
   textures_.clear();
   for (auto& [key, line] : lines_)
     if (line.texture) SDL_DestroyTexture(line.texture);
@@ -77,49 +92,133 @@ int SdlDrawer::textPixelStep(float pixelHeight) {
   return std::max(1, (px + step / 2) / step * step);
 }
 
-void SdlDrawer::draw(const DrawList& list, const Camera& camera) {
-  ++stats_.frames;
-  const Color c = list.clearColor;
+void SdlDrawer::paintMissingTextures(const DrawList& list) {
+  // Pictures this frame shows for the first time are painted together on all cores, not one
+  // after the other as the items reach them.
+  const TextureLibrary& library = TextureLibrary::global();
+  missing_.clear();
+  for (const DrawItem& item : list.items) {
+    const TextureId id = item.texture;
+    if (item.kind != DrawKind::Quad || id == 0 || library.hasPixels(id)) continue;
+    if (id < textures_.size() && !textures_[id].levels.empty() && textures_[id].revision == library.revision(id)) continue;
+    missing_.push_back(id);
+  }
+  library.paintMissing(missing_);
+}
+
+void SdlDrawer::clearTo(Color c) {
   SDL_SetRenderDrawColor(renderer_, toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a));
   SDL_RenderClear(renderer_);
+}
+
+void SdlDrawer::drawItems(const DrawList& list, size_t from, size_t to, const Camera& camera) {
   // Untextured geometry blends with the draw blend mode.
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  for (const DrawItem& item : list.items) {
+  for (size_t i = from; i < to; ++i) {
+    const DrawItem& item = list.items[i];
     if (item.kind == DrawKind::Text) drawText(item, camera);
     else drawQuad(item, camera);
   }
+}
+
+size_t SdlDrawer::prepareLayer(const DrawList& list, const Camera& camera) {
+  // Fewer leading items than this are not worth a full-screen copy.
+  constexpr size_t kMinLayerItems = 3;
+  // Items that stay the same for this many frames go into the layer.
+  constexpr int kSettleFrames = 2;
+  // A layer is drawn afresh to take in more items once they have stayed the same this long.
+  constexpr int kGrowFrames = 30;
+
+  const View view{camera, list.clearColor, TextureLibrary::global().generation()};
+  size_t same = 0;
+  if (view == previousView_) {
+    const size_t n = std::min(list.items.size(), previous_.size());
+    while (same < n && list.items[same] == previous_[same]) ++same;
+  }
+  if (same < settled_ || settled_ == 0) {
+    settled_ = same;
+    settledFrames_ = 0;
+  } else {
+    ++settledFrames_;
+  }
+  previousView_ = view;
+  previous_.assign(list.items.begin(), list.items.end());
+
+  const bool layerMatches = layerValid_ && view == layerView_ && list.items.size() >= layerItems_.size() &&
+                            std::equal(layerItems_.begin(), layerItems_.end(), list.items.begin());
+  if (!layerMatches) layerValid_ = false;
+  const bool grow = layerMatches && settled_ > layerItems_.size() && settledFrames_ >= kGrowFrames;
+  if (layerMatches && !grow) return layerItems_.size();
+  if (settled_ < kMinLayerItems || settledFrames_ < kSettleFrames) return 0;
+
+  const int w = camera.viewportWidth(), h = camera.viewportHeight();
+  if (!layer_ || layerWidth_ != w || layerHeight_ != h) {
+    if (layer_) SDL_DestroyTexture(layer_);
+    layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!layer_) {
+      // No drawing into textures here: draw every item every frame.
+      layerEnabled_ = false;
+      layerWidth_ = layerHeight_ = 0;
+      return 0;
+    }
+    layerWidth_ = w;
+    layerHeight_ = h;
+    // Copied one to one and whole: no filtering, no blending.
+    SDL_SetTextureScaleMode(layer_, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+  }
+  if (SDL_SetRenderTarget(renderer_, layer_) != 0) {
+    dropLayer();
+    layerEnabled_ = false;
+    return 0;
+  }
+  clearTo(list.clearColor);
+  drawItems(list, 0, settled_, camera);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  layerItems_.assign(list.items.begin(), list.items.begin() + static_cast<std::ptrdiff_t>(settled_));
+  layerView_ = view;
+  layerValid_ = true;
+  ++stats_.layerBuilds;
+  return layerItems_.size();
+}
+
+void SdlDrawer::draw(const DrawList& list, const Camera& camera) {
+  ++stats_.frames;
+  paintMissingTextures(list);
+  const size_t fromLayer = layerEnabled_ ? prepareLayer(list, camera) : 0;
+  if (fromLayer > 0) {
+    SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+    stats_.itemsFromLayer += fromLayer;
+  } else {
+    clearTo(list.clearColor);
+  }
+  drawItems(list, fromLayer, list.items.size(), camera);
   evictUnusedLines();
 }
 
 SDL_Texture* SdlDrawer::textureFor(TextureId id, float screenWidth, float screenHeight, bool& opaque) {
-  const TextureLibrary& library = TextureLibrary::global();
-  const Image* image = library.image(id);
-  if (!image || image->width <= 0 || image->height <= 0) return nullptr;
+  TextureLibrary& library = TextureLibrary::global();
+  if (id == 0 || id > library.size()) return nullptr;
   if (id >= textures_.size()) textures_.resize(id + 1);
   CachedTexture& cached = textures_[id];
   const uint32_t revision = library.revision(id);
   if (cached.levels.empty() || cached.revision != revision) {
-    for (SDL_Texture* t : cached.levels) SDL_DestroyTexture(t);
-    cached.levels.clear();
-    Image level = *image;
-    while (true) {
-      SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, level.width,
-                                         level.height);
-      if (!t) break;
-      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-      // Image pixels are 0xAARRGGBB words, which is ARGB8888 in native byte order.
-      SDL_UpdateTexture(t, nullptr, level.pixels.data(), level.width * 4);
-      cached.levels.push_back(t);
-      if (std::min(level.width, level.height) < 16 || cached.levels.size() >= kMaxTextureLevels) break;
-      level = halved(level);
+    // Only a picture that is not uploaded yet is looked at: an uploaded lazy one has no pixels.
+    const Image* image = library.image(id);
+    if (!image || image->width <= 0 || image->height <= 0) return nullptr;
+    for (SDL_Texture* t : cached.levels)
+      if (t) SDL_DestroyTexture(t);
+    // Levels down to 16 pixels on the shorter side; each is made when first drawn.
+    size_t count = 1;
+    for (int w = image->width, h = image->height; std::min(w, h) >= 16 && count < kMaxTextureLevels; ++count) {
+      w = std::max(1, w / 2);
+      h = std::max(1, h / 2);
     }
-    if (cached.levels.empty()) return nullptr;
+    cached.levels.assign(count, nullptr);
     cached.revision = revision;
     cached.width = image->width;
     cached.height = image->height;
     cached.opaque = std::all_of(image->pixels.begin(), image->pixels.end(), [](uint32_t p) { return p >= 0xFF000000u; });
-    ++stats_.textureUploads;
   }
   opaque = cached.opaque;
   // The smallest level still at least as large as the picture on screen (along its less
@@ -128,6 +227,28 @@ SDL_Texture* SdlDrawer::textureFor(TextureId id, float screenWidth, float screen
                                 static_cast<float>(cached.height) / std::max(screenHeight, 1.0f));
   size_t level = 0;
   while (level + 1 < cached.levels.size() && shrink >= static_cast<float>(2u << level)) ++level;
+  if (!cached.levels[level]) {
+    const Image* image = library.image(id);
+    if (!image || image->width != cached.width || image->height != cached.height) return nullptr;
+    Image halvedImage;
+    const Image* source = image;
+    for (size_t k = 0; k < level; ++k) {
+      halvedImage = halved(*source);
+      source = &halvedImage;
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, source->width,
+                                       source->height);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    // Image pixels are 0xAARRGGBB words, which is ARGB8888 in native byte order.
+    SDL_UpdateTexture(t, nullptr, source->pixels.data(), source->width * 4);
+    cached.levels[level] = t;
+    ++stats_.textureUploads;
+    // The renderer has its copy now; a picture that can be made again needs none in memory (a
+    // level drawn later makes it again).
+    library.releasePixels(id);
+  }
   return cached.levels[level];
 }
 

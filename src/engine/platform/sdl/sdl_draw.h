@@ -17,9 +17,16 @@
 // Text items ignore `size` and `fillAmount`; they turn like quads, about their anchor.
 //
 // Textures are uploaded once per texture id and revision (TextureLibrary::global()), with halved
-// levels for drawing them small. A shaped line is cached by (text, pixel-size step) — colour is
+// levels for drawing them small; the pictures a frame shows for the first time are painted
+// together on all cores first, and a lazy picture's pixels are let go once uploaded. A shaped line is cached by (text, pixel-size step) — colour is
 // applied when drawing, so a label changing colour is not shaped again — and freed after about
 // 300 frames unused. A frame in which nothing changed uploads and rasterises nothing.
+//
+// The cached layer: the leading items of the list (the back of the picture: backdrop, board,
+// panels) that stayed the same over the last frames are drawn once into a texture of the
+// output's size, and later frames that start with the same items copy that texture instead of
+// drawing them. The picture is the same pixel for pixel; the layer is drawn afresh whenever one
+// of its items, the camera, the output size, the clear colour or the library changes.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +50,8 @@ struct DrawStats {
   uint64_t itemsDrawn = 0;          // items sent to the renderer (off-screen ones are skipped)
   uint64_t textureUploads = 0;      // library images copied to the renderer
   uint64_t textRasterisations = 0;  // lines shaped and rasterised
+  uint64_t layerBuilds = 0;         // times the cached layer was drawn afresh
+  uint64_t itemsFromLayer = 0;      // items shown from the cached layer instead of drawn
 };
 
 class SdlDrawer {
@@ -58,8 +67,11 @@ class SdlDrawer {
   void draw(const DrawList& list, const Camera& camera);
 
   const DrawStats& stats() const { return stats_; }
-  // Releases every cached texture and line (they are made again when next drawn).
+  // Releases every cached texture and line and the layer (they are made again when next drawn).
   void dropCaches();
+  // The cached layer is on by default; off, every item is drawn every frame.
+  void setLayerEnabled(bool enabled);
+  bool layerEnabled() const { return layerEnabled_; }
   // Lines shaped per pixel-size step: on-screen sizes that round to the same step share a line.
   static int textPixelStep(float pixelHeight);
 
@@ -83,6 +95,8 @@ class SdlDrawer {
   // tells whether the picture has no transparent pixel.
   SDL_Texture* textureFor(TextureId id, float screenWidth, float screenHeight, bool& opaque);
   const CachedLine* lineFor(const std::string& text, int pixelStep);
+  void clearTo(Color color);
+  void drawItems(const DrawList& list, size_t from, size_t to, const Camera& camera);
   void drawQuad(const DrawItem& item, const Camera& camera);
   void drawText(const DrawItem& item, const Camera& camera);
   // A rectangle in the item's frame (world units about `center`, before rotation), with texture
@@ -91,11 +105,35 @@ class SdlDrawer {
                 float u0, float u1, float v0, float v1, Color color, bool opaque, const Camera& camera,
                 bool snapToPixels);
   void evictUnusedLines();
+  void paintMissingTextures(const DrawList& list);
+  // How many leading items of `list` come from the cached layer this frame (0: none), after
+  // drawing the layer afresh when its items have settled.
+  size_t prepareLayer(const DrawList& list, const Camera& camera);
+  void dropLayer();
 
   SDL_Renderer* renderer_;
   SdlText text_;
   std::vector<CachedTexture> textures_;  // by texture id
   std::unordered_map<std::string, CachedLine> lines_;
+  std::vector<TextureId> missing_;  // reused by paintMissingTextures
+
+  // The view of a frame: what must match for its items to look the same.
+  struct View {
+    Camera camera;
+    Color clear;
+    uint64_t generation = 0;
+    bool operator==(const View&) const = default;
+  };
+  bool layerEnabled_ = true;
+  SDL_Texture* layer_ = nullptr;
+  int layerWidth_ = 0, layerHeight_ = 0;
+  bool layerValid_ = false;
+  View layerView_;
+  std::vector<DrawItem> layerItems_;  // what the layer shows
+  View previousView_;
+  std::vector<DrawItem> previous_;    // the last frame's items
+  size_t settled_ = 0;                // leading items that stayed the same ...
+  int settledFrames_ = 0;             // ... for this many frames
   DrawStats stats_;
 };
 
