@@ -130,26 +130,34 @@ size_t SdlDrawer::prepareLayer(const DrawList& list, const Camera& camera) {
   constexpr int kGrowFrames = 30;
 
   const View view{camera, list.clearColor, TextureLibrary::global().generation()};
+  const size_t n = list.items.size();
   size_t same = 0;
   if (view == previousView_) {
-    const size_t n = std::min(list.items.size(), previous_.size());
-    while (same < n && list.items[same] == previous_[same]) ++same;
+    const size_t both = std::min(n, previous_.size());
+    while (same < both && list.items[same] == previous_[same]) ++same;
   }
-  if (same < settled_ || settled_ == 0) {
-    settled_ = same;
-    settledFrames_ = 0;
-  } else {
-    ++settledFrames_;
-  }
+  // How many frames each leading item has stayed the same, with all the items before it.
+  ages_.resize(n, 0);
+  for (size_t i = 0; i < n; ++i) ages_[i] = i < same ? ages_[i] + 1 : 0;
+  const auto settledFor = [&](int frames) {
+    size_t k = 0;
+    while (k < n && ages_[k] >= frames) ++k;
+    return k;
+  };
   previousView_ = view;
   previous_.assign(list.items.begin(), list.items.end());
 
-  const bool layerMatches = layerValid_ && view == layerView_ && list.items.size() >= layerItems_.size() &&
+  const bool layerMatches = layerValid_ && view == layerView_ && n >= layerItems_.size() &&
                             std::equal(layerItems_.begin(), layerItems_.end(), list.items.begin());
   if (!layerMatches) layerValid_ = false;
-  const bool grow = layerMatches && settled_ > layerItems_.size() && settledFrames_ >= kGrowFrames;
-  if (layerMatches && !grow) return layerItems_.size();
-  if (settled_ < kMinLayerItems || settledFrames_ < kSettleFrames) return 0;
+  size_t settled = 0;
+  if (layerMatches) {
+    settled = settledFor(kGrowFrames);
+    if (settled <= layerItems_.size()) return layerItems_.size();
+  } else {
+    settled = settledFor(kSettleFrames);
+    if (settled < kMinLayerItems) return 0;
+  }
 
   const int w = camera.viewportWidth(), h = camera.viewportHeight();
   if (!layer_ || layerWidth_ != w || layerHeight_ != h) {
@@ -173,9 +181,9 @@ size_t SdlDrawer::prepareLayer(const DrawList& list, const Camera& camera) {
     return 0;
   }
   clearTo(list.clearColor);
-  drawItems(list, 0, settled_, camera);
+  drawItems(list, 0, settled, camera);
   SDL_SetRenderTarget(renderer_, nullptr);
-  layerItems_.assign(list.items.begin(), list.items.begin() + static_cast<std::ptrdiff_t>(settled_));
+  layerItems_.assign(list.items.begin(), list.items.begin() + static_cast<std::ptrdiff_t>(settled));
   layerView_ = view;
   layerValid_ = true;
   ++stats_.layerBuilds;

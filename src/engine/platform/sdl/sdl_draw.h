@@ -132,8 +132,7 @@ class SdlDrawer {
   std::vector<DrawItem> layerItems_;  // what the layer shows
   View previousView_;
   std::vector<DrawItem> previous_;    // the last frame's items
-  size_t settled_ = 0;                // leading items that stayed the same ...
-  int settledFrames_ = 0;             // ... for this many frames
+  std::vector<int> ages_;             // frames each leading item has stayed the same
   DrawStats stats_;
 };
 

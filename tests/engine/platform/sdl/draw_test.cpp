@@ -275,6 +275,41 @@ TEST_F(SdlDrawTest, SteadyFramesUploadAndRasteriseNothing) {
   EXPECT_EQ(at(-3, 0), packColor(kBlue));
 }
 
+TEST_F(SdlDrawTest, CachedLayerShowsTheSamePictureAsDrawingEveryItem) {
+  // The back of the picture stays (a textured board, a panel, a label), a piece moves over it;
+  // then a back item changes (the label's text, the board's picture) and the layer must follow.
+  std::string error;
+  const std::unique_ptr<SdlSoftwareCanvas> plain = SdlSoftwareCanvas::create(kWidth, kHeight, error);
+  ASSERT_TRUE(plain) << error;
+  plain->drawer().setLayerEnabled(false);
+  const TextureId board = TextureLibrary::global().add("draw_test/layer-board", makeWoodGrain(64, 64, kWhite, kRed, 3));
+  list_.clearColor = Color::rgb(10, 20, 30);
+  list_.items = {quad({0, 0}, {7, 7}, kWhite, board), quad({-5, 0}, {3, 8}, withAlpha(kBlue, 0.6f)),
+                 label("Score 12", {-5, 2}, 1, TextAlign::Center), quad({0, 0}, {1, 1}, kGreen),
+                 label("0:59", {5, 3}, 1, TextAlign::Right)};
+  auto frame = [&](int i) {
+    list_.items[3].center = {-3.0f + 0.37f * static_cast<float>(i), 0.2f * static_cast<float>(i % 5)};
+    list_.items[4].text = "0:" + std::to_string(59 - i / 3);
+    draw();
+    plain->draw(list_, camera_);
+    ASSERT_EQ(canvas_->toImage().pixels, plain->toImage().pixels) << "frame " << i;
+  };
+  for (int i = 0; i < 10; ++i) frame(i);
+  EXPECT_EQ(canvas_->stats().layerBuilds, 1u);
+  EXPECT_GT(canvas_->stats().itemsFromLayer, 0u);
+  EXPECT_EQ(plain->stats().itemsFromLayer, 0u);
+
+  list_.items[2].text = "Score 13";
+  for (int i = 10; i < 14; ++i) frame(i);
+  EXPECT_EQ(canvas_->stats().layerBuilds, 2u) << "drawn afresh once the changed label settled";
+  TextureLibrary::global().add("draw_test/layer-board", makeWoodGrain(64, 64, kBlue, kGreen, 4));
+  for (int i = 14; i < 18; ++i) frame(i);
+  EXPECT_EQ(canvas_->stats().layerBuilds, 3u);
+  camera_.center = {0.5f, 0};
+  for (int i = 18; i < 22; ++i) frame(i);
+  EXPECT_EQ(canvas_->stats().layerBuilds, 4u);
+}
+
 TEST_F(SdlDrawTest, SavesAPng) {
   list_.items = {quad({0, 0}, {4, 4}, kRed)};
   draw();
