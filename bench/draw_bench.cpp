@@ -1,7 +1,7 @@
 // Drawing the real match screen of "Game-c#" at 1280 × 720: the draw lists of 120 frames of a
 // break (all pieces and the striker moving, the shot clock running), played back in turn so that
 // every frame differs from the one before. Measured on the software canvas (headless screenshots,
-// the software renderer) and, when a display is there (run under `xvfb-run -a`), through a hidden
+// the software renderer) and, when a display is there (run under `scripts/with-xvfb`), through a hidden
 // window's accelerated renderer, each with the cached static layer and, as the baseline in the
 // same run, without it (every item drawn every frame).
 //
@@ -100,7 +100,7 @@ void acceleratedWindowMatchFrame(benchmark::State& state) {
   std::string error;
   const std::unique_ptr<SdlWindow> window = SdlWindow::open(options, error);
   if (!window) {
-    state.SkipWithError(("no window (run under xvfb-run -a): " + error).c_str());
+    state.SkipWithError(("no window (run under scripts/with-xvfb): " + error).c_str());
     return;
   }
   window->setLayerEnabled(layer);

@@ -6,7 +6,7 @@
 // one core (target ≤ 5 %). The running match (its clocks and pieces moving) with vsync off shows
 // the frame cap: about the display's rate, not as fast as the loop can go.
 //
-// Run under a display: xvfb-run -a build/bench/bench_idle (with taskset -c 0,1 for 2 cores).
+// Run under a display: scripts/with-xvfb build/bench/bench_idle (with taskset -c 0,1 for 2 cores).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -34,7 +34,7 @@ void matchInWindow(benchmark::State& state) {
   std::string error;
   const std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::open(options, error);
   if (!window) {
-    state.SkipWithError(("no window (run under xvfb-run -a): " + error).c_str());
+    state.SkipWithError(("no window (run under scripts/with-xvfb): " + error).c_str());
     return;
   }
   engine::Runtime runtime;

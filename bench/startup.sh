@@ -19,7 +19,7 @@ prepare() { if [ "${COLD:-0}" = 1 ]; then rm -rf "$cache/carrom"; fi; }
 "$build/carrom" --headless --frames 1 --screenshot "$cache/warm.png" >/dev/null
 
 echo "window (first frame drawn, ms):"
-window=$(xvfb-run -a -s "-screen 0 1280x720x24 -noreset" bash -c '
+window=$("$(dirname "$0")/../scripts/with-xvfb" bash -c '
   "'"$build"'/carrom" --scene Game-c# --frames 1 >/dev/null 2>&1  # fills the GL shader cache
   for i in $(seq '"$runs"'); do
     '"$( [ "${COLD:-0}" = 1 ] && echo "rm -rf $cache/carrom;" )"'

@@ -14,10 +14,10 @@
 
 namespace {
 
-bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+bool haveXvfb() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
 
 int runUnderXvfb(const std::string& args) {
-  const std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' " + std::string(CARROM_BINARY) + " " + args +
+  const std::string command = std::string(CARROM_WITH_XVFB) + " " + std::string(CARROM_BINARY) + " " + args +
                               " >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -41,7 +41,7 @@ size_t distinctColours(const std::string& png, int& width, int& height) {
 }
 
 TEST(ProgramWindowTest, ScreenshotOfEachSceneShowsAPicture) {
-  if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is missing (scripts/setup installs xvfb): window test skipped";
+  if (!haveXvfb()) GTEST_SKIP() << "Xvfb is missing (scripts/setup installs xvfb): window test skipped";
   for (const char* scene : {"Dev-Bounce", "Game-c#"}) {
     SCOPED_TRACE(scene);
     const std::string png = testing::TempDir() + "carrom-window-" + std::to_string(getpid()) + ".png";

@@ -17,12 +17,12 @@
 namespace engine {
 namespace {
 
-// Needs a display: run under `xvfb-run -a`. Without one the tests are skipped.
+// Needs a display: run under `scripts/with-xvfb`. Without one the tests are skipped.
 class SdlWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no DISPLAY: run under xvfb-run -a to test the window";
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY: run under scripts/with-xvfb to test the window";
     WindowOptions options;
     options.hidden = true;
     options.vsync = false;
