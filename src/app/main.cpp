@@ -255,7 +255,7 @@ int main(int argc, char** argv) {
 
   // Pictures and sounds made in code are kept between runs in the per-user cache folder.
   engine::AssetCache::global().open(engine::defaultCacheFolder(),
-                                    std::string("carrom ") + CARROM_VERSION + " art " + scenes::kArtVersion);
+                                    std::string("carrom ") + CARROM_VERSION + "; " + scenes::assetCacheVersion());
 
   engine::Runtime runtime;
   scenes::registerAllScenes(runtime.scenes());

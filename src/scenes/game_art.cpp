@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/synth.h"
 #include "engine/render/painter.h"
+#include "scenes/game_sounds.h"
 
 namespace scenes {
 
@@ -455,6 +457,11 @@ GameArt paintAll() {
 }
 
 }  // namespace
+
+std::string assetCacheVersion() {
+  return std::string("art ") + kArtVersion + "; painter " + engine::painterBuildStamp() + "; synth " +
+         engine::synthBuildStamp() + "; game art " + (__DATE__ " " __TIME__) + "; game sounds " + gameSoundsBuildStamp();
+}
 
 const GameArt& gameArt() {
   static const GameArt art = paintAll();

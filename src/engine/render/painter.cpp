@@ -568,6 +568,8 @@ void paintOnce(std::vector<PaintJob>& jobs) {
   }
 }
 
+const char* painterBuildStamp() { return __DATE__ " " __TIME__; }
+
 void paintWhenNeeded(std::vector<PaintJob>& jobs) {
   TextureLibrary& library = TextureLibrary::global();
   for (PaintJob& job : jobs) {
