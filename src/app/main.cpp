@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -167,8 +168,19 @@ void logStartupStage(const std::string& what) {
 }
 
 int runWindow(engine::Runtime& runtime, const Options& options, engine::FrameStats& stats) {
+  // The first frame's pictures are read from the asset cache (or painted) while the window opens;
+  // nothing else uses the texture library until the window is there.
+  engine::DrawList firstList;
+  runtime.collectDrawList(firstList);
+  std::vector<engine::TextureId> firstTextures;
+  for (const engine::DrawItem& item : firstList.items)
+    if (item.texture) firstTextures.push_back(item.texture);
+  std::future<void> prefetch = std::async(std::launch::async, [&firstTextures] {
+    engine::TextureLibrary::global().paintMissing(firstTextures);
+  });
   std::string error;
   std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::open(engine::WindowOptions{}, error);
+  prefetch.wait();
   if (!window) {
     std::fprintf(stderr, "carrom: cannot open a window (%s); use --headless to run without one\n",
                  error.c_str());

@@ -71,6 +71,7 @@ void SdlDrawer::dropLayer() {
   layer_ = nullptr;
   layerValid_ = false;
   layerItems_.clear();
+  layerCopies_.clear();
   layerWidth_ = layerHeight_ = 0;
 }
 
@@ -111,52 +112,155 @@ void SdlDrawer::clearTo(Color c) {
   SDL_RenderClear(renderer_);
 }
 
+void SdlDrawer::drawItem(const DrawItem& item, const Camera& camera) {
+  if (item.kind == DrawKind::Text) drawText(item, camera);
+  else drawQuad(item, camera);
+}
+
 void SdlDrawer::drawItems(const DrawList& list, size_t from, size_t to, const Camera& camera) {
   // Untextured geometry blends with the draw blend mode.
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  for (size_t i = from; i < to; ++i) {
-    const DrawItem& item = list.items[i];
-    if (item.kind == DrawKind::Text) drawText(item, camera);
-    else drawQuad(item, camera);
-  }
+  for (size_t i = from; i < to; ++i) drawItem(list.items[i], camera);
 }
 
-size_t SdlDrawer::prepareLayer(const DrawList& list, const Camera& camera) {
-  // Fewer leading items than this are not worth a full-screen copy.
+SdlDrawer::PixelBox SdlDrawer::boundsOf(const DrawItem& item, const Camera& camera) {
+  PixelBox box;
+  if (item.color.a <= 0) return box;
+  float x0, x1, y0, y1;
+  if (item.kind == DrawKind::Text) {
+    if (item.text.empty() || item.textHeight <= 0) return box;
+    const float pixelHeight = item.textHeight * camera.pixelsPerUnit();
+    if (pixelHeight < 1) return box;
+    const CachedLine* line = lineFor(item.text, textPixelStep(pixelHeight));
+    if (!line) return box;
+    // The same box as drawText's.
+    const float unit = item.textHeight / static_cast<float>(line->boxHeight);
+    const float width = static_cast<float>(line->width) * unit;
+    y1 = (static_cast<float>(line->boxHeight) * 0.5f + static_cast<float>(line->boxTop)) * unit;
+    y0 = y1 - static_cast<float>(line->height) * unit;
+    x0 = item.align == TextAlign::Left ? 0 : item.align == TextAlign::Right ? -width : -0.5f * width;
+    x1 = x0 + width;
+  } else {
+    const float fill = std::clamp(item.fillAmount, 0.0f, 1.0f);
+    if (fill <= 0 || item.size.x == 0 || item.size.y == 0) return box;
+    x0 = -0.5f * item.size.x;
+    x1 = (fill - 0.5f) * item.size.x;
+    y0 = -0.5f * item.size.y;
+    y1 = 0.5f * item.size.y;
+  }
+  const float cosR = std::cos(item.rotationRad), sinR = std::sin(item.rotationRad);
+  const float lx[4] = {x0, x1, x1, x0}, ly[4] = {y0, y0, y1, y1};
+  box.x0 = box.y0 = 1e30f;
+  box.x1 = box.y1 = -1e30f;
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 p = camera.worldToScreen(
+        {item.center.x + lx[i] * cosR - ly[i] * sinR, item.center.y + lx[i] * sinR + ly[i] * cosR, 0});
+    box.x0 = std::min(box.x0, p.x);
+    box.x1 = std::max(box.x1, p.x);
+    box.y0 = std::min(box.y0, p.y);
+    box.y1 = std::max(box.y1, p.y);
+  }
+  // Filtering and pixel snapping reach a little past the exact edges.
+  constexpr float kMargin = 2;
+  box.x0 -= kMargin;
+  box.y0 -= kMargin;
+  box.x1 += kMargin;
+  box.y1 += kMargin;
+  box.empty = false;
+  return box;
+}
+
+size_t SdlDrawer::selectLayerItems(const DrawList& list, const Camera& camera, int backFrames, int frontFrames) {
+  // In list order: an item goes into the layer when it has stayed the same long enough and
+  // covers no pixel of an earlier item drawn over the layer (the layer lies under all of them, so
+  // such an item would end up beneath what it covered). The back of the picture, up to the first
+  // item that moves, joins after `backFrames`; items in front of a moving one only after
+  // `frontFrames`, so that pieces stopping for a moment in a shot do not have the layer drawn
+  // again and again. The rest is drawn over the layer in list order.
+  const size_t n = list.items.size();
+  candidate_.clear();
+  overBoxes_.clear();
+  for (size_t i = 0; i < n; ++i) {
+    const PixelBox box = boundsOf(list.items[i], camera);
+    bool joins = ages_[i] >= (overBoxes_.empty() ? backFrames : frontFrames);
+    for (size_t k = 0; joins && k < overBoxes_.size(); ++k) joins = !overlap(box, overBoxes_[k]);
+    if (joins) {
+      candidate_.push_back({i, box});
+    } else if (!box.empty) {
+      overBoxes_.push_back(box);
+    }
+  }
+  return candidate_.size();
+}
+
+bool SdlDrawer::layerStillHolds(const DrawList& list, const Camera& camera, const View& view) {
+  if (!layerValid_ || !(view == layerView_)) return false;
+  const size_t n = list.items.size();
+  for (size_t k = 0; k < layerItems_.size(); ++k) {
+    const LayerItem& l = layerItems_[k];
+    if (l.index >= n || !(list.items[l.index] == layerCopies_[k])) return false;
+  }
+  // What is drawn over the layer must not cover an item of the layer that comes after it.
+  overBoxes_.clear();
+  size_t next = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (next < layerItems_.size() && layerItems_[next].index == i) {
+      for (const PixelBox& over : overBoxes_)
+        if (overlap(over, layerItems_[next].box)) return false;
+      ++next;
+    } else {
+      const PixelBox box = boundsOf(list.items[i], camera);
+      if (!box.empty) overBoxes_.push_back(box);
+    }
+  }
+  return true;
+}
+
+bool SdlDrawer::prepareLayer(const DrawList& list, const Camera& camera) {
+  // Fewer items than this are not worth a full-screen copy.
   constexpr size_t kMinLayerItems = 3;
-  // Items that stay the same for this many frames go into the layer.
+  // The back of the picture goes into the layer once it has stayed the same this many frames,
+  // still items in front of moving ones after this many.
   constexpr int kSettleFrames = 2;
-  // A layer is drawn afresh to take in more items once they have stayed the same this long.
-  constexpr int kGrowFrames = 30;
+  constexpr int kFrontFrames = 30;
+  // A layer is drawn afresh to take in this many more items, or items covering this share of
+  // the screen.
+  constexpr size_t kGrowItems = 4;
+  constexpr float kGrowScreenShare = 0.1f;
 
   const View view{camera, list.clearColor, TextureLibrary::global().generation()};
   const size_t n = list.items.size();
-  size_t same = 0;
-  if (view == previousView_) {
-    const size_t both = std::min(n, previous_.size());
-    while (same < both && list.items[same] == previous_[same]) ++same;
-  }
-  // How many frames each leading item has stayed the same, with all the items before it.
+  // How many frames each item has stayed the same in its place in the list.
+  const bool sameView = view == previousView_;
   ages_.resize(n, 0);
-  for (size_t i = 0; i < n; ++i) ages_[i] = i < same ? ages_[i] + 1 : 0;
-  const auto settledFor = [&](int frames) {
-    size_t k = 0;
-    while (k < n && ages_[k] >= frames) ++k;
-    return k;
-  };
+  for (size_t i = 0; i < n; ++i)
+    ages_[i] = sameView && i < previous_.size() && list.items[i] == previous_[i] ? ages_[i] + 1 : 0;
   previousView_ = view;
   previous_.assign(list.items.begin(), list.items.end());
 
-  const bool layerMatches = layerValid_ && view == layerView_ && n >= layerItems_.size() &&
-                            std::equal(layerItems_.begin(), layerItems_.end(), list.items.begin());
-  if (!layerMatches) layerValid_ = false;
-  size_t settled = 0;
-  if (layerMatches) {
-    settled = settledFor(kGrowFrames);
-    if (settled <= layerItems_.size()) return layerItems_.size();
-  } else {
-    settled = settledFor(kSettleFrames);
-    if (settled < kMinLayerItems) return 0;
+  const bool holds = layerStillHolds(list, camera, view);
+  if (!holds) layerValid_ = false;
+  if (holds) {
+    // Drawing the layer again costs about a whole frame: only for several more items, or for
+    // still items that cover a good part of the screen.
+    const size_t count = selectLayerItems(list, camera, kSettleFrames, kFrontFrames);
+    if (count < layerItems_.size() + kGrowItems) {
+      const float screen = static_cast<float>(camera.viewportWidth()) * static_cast<float>(camera.viewportHeight());
+      float newArea = 0;
+      size_t k = 0;
+      for (const LayerItem& c : candidate_) {
+        while (k < layerItems_.size() && layerItems_[k].index < c.index) ++k;
+        if (k < layerItems_.size() && layerItems_[k].index == c.index) continue;
+        const float w = std::clamp(c.box.x1, 0.0f, static_cast<float>(camera.viewportWidth())) -
+                        std::clamp(c.box.x0, 0.0f, static_cast<float>(camera.viewportWidth()));
+        const float h = std::clamp(c.box.y1, 0.0f, static_cast<float>(camera.viewportHeight())) -
+                        std::clamp(c.box.y0, 0.0f, static_cast<float>(camera.viewportHeight()));
+        newArea += std::max(0.0f, w) * std::max(0.0f, h);
+      }
+      if (newArea < kGrowScreenShare * screen) return true;
+    }
+  } else if (selectLayerItems(list, camera, kSettleFrames, kFrontFrames) < kMinLayerItems) {
+    return false;
   }
 
   const int w = camera.viewportWidth(), h = camera.viewportHeight();
@@ -167,7 +271,7 @@ size_t SdlDrawer::prepareLayer(const DrawList& list, const Camera& camera) {
       // No drawing into textures here: draw every item every frame.
       layerEnabled_ = false;
       layerWidth_ = layerHeight_ = 0;
-      return 0;
+      return false;
     }
     layerWidth_ = w;
     layerHeight_ = h;
@@ -178,29 +282,42 @@ size_t SdlDrawer::prepareLayer(const DrawList& list, const Camera& camera) {
   if (SDL_SetRenderTarget(renderer_, layer_) != 0) {
     dropLayer();
     layerEnabled_ = false;
-    return 0;
+    return false;
   }
   clearTo(list.clearColor);
-  drawItems(list, 0, settled, camera);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  layerItems_ = candidate_;
+  layerCopies_.clear();
+  for (const LayerItem& l : layerItems_) {
+    drawItem(list.items[l.index], camera);
+    layerCopies_.push_back(list.items[l.index]);
+  }
   SDL_SetRenderTarget(renderer_, nullptr);
-  layerItems_.assign(list.items.begin(), list.items.begin() + static_cast<std::ptrdiff_t>(settled));
   layerView_ = view;
   layerValid_ = true;
   ++stats_.layerBuilds;
-  return layerItems_.size();
+  return true;
 }
 
 void SdlDrawer::draw(const DrawList& list, const Camera& camera) {
   ++stats_.frames;
   paintMissingTextures(list);
-  const size_t fromLayer = layerEnabled_ ? prepareLayer(list, camera) : 0;
-  if (fromLayer > 0) {
+  if (layerEnabled_ && prepareLayer(list, camera)) {
     SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
-    stats_.itemsFromLayer += fromLayer;
+    stats_.itemsFromLayer += layerItems_.size();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    size_t next = 0;
+    for (size_t i = 0; i < list.items.size(); ++i) {
+      if (next < layerItems_.size() && layerItems_[next].index == i) {
+        ++next;
+        continue;
+      }
+      drawItem(list.items[i], camera);
+    }
   } else {
     clearTo(list.clearColor);
+    drawItems(list, 0, list.items.size(), camera);
   }
-  drawItems(list, fromLayer, list.items.size(), camera);
   evictUnusedLines();
 }
 

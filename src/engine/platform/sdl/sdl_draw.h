@@ -22,11 +22,13 @@
 // applied when drawing, so a label changing colour is not shaped again — and freed after about
 // 300 frames unused. A frame in which nothing changed uploads and rasterises nothing.
 //
-// The cached layer: the leading items of the list (the back of the picture: backdrop, board,
-// panels) that stayed the same over the last frames are drawn once into a texture of the
-// output's size, and later frames that start with the same items copy that texture instead of
-// drawing them. The picture is the same pixel for pixel; the layer is drawn afresh whenever one
-// of its items, the camera, the output size, the clear colour or the library changes.
+// The cached layer: the items that stayed the same over the last frames (the back of the picture
+// — backdrop, board, panels — and the still labels and buttons in front of it) are drawn once
+// into a texture of the output's size, and later frames copy that texture and draw only the other
+// items over it. An item joins the layer only where it covers nothing drawn over the layer before
+// it in the list, so the picture is the same pixel for pixel; the layer is drawn afresh whenever
+// one of its items changes or is covered by such an item, or the camera, the output size, the
+// clear colour or the library changes.
 #pragma once
 
 #include <cstdint>
@@ -106,9 +108,26 @@ class SdlDrawer {
                 bool snapToPixels);
   void evictUnusedLines();
   void paintMissingTextures(const DrawList& list);
-  // How many leading items of `list` come from the cached layer this frame (0: none), after
-  // drawing the layer afresh when its items have settled.
-  size_t prepareLayer(const DrawList& list, const Camera& camera);
+  // The cached layer. prepareLayer: true when the layer is used this frame (drawn afresh first
+  // when its items changed and have settled again); the items not in it are drawn over it.
+  struct PixelBox {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // screen pixels
+    bool empty = true;                     // draws nothing
+  };
+  struct LayerItem {
+    size_t index;  // in the list
+    PixelBox box;
+  };
+  // The screen pixels an item can touch.
+  PixelBox boundsOf(const DrawItem& item, const Camera& camera);
+  static bool overlap(const PixelBox& a, const PixelBox& b) {
+    return !a.empty && !b.empty && a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+  }
+  struct View;
+  size_t selectLayerItems(const DrawList& list, const Camera& camera, int backFrames, int frontFrames);
+  bool layerStillHolds(const DrawList& list, const Camera& camera, const View& view);
+  bool prepareLayer(const DrawList& list, const Camera& camera);
+  void drawItem(const DrawItem& item, const Camera& camera);
   void dropLayer();
 
   SDL_Renderer* renderer_;
@@ -129,10 +148,13 @@ class SdlDrawer {
   int layerWidth_ = 0, layerHeight_ = 0;
   bool layerValid_ = false;
   View layerView_;
-  std::vector<DrawItem> layerItems_;  // what the layer shows
+  std::vector<LayerItem> layerItems_;  // the items the layer shows, in list order ...
+  std::vector<DrawItem> layerCopies_;  // ... as they were when it was drawn
+  std::vector<LayerItem> candidate_;   // reused by selectLayerItems
+  std::vector<PixelBox> overBoxes_;    // items drawn over the layer so far
   View previousView_;
   std::vector<DrawItem> previous_;    // the last frame's items
-  std::vector<int> ages_;             // frames each leading item has stayed the same
+  std::vector<int> ages_;             // frames each item has stayed the same in its place
   DrawStats stats_;
 };
 
