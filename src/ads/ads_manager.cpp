@@ -17,6 +17,31 @@ void AdsManager::GameOver() {
   engine::log::info("AdsManager: interstitial (GameOver)");
 }
 
+void AdsManager::RequestBanner() {
+  ++requestBannerCalls;
+  engine::log::info("AdsManager: request banner");
+}
+
+void AdsManager::destroyBanners() {
+  ++destroyBannersCalls;
+  engine::log::info("AdsManager: destroy banners");
+}
+
+void AdsManager::GameComplete() {
+  ++gameCompleteCalls;
+  engine::log::info("AdsManager: interstitial (GameComplete)");
+}
+
+void AdsManager::Pause() {
+  ++pauseCalls;
+  engine::log::info("AdsManager: interstitial (Pause)");
+}
+
+void AdsManager::Exit() {
+  ++exitCalls;
+  engine::log::info("AdsManager: interstitial (Exit)");
+}
+
 void AdsManager::awake() { instance = this; }
 
 void AdsManager::onDestroy() {

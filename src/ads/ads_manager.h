@@ -18,10 +18,23 @@ class AdsManager final : public engine::Component {
   void onClickPlay();
   // An interstitial at a drawn match against the computer.
   void GameOver();
+  // The main menu's banner.
+  void RequestBanner();
+  // Both networks' banners removed (the difficulty choice).
+  void destroyBanners();
+  // Interstitials of the difficulty choice and of leaving a match for the menu.
+  void GameComplete();
+  void Pause();
+  void Exit();
 
   int destroyRequestBannerCalls = 0;
   int onClickPlayCalls = 0;
   int gameOverCalls = 0;
+  int requestBannerCalls = 0;
+  int destroyBannersCalls = 0;
+  int gameCompleteCalls = 0;
+  int pauseCalls = 0;
+  int exitCalls = 0;
 
   // Becomes `instance` while it exists.
   void awake() override;

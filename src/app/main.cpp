@@ -23,6 +23,7 @@
 #include "frontend/profile_keys.h"
 #include "play/autoplay.h"
 #include "scenes/game_art.h"
+#include "scenes/game_scene.h"
 #include "scenes/scene_registry.h"
 
 #ifndef CARROM_VERSION
@@ -271,7 +272,8 @@ int main(int argc, char** argv) {
 
   engine::Runtime runtime;
   scenes::registerAllScenes(runtime.scenes());
-  const std::string first = options.scene.value_or(scenes::firstSceneName());
+  // A match that plays itself starts in the match; otherwise the game opens at its first scene.
+  const std::string first = options.scene.value_or(options.autoplay ? scenes::kGameScene : scenes::firstSceneName());
   if (!runtime.scenes().hasScene(first)) fail("no scene named '" + first + "'");
   if (!openProfile(runtime, options)) return 1;
 

@@ -33,6 +33,8 @@ inline constexpr std::string_view kTorunamentMatchResult = "TorunamentMatchResul
 inline constexpr std::string_view kIsConsentYes = "isConsentYes";
 inline constexpr std::string_view kIsRated = "isRated";
 inline constexpr std::string_view kSound = "Sound";
+// 1 once a match has been played to its end: the first match's hints are not shown again.
+inline constexpr std::string_view kFinishedAMatch = "FinishedAMatch";
 
 // Tournament bracket prefixes, each followed by a slot number.
 inline constexpr std::string_view kTournamentTeamsPrefix = "TournamentTeams";        // slots 0..7

@@ -24,7 +24,7 @@ inline constexpr float kBaselineBand = 0.54f;    // the two lines lie this far e
 inline constexpr const char* kArtVersion = "1";
 
 // The asset cache's version for this build: kArtVersion and when the code that makes the art and
-// the sounds was compiled, so that a build whose pictures or sounds differ (even one whose
+// the sounds (the match's, the menus', the flags') was compiled, so that a build whose pictures or sounds differ (even one whose
 // author forgot to raise kArtVersion) never reads another build's entries.
 std::string assetCacheVersion();
 

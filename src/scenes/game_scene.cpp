@@ -29,6 +29,7 @@
 #include "scenes/game_art.h"
 #include "scenes/game_result_caption.h"
 #include "scenes/game_sounds.h"
+#include "scenes/scene_kit.h"
 
 namespace scenes {
 
@@ -64,54 +65,6 @@ constexpr float kRailThickness = kFrameWidth;
 
 const Color kCream = Color::rgb(255, 240, 205);
 const Color kGold = Color::rgb(255, 210, 90);
-
-// ---- Small makers ------------------------------------------------------------------------------
-
-SceneObject& object(engine::Scene& scene, const std::string& name, Vec3 position, SceneObject* parent = nullptr) {
-  SceneObject& o = scene.createObject(name, parent);
-  if (parent) {
-    o.setLocalPosition(position);
-  } else {
-    o.setPosition(position);
-  }
-  return o;
-}
-
-engine::Renderer& quad(SceneObject& o, TextureId texture, Vec3 scale, Color color = Color{}) {
-  o.setLocalScale(scale);
-  auto& r = o.addComponent<engine::Renderer>();
-  r.texture = texture;
-  r.color = color;
-  return r;
-}
-
-engine::TextLabel& label(engine::Scene& scene, const std::string& name, Vec3 position, const std::string& text,
-                         float height, Color color = kCream, SceneObject* parent = nullptr) {
-  SceneObject& o = object(scene, name, position, parent);
-  auto& l = o.addComponent<engine::TextLabel>();
-  l.text = text;
-  l.height = height;
-  l.color = color;
-  l.align = TextAlign::Center;
-  return l;
-}
-
-// A button with an English and an Arabic caption (added to the language lists).
-SceneObject& button(engine::Scene& scene, const std::string& name, Vec3 position, Vec3 scale, TextureId face,
-                    const std::string& english, const std::string& arabic, std::vector<SceneObject*>& eng,
-                    std::vector<SceneObject*>& arab, SceneObject* parent = nullptr) {
-  SceneObject& b = object(scene, name, position, parent);
-  quad(b, face, scale);
-  b.addComponent<engine::Button>();
-  // Captions are children of a unit-scale holder so that the button's stretch does not squash them.
-  SceneObject& holder = object(scene, name + "-Caption", {0, 0, -0.05f}, &b);
-  holder.setLocalScale({1 / scale.x, 1 / scale.y, 1});
-  eng.push_back(&label(scene, name + "-En", {0, 0, 0}, english, scale.y * 0.45f, Color::rgb(60, 30, 10), &holder)
-                     .object());
-  arab.push_back(&label(scene, name + "-Ar", {0, 0, 0}, arabic, scale.y * 0.45f, Color::rgb(60, 30, 10), &holder)
-                      .object());
-  return b;
-}
 
 // A static rail (a box just outside the playing surface).
 void rail(engine::Scene& scene, const std::string& name, Vec3 position, Vec3 scale) {
@@ -368,8 +321,8 @@ void buildGameScene(engine::Scene& scene) {
   placement.useSide2ButtonPosition = true;
   placement.side2ButtonPosition = {kPanelX, -3.3f, kLabelZ + 0.5f};
 
-  button(scene, "PauseBtn", {kPanelX, -6.3f, kLabelZ + 0.5f}, {5.4f, 1.9f, 1}, art.button, "PAUSE", "إيقاف",
-         gm.eng_text, gm.arab_text);
+  makeTappable(button(scene, "PauseBtn", {kPanelX, -6.3f, kLabelZ + 0.5f}, {5.4f, 1.9f, 1}, art.button, "PAUSE",
+                      "إيقاف", gm.eng_text, gm.arab_text));
 
   // ---- The computer opponent and the side set-up ---------------------------------------------
   std::vector<TextureId> strikerFlags(art.strikerFlags.begin(), art.strikerFlags.end());
@@ -427,12 +380,13 @@ void buildGameScene(engine::Scene& scene) {
   gm.arab_text.push_back(gm.statusTexture_arab);
   gm.statusModes.assign(art.results.begin(), art.results.end());
   gm.statusModes_arab.assign(art.resultsArab.begin(), art.resultsArab.end());
-  button(scene, "RestartBtn", {-4.6f, -3.6f, 0}, {4.0f, 1.5f, 1}, art.button, "RESTART", "إعادة", gm.eng_text,
-         gm.arab_text, &statusHolder);
-  button(scene, "MenuBtn", {0, -3.6f, 0}, {4.0f, 1.5f, 1}, art.button, "MENU", "القائمة", gm.eng_text, gm.arab_text,
-         &statusHolder);
-  SceneObject& continueButton = button(scene, "ContinueTournamentBtn", {4.6f, -3.6f, 0}, {4.0f, 1.5f, 1},
-                                       art.buttonGreen, "CONTINUE", "متابعة", gm.eng_text, gm.arab_text, &statusHolder);
+  makeTappable(button(scene, "RestartBtn", {-4.6f, -3.6f, 0}, {4.0f, 1.5f, 1}, art.button, "RESTART", "إعادة",
+                      gm.eng_text, gm.arab_text, &statusHolder));
+  makeTappable(button(scene, "MenuBtn", {0, -3.6f, 0}, {4.0f, 1.5f, 1}, art.button, "MENU", "القائمة", gm.eng_text,
+                      gm.arab_text, &statusHolder));
+  SceneObject& continueButton =
+      makeTappable(button(scene, "ContinueTournamentBtn", {4.6f, -3.6f, 0}, {4.0f, 1.5f, 1}, art.buttonGreen,
+                          "CONTINUE", "متابعة", gm.eng_text, gm.arab_text, &statusHolder));
 
   // ---- Wire the referee ----------------------------------------------------------------------
   gm.Striker = &striker;

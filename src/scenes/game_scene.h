@@ -3,10 +3,11 @@
 #pragma once
 
 #include "engine/scene/scene.h"
+#include "frontend/scene_names.h"
 
 namespace scenes {
 
-inline constexpr const char* kGameScene = "Game-c#";
+inline constexpr const char* kGameScene = scene::kGame;
 
 void buildGameScene(engine::Scene& scene);
 

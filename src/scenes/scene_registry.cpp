@@ -1,15 +1,30 @@
 #include "scenes/scene_registry.h"
 
+#include "frontend/scene_names.h"
 #include "scenes/dev_bounce_scene.h"
+#include "scenes/front_end_scenes.h"
 #include "scenes/game_scene.h"
 
 namespace scenes {
 
+namespace {
+// The match with its pause menu and first-match hints.
+void buildMatchScene(engine::Scene& scene) {
+  buildGameScene(scene);
+  addMatchFrontEnd(scene);
+}
+}  // namespace
+
 void registerAllScenes(engine::SceneManager& manager) {
   manager.registerScene(kDevBounceScene, buildDevBounceScene);
-  manager.registerScene(kGameScene, buildGameScene);
+  manager.registerScene(scene::kSplash, buildSplashScene);
+  manager.registerScene(scene::kMenu, buildMenuScene);
+  manager.registerScene(scene::kDifficulty, buildDifficultyScene);
+  manager.registerScene(scene::kConfig, buildConfigScene);
+  manager.registerScene(scene::kGame, buildMatchScene);
 }
 
-const char* firstSceneName() { return kGameScene; }
+// Until the advertising consent scene exists, the game opens at the splash.
+const char* firstSceneName() { return scene::kSplash; }
 
 }  // namespace scenes

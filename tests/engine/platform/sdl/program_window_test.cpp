@@ -42,7 +42,7 @@ size_t distinctColours(const std::string& png, int& width, int& height) {
 
 TEST(ProgramWindowTest, ScreenshotOfEachSceneShowsAPicture) {
   if (!haveXvfb()) GTEST_SKIP() << "Xvfb is missing (scripts/setup installs xvfb): window test skipped";
-  for (const char* scene : {"Dev-Bounce", "Game-c#"}) {
+  for (const char* scene : {"Dev-Bounce", "Game-c#", "Splash", "Menu-c#", "Config-c#"}) {
     SCOPED_TRACE(scene);
     const std::string png = testing::TempDir() + "carrom-window-" + std::to_string(getpid()) + ".png";
     std::remove(png.c_str());

@@ -1,0 +1,66 @@
+#include "frontend/difficulty_manager.h"
+
+#include "ads/ads_manager.h"
+#include "engine/core/input.h"
+#include "engine/device/device.h"
+#include "engine/scene/scene_manager.h"
+#include "frontend/button_names.h"
+#include "frontend/scene_names.h"
+#include "frontend/store_links.h"
+
+void DifficultyManager::start() { device().keepScreenOn(true); }
+
+engine::Task DifficultyManager::pressButton(std::string_view name) {
+  namespace b = button::difficulty;
+  if (name == b::kEasy) return choose(0);
+  if (name == b::kMedium) return choose(1);
+  if (name == b::kHard) return choose(2);
+  return {};
+}
+
+engine::Task DifficultyManager::choose(int choice) {
+  playSfx(tapSfx);
+  startTask(animateButton(hitInfo.object));
+  if (choice == 0) Easy();
+  if (choice == 1) Medium();
+  if (choice == 2) Hard();
+  co_return;
+}
+
+void DifficultyManager::afterTaps() {
+  if (input().keyWentDown(engine::Key::Escape)) scenes().loadScene(scene::kMenu);
+}
+
+void DifficultyManager::beginLoading() {
+  if (AdsManager::instance) AdsManager::instance->destroyBanners();
+  if (LoadingImage && !LoadingImage->activeSelf()) LoadingImage->setActive(true);
+  startTask(Loading());
+}
+
+void DifficultyManager::Easy() {
+  if (AdsManager::instance) AdsManager::instance->GameComplete();
+  beginLoading();
+}
+
+void DifficultyManager::Medium() {
+  if (AdsManager::instance) AdsManager::instance->GameComplete();
+  beginLoading();
+}
+
+void DifficultyManager::Hard() {
+  if (AdsManager::instance) AdsManager::instance->Pause();
+  beginLoading();
+}
+
+void DifficultyManager::PrivacyPolicy() { device().openUrl(links::kPrivacyPolicy); }
+
+engine::Task DifficultyManager::Loading() {
+  float i = 0;
+  while (true) {
+    co_await engine::WaitSeconds{kStepSeconds};
+    i += kStep;
+    if (LoadingBar) LoadingBar->fillAmount = i;
+    if (!(i < 1)) break;
+  }
+  scenes().loadScene(scene::kGame);
+}

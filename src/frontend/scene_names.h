@@ -1,0 +1,18 @@
+// Every scene the game loads by name, letter for letter. A scene hands data to the next only
+// through the saved profile.
+#pragma once
+
+namespace scene {
+
+inline constexpr const char* kSplash = "Splash";
+inline constexpr const char* kMenu = "Menu-c#";
+inline constexpr const char* kDifficulty = "Difficulty";
+inline constexpr const char* kConfig = "Config-c#";
+inline constexpr const char* kGame = "Game-c#";
+inline constexpr const char* kTournament = "Tournament-c#";
+inline constexpr const char* kShop = "Shop-c#";
+inline constexpr const char* kShopTeam = "ShopTeam-c#";
+inline constexpr const char* kShopFormation = "ShopFormation-c#";
+inline constexpr const char* kBuyCoinPack = "BuyCoinPack-c#";
+
+}  // namespace scene

@@ -1,0 +1,32 @@
+// Every word the front end shows, one table per language. Screens take their English label from
+// `kEnglishTexts` and its Arabic twin from the same field of `kArabicTexts`.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+struct TextTable {
+  // Main menu.
+  std::string_view onePlayer, twoPlayers, tournament, shop, coins, help, exit, wins, balance, play, rate,
+      moreGames, privacy, soon, languageSwitch;
+  // Exit confirmation.
+  std::string_view exitQuestion, yes, no;
+  // Help panel.
+  std::string_view helpTitle, close;
+  std::array<std::string_view, 8> helpLines;
+  // Difficulty screen.
+  std::string_view chooseDifficulty, easy, medium, hard, loading;
+  // Configuration screen.
+  std::string_view quickMatch, versus, tournamentTitle, player1, player2, computer, team, formation, matchLength,
+      power, turnTime, start, back, locked;
+  std::array<std::string_view, 21> countries;   // by team index
+  std::array<std::string_view, 5> formations;   // by formation index
+  std::array<std::string_view, 3> matchLengths;  // 3, 5 and 8 minutes
+  // Pause menu and the first match's hints.
+  std::string_view paused, resume, restart, menu, hintSlide, hintShoot, hintPull;
+  // Splash.
+  std::string_view title, subtitle;
+};
+
+extern const TextTable kEnglishTexts;
+extern const TextTable kArabicTexts;

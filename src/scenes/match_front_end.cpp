@@ -1,0 +1,93 @@
+#include <string>
+
+#include "frontend/button_names.h"
+#include "frontend/first_match_hints.h"
+#include "frontend/pause_manager.h"
+#include "frontend/tags.h"
+#include "frontend/texts.h"
+#include "match/global_game_manager.h"
+#include "scenes/front_end_scenes.h"
+#include "scenes/game_art.h"
+#include "scenes/menu_art.h"
+#include "scenes/scene_kit.h"
+
+namespace scenes {
+
+namespace {
+using engine::Color;
+using engine::SceneObject;
+using engine::Vec3;
+std::string s(std::string_view v) { return std::string(v); }
+
+// In front of everything the match shows (its status screen stands at z -6).
+constexpr float kPauseZ = -20;
+}  // namespace
+
+void addMatchFrontEnd(engine::Scene& scene) {
+  const MenuArt& art = menuArt();
+  const TextTable& en = kEnglishTexts;
+  const TextTable& ar = kArabicTexts;
+  SceneObject* referee = scene.findByNameIncludingInactive(tag::kGameController);
+  GlobalGameManager* gm = referee ? referee->getComponent<GlobalGameManager>() : nullptr;
+  std::vector<SceneObject*> scratchEng, scratchArab;
+  // The panel's captions follow the match's language lists.
+  std::vector<SceneObject*>& eng = gm ? gm->eng_text : scratchEng;
+  std::vector<SceneObject*>& arab = gm ? gm->arab_text : scratchArab;
+
+  // ---- Pause panel: a shade that keeps the board from taking drags, and three buttons --------
+  SceneObject& pausePlane = object(scene, "PausePlane", {0, kBoardCenterY, kPauseZ});
+  blocker(scene, s(button::kPauseShade), kPauseZ, Color{0, 0, 0, 0.55f}, &pausePlane);
+  quad(object(scene, "PauseBoard", {0, 0, -0.5f}, &pausePlane), art.popupPanel, {14, 13, 1});
+  const LabelPair heading =
+      labelPair(scene, "PausedTitle", {0, 4.6f, -0.6f}, s(en.paused), s(ar.paused), 1.5f, Color::rgb(255, 210, 90),
+                &pausePlane);
+  eng.push_back(&heading.english->object());
+  arab.push_back(&heading.arabic->object());
+  const Vec3 size{8.4f, 2.2f, 1};
+  makeTappable(button(scene, s(button::pause::kResume), {0, 1.8f, -0.7f}, size, art.buttonGreen, s(en.resume),
+                      s(ar.resume), eng, arab, &pausePlane));
+  makeTappable(button(scene, s(button::pause::kRestart), {0, -1.0f, -0.7f}, size, art.buttonGold, s(en.restart),
+                      s(ar.restart), eng, arab, &pausePlane));
+  makeTappable(button(scene, s(button::pause::kMenu), {0, -3.8f, -0.7f}, size, art.buttonGold, s(en.menu), s(ar.menu),
+                      eng, arab, &pausePlane));
+
+  // The PAUSE button stands in front of the shade, so that it also resumes; the glow round it
+  // shows while it paused the match.
+  SceneObject* pauseButton = scene.findByNameIncludingInactive(s(button::pause::kPause));
+  Vec3 at = pauseButton ? pauseButton->position() : Vec3{0, 0, 0};
+  at.z = kPauseZ - 1;
+  if (pauseButton) pauseButton->setPosition(at);
+  SceneObject& glow = object(scene, "PauseGlow", {at.x, at.y, at.z + 0.1f});
+  quad(glow, art.buttonGold, {6.2f, 2.6f, 1}, Color{1, 1, 0.6f, 0.6f});
+  glow.setActive(false);
+
+  SceneObject& loading = object(scene, "PauseLoading", {0, kBoardCenterY - 6.2f, kPauseZ - 1});
+  const LabelPair loadingText =
+      labelPair(scene, "PauseLoadingText", {0, 0, 0}, s(en.loading), s(ar.loading), 1.0f, kLabelCream, &loading);
+  eng.push_back(&loadingText.english->object());
+  arab.push_back(&loadingText.arabic->object());
+  loading.setActive(false);
+
+  auto& pause = object(scene, "PauseManager", {0, 0, 0}).addComponent<PauseManager>();
+  pause.pausePlane = &pausePlane;
+  pause.Image2Hide = &glow;
+  pause.loading = &loading;
+
+  // ---- The first match's hints, below side 1's baseline, where pieces seldom roll ------------
+  SceneObject& hintsObject = object(scene, "FirstMatchHints", {0, 0, 0});
+  auto& hints = hintsObject.addComponent<FirstMatchHints>();
+  constexpr float kHintY = -7.15f;
+  SceneObject& plate = object(scene, "HintPlate", {0, kHintY, -1.3f});
+  quad(plate, art.panel, {15.5f, 1.5f, 1});
+  hints.plate = &plate;
+  const std::string_view english[] = {en.hintSlide, en.hintShoot, en.hintPull};
+  const std::string_view arabic[] = {ar.hintSlide, ar.hintShoot, ar.hintPull};
+  for (int i = 0; i < FirstMatchHints::kHintCount; ++i) {
+    const LabelPair line = labelPair(scene, "Hint-" + std::to_string(i), {0, kHintY, -1.4f}, s(english[i]),
+                                     s(arabic[i]), 0.8f, Color::rgb(255, 230, 150));
+    hints.english[static_cast<size_t>(i)] = &line.english->object();
+    hints.arabic[static_cast<size_t>(i)] = &line.arabic->object();
+  }
+}
+
+}  // namespace scenes

@@ -1,0 +1,181 @@
+#include <string>
+
+#include "ads/ads_manager.h"
+#include "engine/audio/audio_source.h"
+#include "engine/ui/button.h"
+#include "frontend/button_names.h"
+#include "frontend/exit_popup.h"
+#include "frontend/main_menu_button.h"
+#include "frontend/menu_controller.h"
+#include "frontend/scene_names.h"
+#include "frontend/texts.h"
+#include "scenes/front_end_scenes.h"
+#include "scenes/menu_sounds.h"
+#include "scenes/screen_frame.h"
+
+namespace scenes {
+
+namespace {
+
+using engine::SceneObject;
+using engine::Vec3;
+namespace names = button::menu;
+
+const TextTable& en = kEnglishTexts;
+const TextTable& ar = kArabicTexts;
+
+std::string s(std::string_view v) { return std::string(v); }
+
+// A tap target of the menu with its captions in the controller's language lists.
+SceneObject& menuButton(engine::Scene& scene, MenuController& menu, std::string_view name, Vec3 at, Vec3 size,
+                        engine::TextureId face, std::string_view english, std::string_view arabic) {
+  std::vector<SceneObject*> eng, arab;
+  SceneObject& b = tapButton(scene, s(name), at, size, face, s(english), s(arabic), eng, arab);
+  menu.addLabelPair(eng[0], arab[0]);
+  return b;
+}
+
+// A widget of the menu: the press pulses it and plays the tap, then runs `action`.
+SceneObject& menuWidget(engine::Scene& scene, MenuController& menu, const std::string& name, Vec3 at, Vec3 size,
+                        engine::TextureId face, std::string_view english, std::string_view arabic,
+                        std::function<void()> action, SceneObject* parent = nullptr) {
+  std::vector<SceneObject*> eng, arab;
+  SceneObject& b = button(scene, name, at, size, face, s(english), s(arabic), eng, arab, parent);
+  menu.addLabelPair(eng[0], arab[0]);
+  b.getComponent<engine::Button>()->onClick = [&menu, &b, action = std::move(action)] { menu.pressWidget(b, action); };
+  return b;
+}
+
+// The greyed face and "soon" badge a scene button wears while its scene is not there.
+SceneObject& unavailableLook(engine::Scene& scene, MenuController& menu, SceneObject& b) {
+  const MenuArt& art = menuArt();
+  SceneObject& look = object(scene, b.name() + "-Unavailable", {0, 0, -0.02f}, &b);
+  quad(look, art.buttonGrey, {1, 1, 1});
+  const Vec3 size = b.localScale();
+  SceneObject& badge = object(scene, b.name() + "-Soon", {0.36f, 0.5f, -0.1f}, &look);
+  quad(badge, art.badge, {2.8f / size.x, 1.0f / size.y, 1});
+  SceneObject& holder = object(scene, b.name() + "-SoonCaption", {0, 0, -0.05f}, &badge);
+  holder.setLocalScale({1 / 2.8f, 1, 1});
+  const LabelPair soon = labelPair(scene, b.name() + "-SoonText", {0, 0, 0}, s(en.soon), s(ar.soon), 0.62f,
+                                   engine::Color::rgb(255, 255, 255), &holder);
+  menu.addLabelPair(&soon.english->object(), &soon.arabic->object());
+  return look;
+}
+
+}  // namespace
+
+void buildMenuScene(engine::Scene& scene) {
+  const MenuArt& art = menuArt();
+  screenFrame(scene);
+
+  SceneObject& controller = object(scene, "MenuController", {0, 0, 0});
+  controller.addComponent<engine::AudioSource>();
+  MenuController& menu = controller.addComponent<MenuController>();
+  menu.tapSfx = menuTapSound();
+  MainMenuButton& popups = controller.addComponent<MainMenuButton>();
+
+  // ---- The game's emblem -------------------------------------------------------------------
+  quad(object(scene, "Logo", {-12.5f, 3.4f, 5}), art.logo, {8.5f, 8.5f, 1});
+  const LabelPair title = labelPair(scene, "Title", {-12.5f, -2.4f, 4}, s(en.title), s(ar.title), 2.4f, kTitleGold);
+  menu.addLabelPair(&title.english->object(), &title.arabic->object());
+
+  // ---- Wins and balance --------------------------------------------------------------------
+  quad(object(scene, "StatusPlate", {10.5f, 9.0f, 4}), art.panel, {15, 2.2f, 1});
+  quad(object(scene, "TrophyIcon", {4.6f, 9.0f, 3}), art.trophy, {1.6f, 1.6f, 1});
+  const LabelPair wins = labelPair(scene, "WinsCaption", {7.0f, 9.0f, 3}, s(en.wins), s(ar.wins), 0.8f);
+  menu.addLabelPair(&wins.english->object(), &wins.arabic->object());
+  menu.playerWins = &label(scene, "PlayerWins", {9.4f, 9.0f, 3}, "0", 1.0f, kTitleGold);
+  // The coin status opens the coin packs, like the coins button.
+  SceneObject& status = makeTappable(object(scene, s(names::kCoinStatus), {14.6f, 9.0f, 3}));
+  status.setLocalScale({6.4f, 2.0f, 1});
+  SceneObject& statusHolder = object(scene, "CoinStatusContent", {0, 0, -0.05f}, &status);
+  statusHolder.setLocalScale({1 / 6.4f, 1 / 2.0f, 1});
+  quad(object(scene, "CoinIcon", {-2.2f, 0, 0}, &statusHolder), art.coin, {1.5f, 1.5f, 1});
+  menu.playerMoney = &label(scene, "PlayerMoney", {0.8f, 0, 0}, "0", 1.0f, kTitleGold, &statusHolder);
+
+  // ---- The three modes and quick play -------------------------------------------------------
+  const Vec3 modeSize{10, 2.6f, 1};
+  menuButton(scene, menu, names::kOnePlayer, {3.5f, 4.6f, 2}, modeSize, art.buttonGreen, en.onePlayer, ar.onePlayer);
+  menuButton(scene, menu, names::kTwoPlayers, {3.5f, 1.4f, 2}, modeSize, art.buttonGreen, en.twoPlayers, ar.twoPlayers);
+  SceneObject& tournament =
+      menuButton(scene, menu, names::kTournament, {3.5f, -1.8f, 2}, modeSize, art.buttonBlue, en.tournament, ar.tournament);
+  menuWidget(scene, menu, "QuickPlayBtn", {3.5f, -5.0f, 2}, modeSize, art.buttonGold, en.play, ar.play,
+             [&menu] { menu.OnPlayButton(); });
+
+  // ---- Shop, coins, help -------------------------------------------------------------------
+  const Vec3 sideSize{7, 2.4f, 1};
+  SceneObject& shop = menuButton(scene, menu, names::kShop, {14.6f, 4.6f, 2}, sideSize, art.buttonGold, en.shop, ar.shop);
+  SceneObject& coins =
+      menuButton(scene, menu, names::kBuyCoins, {14.6f, 1.4f, 2}, sideSize, art.buttonGold, en.coins, ar.coins);
+  menuWidget(scene, menu, "HelpBtn", {14.6f, -1.8f, 2}, sideSize, art.buttonBlue, en.help, ar.help,
+             [&menu] { menu.OnHelp(); });
+  menu.sceneButtons.push_back({&tournament, scene::kTournament, &unavailableLook(scene, menu, tournament)});
+  menu.sceneButtons.push_back({&shop, scene::kShop, &unavailableLook(scene, menu, shop)});
+  menu.sceneButtons.push_back({&coins, scene::kBuyCoinPack, &unavailableLook(scene, menu, coins)});
+
+  // ---- Bottom row: language, links, exit ---------------------------------------------------
+  const Vec3 rowSize{6, 1.9f, 1};
+  const float rowY = -8.9f;
+  std::vector<SceneObject*> ignoredEng, ignoredArab;
+  // Each language button is captioned with the language it switches to, in both lists.
+  SceneObject& toArabic = tapButton(scene, s(names::kLanguageEnglish), {-15.4f, rowY, 2}, rowSize, art.buttonGold,
+                                    s(en.languageSwitch), s(en.languageSwitch), ignoredEng, ignoredArab);
+  SceneObject& toEnglish = tapButton(scene, s(names::kLanguageArabic), {-15.4f, rowY, 2}, rowSize, art.buttonGold,
+                                     s(ar.languageSwitch), s(ar.languageSwitch), ignoredEng, ignoredArab);
+  for (SceneObject* twin : ignoredArab) twin->setActive(false);
+  menu.lang_opt_eng = &toArabic;
+  menu.lang_opt_arb = &toEnglish;
+  menuWidget(scene, menu, "RateBtn", {-8.6f, rowY, 2}, rowSize, art.buttonGold, en.rate, ar.rate,
+             [&menu] { menu.OnRateUs(); });
+  menuWidget(scene, menu, "MoreGamesBtn", {-1.8f, rowY, 2}, rowSize, art.buttonGold, en.moreGames, ar.moreGames,
+             [&menu] { menu.OnMoregames(); });
+  menuWidget(scene, menu, "PrivacyBtn", {5.0f, rowY, 2}, rowSize, art.buttonGold, en.privacy, ar.privacy,
+             [&menu] { menu.OnPrivacy(); });
+  menuWidget(scene, menu, "ExitBtn", {15.4f, rowY, 2}, rowSize, art.buttonRed, en.exit, ar.exit,
+             [&popups] { popups.OnClickExit(); });
+
+  // ---- Loading line for quick play ---------------------------------------------------------
+  SceneObject& loading = object(scene, "Loading", {3.5f, -7.1f, 1});
+  const LabelPair loadingText = labelPair(scene, "LoadingText", {0, 0, 0}, s(en.loading), s(ar.loading), 0.9f,
+                                          kTitleGold, &loading);
+  menu.addLabelPair(&loadingText.english->object(), &loadingText.arabic->object());
+  loading.setActive(false);
+  menu.loading = &loading;
+
+  // ---- Help panel --------------------------------------------------------------------------
+  SceneObject& help = object(scene, "Help", {0, 0, -10});
+  blocker(scene, s(button::kHelpPanel), -10, engine::Color{0, 0, 0, 0.6f}, &help);
+  quad(object(scene, "HelpBoard", {0, 0, -0.5f}, &help), art.popupPanel, {33, 20, 1});
+  const LabelPair helpTitle =
+      labelPair(scene, "HelpTitle", {0, 8.2f, -0.6f}, s(en.helpTitle), s(ar.helpTitle), 1.4f, kTitleGold, &help);
+  menu.addLabelPair(&helpTitle.english->object(), &helpTitle.arabic->object());
+  for (size_t i = 0; i < en.helpLines.size(); ++i) {
+    const float y = 6.0f - static_cast<float>(i) * 1.55f;
+    const LabelPair line = labelPair(scene, "HelpLine-" + std::to_string(i), {0, y, -0.6f}, s(en.helpLines[i]),
+                                     s(ar.helpLines[i]), 0.78f, kLabelCream, &help);
+    menu.addLabelPair(&line.english->object(), &line.arabic->object());
+  }
+  menuWidget(scene, menu, "HelpClose", {0, -8.2f, -0.7f}, {6, 1.9f, 1}, art.buttonGreen, en.close, ar.close,
+             [&menu] { menu.OnCrossButton(); }, &help);
+  help.setActive(false);
+  menu.helpPanel = &help;
+
+  // ---- Exit confirmation -------------------------------------------------------------------
+  SceneObject& exitPopup = object(scene, "PopupExit", {0, 0, -12});
+  blocker(scene, s(button::kExitPopupPanel), -12, engine::Color{0, 0, 0, 0.6f}, &exitPopup);
+  quad(object(scene, "ExitBoard", {0, 0, -0.5f}, &exitPopup), art.popupPanel, {18, 10, 1});
+  const LabelPair question = labelPair(scene, "ExitQuestion", {0, 2.0f, -0.6f}, s(en.exitQuestion),
+                                       s(ar.exitQuestion), 1.2f, kLabelCream, &exitPopup);
+  menu.addLabelPair(&question.english->object(), &question.arabic->object());
+  std::vector<SceneObject*> eng, arab;
+  tapButton(scene, s(names::kQuit), {-4.2f, -2.2f, -0.7f}, {6.4f, 2.2f, 1}, art.buttonRed, s(en.yes), s(ar.yes), eng,
+            arab, &exitPopup);
+  menu.addLabelPair(eng[0], arab[0]);
+  auto& exitLogic = exitPopup.addComponent<Exit_popup>();
+  menuWidget(scene, menu, "ExitNo", {4.2f, -2.2f, -0.7f}, {6.4f, 2.2f, 1}, art.buttonGreen, en.no, ar.no,
+             [&exitLogic] { exitLogic.onclickNo(); }, &exitPopup);
+  exitPopup.setActive(false);
+  popups.popupExit = &exitPopup;
+}
+
+}  // namespace scenes

@@ -1,0 +1,24 @@
+// The 21 teams' flags, shared by the match art and the menu art: both register a team's flag
+// under the same name, so whichever paints first paints it for both.
+#pragma once
+
+#include <string>
+
+#include "engine/render/image.h"
+#include "engine/render/painter.h"
+
+namespace scenes {
+
+inline constexpr int kFlagWidthPx = 192;
+inline constexpr int kFlagHeightPx = 128;
+
+// The design of team `team`'s flag (0 to 20; others get the last design).
+engine::FlagDesign teamFlagDesign(int team);
+// "flag/<team>": the texture library name of the flag.
+std::string teamFlagName(int team);
+// The flag as the panels show it, kFlagWidthPx × kFlagHeightPx.
+engine::Image paintTeamFlag(int team);
+// When this file was compiled (part of assetCacheVersion).
+const char* teamFlagsBuildStamp();
+
+}  // namespace scenes

@@ -1,0 +1,254 @@
+// The match set-up: team and formation arrows over owned and locked items, the wrap-arounds,
+// the match length, what START saves and where it goes, tournament mode.
+#include <string>
+
+#include "frontend/button_names.h"
+#include "frontend/config_controller.h"
+#include "frontend/front_end_fixture.h"
+#include "frontend/profile_keys.h"
+#include "frontend/scene_names.h"
+#include "match/teams_manager.h"
+
+namespace fronttest {
+namespace {
+
+namespace names = button::config;
+
+class ConfigTest : public FrontEndFixture {
+ protected:
+  ConfigController& config() { return component<ConfigController>("ConfigController"); }
+  void open() { load(scene::kConfig); }
+  // Taps a button and lets its pulse (and a team arrow's flag pulse) end.
+  void press(std::string_view name) {
+    tap(std::string(name));
+    runSeconds(0.4);
+  }
+  int stepsTo(std::string_view arrow, int& counter, int target) {
+    for (int i = 1; i <= 30; ++i) {
+      press(arrow);
+      if (counter == target) return i;
+    }
+    return -1;
+  }
+};
+
+TEST_F(ConfigTest, OpensAtTheDefaultsWhateverWasSaved) {
+  store->setInt(profile::kPlayerFlag, 3);
+  store->setInt(profile::kPlayer2Flag, 5);
+  store->setInt(profile::kPlayerFormation, 2);
+  store->setInt(profile::kGameTime, 2);
+  open();
+  ConfigController& c = config();
+  EXPECT_EQ(c.p1TeamCounter, 11);
+  EXPECT_EQ(c.p2TeamCounter, 12);
+  EXPECT_EQ(c.p1FormationCounter, 0);
+  EXPECT_EQ(c.timeCounter, 0);
+  EXPECT_EQ(text("p1Country-En"), "Ghana");
+  EXPECT_EQ(text("p2Country-En"), "Qatar");
+  EXPECT_EQ(text("gameTimeLabel"), "3 MIN");
+  EXPECT_TRUE(shown("QuickMatchTitle"));
+  EXPECT_FALSE(shown("VsModeTitle"));
+  EXPECT_EQ(text("p2Header-En"), "COMPUTER");
+  EXPECT_FLOAT_EQ(c.p1PowerBar->localScale().x, TeamsManager::getTeamSettings(11).x / 10);
+  EXPECT_FLOAT_EQ(c.p1TimeBar->localScale().x, TeamsManager::getTeamSettings(11).y / 30);
+}
+
+TEST_F(ConfigTest, AModeOutsideZeroAndOneOpensTheOnePlayerSetUp) {
+  store->setInt(profile::kGameMode, 5);
+  open();
+  EXPECT_TRUE(shown("QuickMatchTitle"));
+  EXPECT_FALSE(shown("VsModeTitle"));
+  EXPECT_EQ(text("p2Header-En"), "COMPUTER");
+}
+
+TEST_F(ConfigTest, FreeTeamsStopAtBothEndsAndKeepOneTimeBarScale) {
+  open();
+  ConfigController& c = config();
+  const float timeBarAtOpen = c.p1TimeBar->localScale().x;
+  // Left of team 11: nothing at all, and the arrow shows it.
+  EXPECT_LT(c.teamArrows[0]->color.a, 1);
+  EXPECT_EQ(c.teamArrows[1]->color.a, 1);
+  tap(std::string(names::kP1TeamLeft));
+  EXPECT_EQ(c.p1TeamCounter, 11);
+  EXPECT_EQ(taps(), 0);
+  EXPECT_TRUE(c.canTap);
+  // Right and back: the same team with the same bars.
+  press(names::kP1TeamRight);
+  EXPECT_EQ(c.p1TeamCounter, 12);
+  press(names::kP1TeamLeft);
+  EXPECT_EQ(c.p1TeamCounter, 11);
+  EXPECT_FLOAT_EQ(c.p1TimeBar->localScale().x, timeBarAtOpen);
+  // Up to 20, one team a step, then the right arrow does nothing.
+  EXPECT_EQ(stepsTo(names::kP2TeamRight, c.p2TeamCounter, 20), 8);
+  const int sounds = taps();
+  tap(std::string(names::kP2TeamRight));
+  EXPECT_EQ(c.p2TeamCounter, 20);
+  EXPECT_EQ(taps(), sounds);
+  EXPECT_EQ(text("p2Country-En"), "Algeria");
+  EXPECT_LT(c.teamArrows[3]->color.a, 1);
+  EXPECT_EQ(c.teamArrows[2]->color.a, 1);
+  EXPECT_EQ(c.p2Team->getComponent<engine::Renderer>()->texture, c.availableTeams[20]);
+  EXPECT_FLOAT_EQ(c.p2PowerBar->localScale().x, TeamsManager::getTeamSettings(20).x / 10);
+  EXPECT_FLOAT_EQ(c.p2TimeBar->localScale().x, TeamsManager::getTeamSettings(20).y / 30);
+}
+
+TEST_F(ConfigTest, BoughtTeamsAreReachableAndTheRingWrapsOverLockedOnes) {
+  store->setInt(profile::shopItemKey(11), 1);  // teams 0 to 3
+  open();
+  ConfigController& c = config();
+  // From 11 to the left: 10 to 4 are locked, so the next team is 3.
+  EXPECT_EQ(c.teamArrows[0]->color.a, 1);
+  press(names::kP1TeamLeft);
+  EXPECT_EQ(c.p1TeamCounter, 3);
+  EXPECT_EQ(text("p1Country-En"), "Barbados");
+  for (int expected : {2, 1, 0, 20}) {
+    press(names::kP1TeamLeft);
+    EXPECT_EQ(c.p1TeamCounter, expected);
+  }
+  press(names::kP1TeamRight);
+  EXPECT_EQ(c.p1TeamCounter, 0);
+  // The other packs: team 8 comes with item 12, team 7 with item 13.
+  store->setInt(profile::shopItemKey(12), 1);
+  press(names::kP1TeamRight);
+  press(names::kP1TeamRight);
+  press(names::kP1TeamRight);
+  press(names::kP1TeamRight);
+  EXPECT_EQ(c.p1TeamCounter, 4);
+  for (int expected : {5, 6, 8, 11}) {
+    press(names::kP1TeamRight);
+    EXPECT_EQ(c.p1TeamCounter, expected);
+  }
+  // The flag pulses after its arrow.
+  tap(std::string(names::kP1TeamRight));
+  runSeconds(0.1);
+  EXPECT_GT(c.p1Team->localScale().x, 5.4f);
+}
+
+TEST_F(ConfigTest, FormationArrowsSkipLockedFormationsAndWrap) {
+  open();
+  ConfigController& c = config();
+  for (int expected : {1, 0, 1}) {
+    press(names::kP1FormationRight);
+    EXPECT_EQ(c.p1FormationCounter, expected);
+  }
+  store->setInt(profile::shopItemKey(2), 1);  // formation 3 only
+  for (int expected : {3, 0, 1}) {
+    press(names::kP1FormationRight);
+    EXPECT_EQ(c.p1FormationCounter, expected);
+  }
+  for (int expected : {3, 1, 0}) {
+    press(names::kP2FormationLeft);
+    EXPECT_EQ(c.p2FormationCounter, expected);
+  }
+  EXPECT_EQ(text("p1FormationLabel-En"), "WIDE");
+  EXPECT_EQ(text("p2FormationLabel-En"), "CLASSIC");
+}
+
+TEST_F(ConfigTest, MatchLengthWrapsAndShowsItsLabelInEitherLanguage) {
+  open();
+  ConfigController& c = config();
+  press(names::kTimeLeft);
+  EXPECT_EQ(c.timeCounter, 2);
+  EXPECT_EQ(text("gameTimeLabel"), "8 MIN");
+  press(names::kTimeRight);
+  press(names::kTimeRight);
+  EXPECT_EQ(c.timeCounter, 1);
+  EXPECT_EQ(text("gameTimeLabel"), "5 MIN");
+  pubR::language_option = 1;
+  press(names::kTimeRight);
+  EXPECT_EQ(c.timeCounter, 2);
+  EXPECT_FALSE(shown("gameTimeLabel"));
+  EXPECT_FALSE(shown("arab_3_min"));
+  EXPECT_FALSE(shown("arab_5_min"));
+  EXPECT_TRUE(shown("arab_8_min"));
+}
+
+TEST_F(ConfigTest, StartSavesTheChoicesInOrderAndTheMatchPlaysThem) {
+  store->setInt(profile::kGameMode, 1);
+  open();
+  EXPECT_TRUE(shown("VsModeTitle"));
+  ConfigController& c = config();
+  press(names::kP1TeamRight);
+  press(names::kP2TeamRight);
+  press(names::kP2TeamRight);
+  press(names::kP1FormationRight);
+  press(names::kTimeRight);
+  store->writes.clear();
+  tap(std::string(names::kStart));
+  EXPECT_EQ(store->writes, (std::vector<std::string>{"PlayerFormation", "PlayerFlag", "Player2Formation", "Player2Flag",
+                                                     "OpponentFormation", "OpponentFlag", "GameTime"}));
+  EXPECT_EQ(store->getInt(profile::kPlayerFlag), 12);
+  EXPECT_EQ(store->getInt(profile::kPlayer2Flag), 14);
+  EXPECT_EQ(store->getInt(profile::kOpponentFlag), 14);
+  EXPECT_EQ(store->getInt(profile::kPlayerFormation), 1);
+  EXPECT_EQ(store->getInt(profile::kPlayer2Formation), 0);
+  EXPECT_EQ(store->getInt(profile::kGameTime), 1);
+  EXPECT_EQ(c.p1TeamCounter, 12);
+  runSeconds(0.45);
+  EXPECT_EQ(sceneName(), scene::kConfig);
+  ASSERT_TRUE(reach(scene::kGame, 0.1));
+  runner.runFrame();
+  // The match plays the chosen length, in two-player mode, with side 2's team clock.
+  EXPECT_EQ(GlobalGameManager::gameTimer, 300);
+  EXPECT_EQ(GlobalGameManager::gameMode, 1);
+  EXPECT_FLOAT_EQ(component<GlobalGameManager>("GameController").p2ShootTime,
+                  GlobalGameManager::baseShootTime + TeamsManager::getTeamSettings(14).y);
+}
+
+TEST_F(ConfigTest, BackAndEscapeReturnToTheMenuSavingNothing) {
+  open();
+  store->writes.clear();
+  press(names::kP1TeamRight);
+  tap(std::string(names::kBack));
+  runSeconds(0.45);
+  EXPECT_EQ(sceneName(), scene::kConfig);
+  ASSERT_TRUE(reach(scene::kMenu, 0.1));
+  EXPECT_TRUE(store->writes.empty());
+  open();
+  runtime.input.pushKey(engine::Key::Escape, true);
+  runner.runFrames(2);
+  EXPECT_EQ(sceneName(), scene::kMenu);
+}
+
+TEST_F(ConfigTest, TournamentModeShowsSideOneOnlyAndGoesOnToTheTournament) {
+  standIn(scene::kTournament);
+  store->setInt(profile::kIsTournament, 1);
+  open();
+  ConfigController& c = config();
+  EXPECT_TRUE(shown("Tournament"));
+  EXPECT_TRUE(shown("QuickMatchTitle"));
+  for (const char* hidden : {"p2TeamSel", "p2FormationSel", "timeSel"}) EXPECT_FALSE(shown(hidden)) << hidden;
+  EXPECT_EQ(c.p1TeamSel->position(), (engine::Vec3{0, 4.5f, -1}));
+  EXPECT_EQ(c.p1FormationSel->position(), (engine::Vec3{0, -4.3f, -1}));
+  EXPECT_EQ(c.playBtn->position(), (engine::Vec3{16.21f, -8.99f, -1}));
+  press(names::kP1TeamRight);
+  tap(std::string(names::kStart));
+  // The hidden selectors still save their values.
+  EXPECT_EQ(store->getInt(profile::kPlayerFlag), 12);
+  EXPECT_EQ(store->getInt(profile::kPlayer2Flag), 12);
+  EXPECT_EQ(store->getInt(profile::kOpponentFormation), 0);
+  EXPECT_EQ(store->getInt(profile::kGameTime), 0);
+  EXPECT_TRUE(reach(scene::kTournament, 0.6));
+
+  // A tournament under way skips the screen.
+  store->setInt(profile::kTorunamentLevel, 2);
+  load(scene::kConfig);
+  runner.runFrame();
+  EXPECT_EQ(sceneName(), scene::kTournament);
+}
+
+TEST_F(ConfigTest, WithoutATournamentScreenStartLogsOneLineAndTheScreenKeepsWorking) {
+  store->setInt(profile::kIsTournament, 1);
+  store->setInt(profile::kTorunamentLevel, 1);
+  open();
+  EXPECT_EQ(sceneName(), scene::kConfig);
+  tap(std::string(names::kStart));
+  runSeconds(0.6);
+  EXPECT_EQ(sceneName(), scene::kConfig);
+  EXPECT_EQ(errors.size(), 1u);
+  press(names::kP1TeamRight);
+  EXPECT_EQ(config().p1TeamCounter, 12);
+}
+
+}  // namespace
+}  // namespace fronttest
