@@ -4,7 +4,8 @@
 // seconds, with and without vsync. The baseline in the same run is the old loop: every frame
 // drawn and shown, no wait. The figure is the process's CPU time over all threads as a share of
 // one core (target ≤ 5 %). The running match (its clocks and pieces moving) with vsync off shows
-// the frame cap: about the display's rate, not as fast as the loop can go.
+// the frame cap: about the display's rate, not as fast as the loop can go. The main menu, left
+// alone, is the other idle screen.
 //
 // Run under a display: scripts/with-xvfb build/bench/bench_idle (with taskset -c 0,1 for 2 cores).
 #include <benchmark/benchmark.h>
@@ -29,6 +30,7 @@ double processCpuSeconds() {
 void matchInWindow(benchmark::State& state) {
   const bool onlyChanged = state.range(0) != 0;
   const bool paused = state.range(1) != 0;
+  const char* sceneName = state.range(3) != 0 ? "Menu-c#" : "Game-c#";
   engine::WindowOptions options;
   options.vsync = state.range(2) != 0;
   std::string error;
@@ -39,7 +41,7 @@ void matchInWindow(benchmark::State& state) {
   }
   engine::Runtime runtime;
   scenes::registerAllScenes(runtime.scenes());
-  runtime.scenes().loadNow("Game-c#");
+  runtime.scenes().loadNow(sceneName);
   engine::DrawList list;
   auto frame = [&](float delta) {
     window->pumpEvents(runtime.input);
@@ -74,7 +76,7 @@ void matchInWindow(benchmark::State& state) {
     cpu += processCpuSeconds() - cpu0;
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
   }
-  state.SetLabel(window->rendererName() + (paused ? ", paused" : ", running") +
+  state.SetLabel(window->rendererName() + ", " + sceneName + (paused ? ", paused" : ", running") +
                  (onlyChanged ? ", drawn when changed, paced" : ", every frame drawn") +
                  (options.vsync ? ", vsync asked" : ", no vsync"));
   state.counters["cpu_percent_of_one_core"] = 100 * cpu / wall;
@@ -82,11 +84,13 @@ void matchInWindow(benchmark::State& state) {
   state.counters["frames_drawn"] = static_cast<double>(drawn);
 }
 BENCHMARK(matchInWindow)
-    ->Args({1, 1, 1})  // paused, the program's loop
-    ->Args({1, 1, 0})  // paused, the program's loop, no vsync
-    ->Args({0, 1, 1})  // paused, every frame drawn (the old loop)
-    ->Args({1, 0, 0})  // running, the program's loop, no vsync: capped at the display's rate
-    ->ArgNames({"only_changed", "paused", "vsync"})
+    ->Args({1, 1, 1, 0})  // the match paused, the program's loop
+    ->Args({1, 1, 0, 0})  // the match paused, the program's loop, no vsync
+    ->Args({0, 1, 1, 0})  // the match paused, every frame drawn (the old loop)
+    ->Args({1, 0, 0, 0})  // the match running, the program's loop, no vsync: capped at the display's rate
+    ->Args({1, 0, 1, 1})  // the main menu left alone, the program's loop
+    ->Args({0, 0, 1, 1})  // the main menu left alone, every frame drawn (the old loop)
+    ->ArgNames({"only_changed", "paused", "vsync", "menu"})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
