@@ -15,6 +15,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene.h"
 #include "frontend/profile_keys.h"
+#include "frontend/profile_values.h"
 #include "frontend/pub_r.h"
 #include "match/formation_manager.h"
 #include "match/teams_manager.h"
@@ -60,9 +61,9 @@ void GlobalGameManager::awake() {
   player1Name = kScoreCaption;
   // The second label of a two-player match reads like the others.
   player2Name = kScoreCaption;
-  if (profile::readInt(store, profile::kIsTournament) == 1) {
+  if (profile::readYes(store, profile::kIsTournament)) {
     cpuName = kScoreCaption;
-  } else if (profile::readInt(store, profile::kGameMode) == 0) {
+  } else if (profile::readGameMode(store) == 0) {
     cpuName = kScoreCaption;
   }
 
@@ -73,13 +74,12 @@ void GlobalGameManager::awake() {
   round = 1;
   canPlayCrowdChants = true;
 
-  const int playerFlag = profile::readInt(store, profile::kPlayerFlag);
-  const int player2Flag = profile::readInt(store, profile::kPlayer2Flag);
+  const int playerFlag = profile::readTeam(store, profile::kPlayerFlag);
+  const int player2Flag = profile::readTeam(store, profile::kPlayer2Flag);
   p1ShootTime = baseShootTime + TeamsManager::getTeamSettings(playerFlag).y;
   p2ShootTime = baseShootTime + TeamsManager::getTeamSettings(player2Flag).y;
 
-  const int gameTime = profile::readInt(store, profile::kGameTime);
-  if (gameTime >= 0 && gameTime <= 2) gameTimer = kMatchLengths[gameTime];
+  gameTimer = kMatchLengths[profile::readGameTime(store)];
   matchTimeLeft = gameTimer;
   matchClockRunning = false;
   minutes = 0;
@@ -91,7 +91,7 @@ void GlobalGameManager::awake() {
 
   takeBarScales();
 
-  gameMode = store.hasKey(profile::kGameMode) ? store.getInt(profile::kGameMode) : 0;
+  gameMode = profile::readGameMode(store);
   opponentAIController = scene().findWithTag("opponentAI");
   manageGameModes();
 
@@ -557,8 +557,6 @@ void GlobalGameManager::manageGameFinishState() {
       engine::log::info("Player 1 is the winner!!");
       if (AdsManager::instance) AdsManager::instance->onClickPlay();
       setStatusPictures(0);
-      profile::raiseCounter(store, profile::kPlayerWins, 1);
-      profile::raiseCounter(store, profile::kPlayerMoney, 100);
       matchResult = 1;
     } else if (opponentGoals > WhiteGeeti) {
       zeroCounters();
@@ -571,11 +569,19 @@ void GlobalGameManager::manageGameFinishState() {
       engine::log::info("(Single Player) We have a Draw!");
       setStatusPictures(4);
     }
-    if (profile::readInt(store, profile::kIsTournament) == 1) {
-      store.setInt(profile::kTorunamentMatchResult, matchResult);
-      profile::raiseCounter(store, profile::kTorunamentLevel, 1);
-      setActiveIf(continueTournamentBtn, true);
-    }
+    // The win, its coins and the tournament's result and level are kept together or not at all.
+    const bool inTournament = profile::readYes(store, profile::kIsTournament);
+    store.transaction([&] {
+      if (matchResult == 1) {
+        profile::raiseCounter(store, profile::kPlayerWins, 1);
+        profile::raiseCounter(store, profile::kPlayerMoney, 100);
+      }
+      if (inTournament) {
+        store.setInt(profile::kTorunamentMatchResult, matchResult);
+        profile::raiseCounter(store, profile::kTorunamentLevel, 1);
+      }
+    });
+    if (inTournament) setActiveIf(continueTournamentBtn, true);
   } else if (gameMode == 1) {
     if (WhiteGeeti > opponentGoals) {
       zeroCounters();

@@ -12,6 +12,7 @@
 #include "engine/scene/runtime.h"
 #include "engine/ui/button.h"
 #include "frontend/profile_keys.h"
+#include "frontend/profile_values.h"
 #include "match/ball_manager.h"
 #include "match/ball_manager2.h"
 #include "match/global_game_manager.h"
@@ -133,9 +134,11 @@ std::vector<RackSpot> rackSpots() {
   return spots;
 }
 
-TextureId flagOrNone(int team) {
-  const auto& flags = gameArt().flags;
-  return team >= 0 && team < static_cast<int>(flags.size()) ? flags[static_cast<size_t>(team)] : 0;
+// The panel flag of a saved team key: the team's flag, or the neutral one for a value no screen
+// writes.
+TextureId panelFlag(const engine::PreferenceStore& store, std::string_view key) {
+  const int team = profile::readTeam(store, key);
+  return profile::isTeam(team) ? gameArt().flags[static_cast<size_t>(team)] : gameArt().neutralFlag;
 }
 
 }  // namespace
@@ -263,7 +266,7 @@ void buildGameScene(engine::Scene& scene) {
 
   // ---- Side 1's panel: flag, names, score, shot clock, match clock, Shoot --------------------
   quad(object(scene, "Player1Panel", {-kPanelX, kBoardCenterY, kPanelZ}), art.panel, {7.6f, 20.6f, 1});
-  quad(object(scene, "Player1Flag", {-kPanelX, 9.3f, kPanelZ - 0.1f}), flagOrNone(store.getInt(profile::kPlayerFlag)),
+  quad(object(scene, "Player1Flag", {-kPanelX, 9.3f, kPanelZ - 0.1f}), panelFlag(store, profile::kPlayerFlag),
        {3.9f, 2.6f, 1});
   // The objects of one mode only: the computer's side ("Opponent") and player 2's ("Player_2").
   SceneObject& cpuSide = object(scene, "CpuSide", {0, 0, 0});
@@ -285,9 +288,9 @@ void buildGameScene(engine::Scene& scene) {
     gm.Opponents.push_back(&figure);
   }
   quad(object(scene, "CpuFlag", {kPanelX + 2.5f, 10.4f, kPanelZ - 0.2f}, &cpuSide),
-       flagOrNone(store.getInt(profile::kOpponentFlag)), {1.8f, 1.2f, 1});
+       panelFlag(store, profile::kOpponentFlag), {1.8f, 1.2f, 1});
   quad(object(scene, "Player2Flag", {kPanelX, 9.3f, kPanelZ - 0.1f}, &player2Side),
-       flagOrNone(store.getInt(profile::kPlayer2Flag)), {3.9f, 2.6f, 1});
+       panelFlag(store, profile::kPlayer2Flag), {3.9f, 2.6f, 1});
   gm.playerTwoName = &label(scene, "PlayerTwoName", {kPanelX, 5.5f, kLabelZ}, "", 0.75f);
   gm.opponentGoalsText = &label(scene, "OpponentGoalsText", {kPanelX, 4.1f, kLabelZ}, "0", 1.6f, kGold);
   gm.p2TimeBar = &shotClockBar(scene, "P2TimeBar", kPanelX, 2.3f, art.barFill2);

@@ -21,4 +21,9 @@ engine::Image paintTeamFlag(int team);
 // When this file was compiled (part of assetCacheVersion).
 const char* teamFlagsBuildStamp();
 
+// The neutral flag, shown for a saved team that is none of the 21 (profile::kNeutralTeam): no
+// team's colours, a grey field with a pale disc. Same size as a team's.
+inline constexpr const char* kNeutralFlagName = "flag/neutral";
+engine::Image paintNeutralFlag();
+
 }  // namespace scenes

@@ -296,7 +296,8 @@ TEST_F(TurnCycleTest, LanguageShowsOneListAndTheModesTitle) {
     int mode;
     bool computerTitle, player2Title;
   };
-  for (const Case c : {Case{0, true, false}, Case{1, false, true}, Case{5, true, true}}) {
+  // A mode no screen writes is the single-player match's, titles included.
+  for (const Case c : {Case{0, true, false}, Case{1, false, true}, Case{5, true, false}}) {
     SCOPED_TRACE(c.mode);
     runtime.prefs().setInt("GameMode", c.mode);
     load();
