@@ -15,6 +15,7 @@
 #include "frontend/profile_values.h"
 #include "match/ball_manager.h"
 #include "match/ball_manager2.h"
+#include "match/board_feel.h"
 #include "match/global_game_manager.h"
 #include "match/pocket_script.h"
 #include "match/queen_manager.h"
@@ -58,10 +59,9 @@ constexpr float kManRadius = 0.415f;
 constexpr float kStrikerRadius = 0.54f;
 // Striker to man mass ratio 15 : 5.5, on the striker's own mass (its shot impulses are tuned to it).
 constexpr float kManMass = StrikerPhysics::kMass * (5.5f / 15.0f);
-constexpr float kManRestitution = 0.92f;
-constexpr float kManFriction = 0.05f;
-constexpr float kRailRestitution = 0.6f;
-constexpr float kPocketTriggerRadius = 0.2f;  // a piece drops once its centre is over the hole
+// The trigger reports a man as soon as its centre is over the hole; the pocket's catch then
+// decides whether it drops.
+constexpr float kPocketTriggerRadius = BoardFeel::kHoleRadius - kManRadius;
 constexpr float kRailThickness = kFrameWidth;
 
 const Color kCream = Color::rgb(255, 240, 205);
@@ -73,8 +73,8 @@ void rail(engine::Scene& scene, const std::string& name, Vec3 position, Vec3 sca
   r.setTag("gatePost");
   r.setLocalScale(scale);
   auto& box = r.addComponent<engine::BoxCollider>();
-  box.restitution = kRailRestitution;
-  box.friction = 0.1f;
+  box.restitution = BoardFeel::kRailRestitution;
+  box.friction = BoardFeel::kRailFriction;
   box.raycastTarget = false;
 }
 
@@ -89,10 +89,12 @@ SceneObject& piece(engine::Scene& scene, const std::string& name, Vec3 position,
   body.mass = kManMass;
   body.drag = PieceBehaviour::kGlideDrag;
   body.angularDrag = 0.5f;
+  body.surfaceFriction = BoardFeel::kSurfaceFriction;
+  body.spinFriction = BoardFeel::kSpinFriction;
   auto& circle = p.addComponent<engine::CircleCollider>();
   circle.radius = 0.5f;
-  circle.restitution = kManRestitution;
-  circle.friction = kManFriction;
+  circle.restitution = BoardFeel::kManRestitution;
+  circle.friction = BoardFeel::kManFriction;
   circle.raycastTarget = false;
   p.addComponent<engine::AudioSource>().volume = 0.7f;
   p.addComponent<Behaviour>().ballHitPost = railKnock;
@@ -164,6 +166,8 @@ void buildGameScene(engine::Scene& scene) {
   strikerBody.mass = StrikerPhysics::kMass;
   strikerBody.drag = StrikerPhysics::kDrag;
   strikerBody.angularDrag = StrikerPhysics::kAngularDrag;
+  strikerBody.surfaceFriction = StrikerPhysics::kSurfaceFriction;
+  strikerBody.spinFriction = StrikerPhysics::kSpinFriction;
   strikerBody.bullet = StrikerPhysics::kBullet;
   auto& strikerCircle = striker.addComponent<engine::CircleCollider>();
   strikerCircle.radius = 0.5f;
@@ -229,7 +233,10 @@ void buildGameScene(engine::Scene& scene) {
     circle.radius = kPocketTriggerRadius;
     circle.isTrigger = true;
     circle.raycastTarget = false;
-    trigger.addComponent<PocketScript>().lights = lights;
+    auto& hole = trigger.addComponent<PocketScript>();
+    hole.lights = lights;
+    hole.corner = pocketSigns[i];
+    hole.cornerReach = kPocketInset - kManRadius;
   }
 
   // ---- The pieces: queen on the centre spot, six men round her, twelve round them -------------

@@ -34,6 +34,16 @@
 
 namespace {
 
+// "prefix" followed by the number. Built by appending: GCC 12 at -O3 reports a false -Wrestrict
+// on "literal" + std::string.
+template <class Number>
+std::string numbered(const char* prefix, Number n) {
+  std::string key = prefix;
+  key += std::to_string(n);
+  return key;
+}
+
+
 namespace fs = std::filesystem;
 using engine::LogLevel;
 using engine::PreferenceStore;
@@ -187,20 +197,20 @@ TEST_F(SqlitePreferenceStoreTest, ValuesRoundTripAndSurviveReopening) {
     const auto store = open();
     ASSERT_TRUE(store);
     for (std::size_t i = 0; i < std::size(values); ++i) {
-      store->setInt("v" + std::to_string(i), values[i]);
+      store->setInt(numbered("v", i), values[i]);
     }
     // Overwriting keeps the last value only.
     store->setInt("score", 1);
     store->setInt("score", -2);
     store->setInt("score", 3);
     for (std::size_t i = 0; i < std::size(values); ++i) {
-      EXPECT_EQ(store->getInt("v" + std::to_string(i), 99), values[i]) << "live, value " << i;
+      EXPECT_EQ(store->getInt(numbered("v", i), 99), values[i]) << "live, value " << i;
     }
   }
   const auto reopened = open();
   ASSERT_TRUE(reopened);
   for (std::size_t i = 0; i < std::size(values); ++i) {
-    EXPECT_EQ(reopened->getInt("v" + std::to_string(i), 99), values[i]) << "reopened, value " << i;
+    EXPECT_EQ(reopened->getInt(numbered("v", i), 99), values[i]) << "reopened, value " << i;
   }
   EXPECT_EQ(reopened->getInt("score"), 3);
   // A valid profile is used as it is, never set aside.
@@ -573,7 +583,7 @@ struct BadFile {
 void makeFullProfile(const std::string& path) {
   const auto store = engine::openProfile(path);
   ASSERT_TRUE(store);
-  for (int i = 0; i < 2000; ++i) store->setInt("entry-" + std::to_string(i), i);
+  for (int i = 0; i < 2000; ++i) store->setInt(numbered("entry-", i), i);
 }
 
 std::string randomBytes(std::size_t size) {
