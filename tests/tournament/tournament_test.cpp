@@ -159,25 +159,26 @@ TEST_F(TournamentTest, EachLevelSavesItsResultsAndWinnersOnTopOfTheLevelsBelow) 
 TEST_F(TournamentTest, TheBracketMarksThePlayersPathAndTheBeatenTeams) {
   store->setInt(profile::kPlayerFlag, 12);
   openTournament();
-  BracketView& view = component<BracketView>("TournamentManager");
-  EXPECT_EQ(view.frames[0]->color, BracketView::kPathGold);
-  EXPECT_EQ(view.legs[0][0]->color, BracketView::kOpen);
+  // Each shortcut opens the screen again: the view is looked up afresh each time.
+  const auto view = [&]() -> BracketView& { return component<BracketView>("TournamentManager"); };
+  EXPECT_EQ(view().frames[0]->color, BracketView::kPathGold);
+  EXPECT_EQ(view().legs[0][0]->color, BracketView::kOpen);
   EXPECT_EQ(text("Stage-En"), kEnglishTexts.stageQuarterFinal);
 
   shortcut(engine::Key::W);
-  EXPECT_EQ(view.frames[8]->color, BracketView::kPathGold);  // the player moved up
-  EXPECT_EQ(view.legs[0][0]->color, BracketView::kPathGold);
-  EXPECT_EQ(view.legs[1][0]->color, BracketView::kBeaten);
-  EXPECT_EQ(view.flags[1]->color, BracketView::kBeatenFlag);
-  EXPECT_EQ(view.flags[0]->color, engine::Color{});
-  EXPECT_EQ(view.legs[8][0]->color, BracketView::kOpen);  // the semi-final is still to play
+  EXPECT_EQ(view().frames[8]->color, BracketView::kPathGold);  // the player moved up
+  EXPECT_EQ(view().legs[0][0]->color, BracketView::kPathGold);
+  EXPECT_EQ(view().legs[1][0]->color, BracketView::kBeaten);
+  EXPECT_EQ(view().flags[1]->color, BracketView::kBeatenFlag);
+  EXPECT_EQ(view().flags[0]->color, engine::Color{});
+  EXPECT_EQ(view().legs[8][0]->color, BracketView::kOpen);  // the semi-final is still to play
   EXPECT_EQ(text("Stage-En"), kEnglishTexts.stageSemiFinal);
 
   shortcut(engine::Key::L);
-  EXPECT_EQ(view.flags[8]->color, BracketView::kBeatenFlag);  // out in the semi-final
-  EXPECT_EQ(view.frames[8]->color, BracketView::kWinnerCream);
-  EXPECT_EQ(view.legs[8][0]->color, BracketView::kBeaten);
-  EXPECT_EQ(view.legs[9][0]->color, BracketView::kWinnerCream);
+  EXPECT_EQ(view().flags[8]->color, BracketView::kBeatenFlag);  // out in the semi-final
+  EXPECT_EQ(view().frames[8]->color, BracketView::kWinnerCream);
+  EXPECT_EQ(view().legs[8][0]->color, BracketView::kBeaten);
+  EXPECT_EQ(view().legs[9][0]->color, BracketView::kWinnerCream);
   EXPECT_EQ(text("Stage-En"), kEnglishTexts.stageOut);
 }
 
