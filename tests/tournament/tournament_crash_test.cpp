@@ -127,6 +127,7 @@ TEST_F(TournamentCrashTest, AKillAtAnyWriteOfTheTitlePaysItOnceOrNotYet) {
   EXPECT_TRUE(sawUnpaid);
   EXPECT_TRUE(sawPaid);
   EXPECT_GE(killPoints, 2);
+  RecordProperty("killPoints", killPoints);
 }
 
 }  // namespace
