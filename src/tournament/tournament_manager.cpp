@@ -48,8 +48,11 @@ void TournamentManager::awake() {
   torunamentLevel = profile::readInt(prefs(), profile::kTorunamentLevel);
   switch (torunamentLevel) {
     case 0:
-      resetTournamentSettings();
-      setLevelASettings();
+      // A fresh draw in place of whatever was left: one write.
+      saveTogether(prefs(), [&] {
+        resetTournamentSettings();
+        setLevelASettings();
+      });
       break;
     case 1: setLevelBSettings(); break;
     case 2: setLevelCSettings(); break;
