@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/ads_manager.h"
+#include "ads/desktop_networks.h"
 #include "engine/core/log.h"
 #include "engine/platform/headless/headless_runner.h"
 #include "engine/platform/sdl/sdl_audio.h"
@@ -42,6 +44,9 @@ constexpr const char* kUsage =
     "  --autoplay         the computer plays side 1 too, through the same controls\n"
     "  --matches N        with --headless --autoplay: play N matches, print one line each, exit\n"
     "  --log-level L      info, warning (default), error or off\n"
+    "  --ads MODE         how the desktop's test adverts behave: fill (the default in a window),\n"
+    "                     no-fill (the default headless), fail, slow or skip (rewarded videos\n"
+    "                     end early and pay nothing); no advert ever uses the network\n"
     "  --help             show this text\n"
     "  --version          show the version\n";
 
@@ -55,6 +60,7 @@ struct Options {
   std::optional<long long> frames;
   unsigned long long seed = 1;
   engine::LogLevel logLevel = engine::LogLevel::Warning;
+  std::optional<ads::DesktopBehaviour> ads;
 };
 
 [[noreturn]] void fail(const std::string& message) {
@@ -109,6 +115,12 @@ Options parseOptions(int argc, char** argv) {
       const std::string_view v = value();
       if (!engine::log::parseLevel(v, o.logLevel))
         fail("--log-level needs info, warning, error or off, got '" + std::string(v) + "'");
+    } else if (a == "--ads") {
+      const std::string_view v = value();
+      ads::DesktopBehaviour b{};
+      if (!ads::parseDesktopBehaviour(v, b))
+        fail("--ads needs fill, no-fill, fail, slow or skip, got '" + std::string(v) + "'");
+      o.ads = b;
     } else {
       fail("unknown option '" + std::string(a) + "'");
     }
@@ -237,6 +249,11 @@ int main(int argc, char** argv) {
     Autoplay::runMatches(scenes::registerAllScenes, *options.matches, options.seed, play, stdout);
     return 0;
   }
+
+  // The desktop's advertising networks; gone before the runtime (declared after it).
+  ads::DesktopAdNetworks desktopAds(
+      runtime, options.ads.value_or(options.headless ? ads::DesktopBehaviour::NoFill : ads::DesktopBehaviour::Fill));
+  AdsManager::installedNetworks = desktopAds.all();
 
   runtime.scenes().loadNow(first);
   return options.headless ? runHeadless(runtime, options) : runWindow(runtime, options);
