@@ -103,7 +103,7 @@ void addRatingPrompt(engine::Scene& scene) {
 void buildConsentScene(engine::Scene& scene) {
   const MenuArt& art = menuArt();
   screenFrame(scene);
-  quad(object(scene, "Logo", {0, 6.0f, 5}), art.logo, {5, 5, 1});
+  quad(object(scene, "Logo", {0, 8.0f, 5}), art.logo, {4, 4, 1});
 
   // The question, up only at the first launch.
   SceneObject& panel = object(scene, "ConsentPanel", {0, -1.2f, 2});
