@@ -38,7 +38,10 @@ void BM_LoopFrame(benchmark::State& state) {
   engine::Runtime runtime;
   runtime.scenes().registerScene("Bench", [](engine::Scene& s) {
     for (int i = 0; i < 100; ++i) {
-      engine::SceneObject& o = s.createObject("o" + std::to_string(i));
+      // Built by appending: GCC 12 at -O3 reports a false -Wrestrict on "o" + std::string.
+      std::string name = "o";
+      name += std::to_string(i);
+      engine::SceneObject& o = s.createObject(name);
       o.setTag(i % 2 ? "odd" : "even");
       o.addComponent<Spinner>();
       o.addComponent<Spinner>();

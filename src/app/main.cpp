@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/runtime.h"
 #include "frontend/profile_keys.h"
+#include "frontend/profile_values.h"
 #include "play/autoplay.h"
 #include "scenes/game_scene.h"
 #include "scenes/scene_registry.h"
@@ -35,7 +37,8 @@ constexpr const char* kUsage =
     "\n"
     "Plays carrom in a window. Options:\n"
     "  --profile PATH     saved profile file (default: the per-user data folder;\n"
-    "                     headless runs keep the profile in memory unless this is given)\n"
+    "                     headless and autoplay runs keep the profile in memory unless\n"
+    "                     this is given)\n"
     "  --scene NAME       start at the named scene\n"
     "  --headless         no window, no sound, fixed frame time of 1/60 s, as fast as it goes\n"
     "  --frames N         stop after N frames\n"
@@ -63,8 +66,37 @@ struct Options {
   std::optional<ads::DesktopBehaviour> ads;
 };
 
+// `text` with every control character written as an escape (\n, \t, \x1b...), so that a
+// message quoting what the user typed stays on one line and cannot drive the terminal.
+std::string escapeControls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// One line on the standard error: "carrom: <message>".
+void printError(const std::string& message) {
+  std::fprintf(stderr, "carrom: %s\n", escapeControls(message).c_str());
+}
+
 [[noreturn]] void fail(const std::string& message) {
-  std::fprintf(stderr, "carrom: %s (see --help)\n", message.c_str());
+  printError(message + " (see --help)");
   std::exit(2);
 }
 
@@ -204,13 +236,14 @@ int runWindow(engine::Runtime& runtime, const Options& options) {
   return 0;
 }
 
-// The profile: the file named on the command line; otherwise, in a window, the per-user one;
-// headless runs keep theirs in memory so that scripts never change the player's saved game.
+// The profile: the file named on the command line; otherwise, in a window, the per-user one.
+// Headless runs and matches the computer plays by itself (autoplay) keep theirs in memory, so
+// scripts and demonstrations never change the player's saved game.
 bool openProfile(engine::Runtime& runtime, const Options& options) {
   std::string path;
   if (options.profile) {
     path = *options.profile;
-  } else if (!options.headless) {
+  } else if (!options.headless && !options.autoplay) {
     path = engine::defaultProfilePath();
     if (path.empty()) {
       engine::log::warning("profile: kept in memory for this run");
@@ -219,10 +252,21 @@ bool openProfile(engine::Runtime& runtime, const Options& options) {
   } else {
     return true;
   }
-  auto store = engine::openProfile(path);
+  std::error_code ec;
+  const bool existed = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+  std::string whyNot;
+  auto store = engine::openProfile(path, &whyNot);
   if (!store) {
-    std::fprintf(stderr, "carrom: cannot open the profile at %s\n", path.c_str());
-    return false;
+    // With nothing there before or after (a full disk, a read-only folder), there is nothing to
+    // harm and no other game holding it: the game plays on and says once that it cannot save.
+    // Anything else at that name (a device, another game's profile, a file it cannot read)
+    // stops the run.
+    if (existed || std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+      printError(whyNot);
+      return false;
+    }
+    printError(whyNot + "; playing on, but this run's progress cannot be saved");
+    return true;
   }
   runtime.setPrefs(std::move(store));
   return true;
@@ -245,7 +289,7 @@ int main(int argc, char** argv) {
 
   if (options.matches) {
     Autoplay::Options play;
-    play.gameTime = runtime.prefs().getInt(profile::kGameTime);
+    play.gameTime = profile::readGameTime(runtime.prefs());
     Autoplay::runMatches(scenes::registerAllScenes, *options.matches, options.seed, play, stdout);
     return 0;
   }

@@ -6,7 +6,7 @@
 #include "frontend/button_names.h"
 #include "frontend/profile_keys.h"
 #include "frontend/pub_r.h"
-#include "frontend/saved_choices.h"
+#include "frontend/profile_values.h"
 #include "frontend/scene_names.h"
 #include "match/teams_manager.h"
 
@@ -33,8 +33,8 @@ bool owned(const engine::PreferenceStore& store, int item) { return profile::rea
 
 void ConfigController::awake() {
   const engine::PreferenceStore& store = prefs();
-  const int mode = savedChoices::gameMode(store);
-  const int tournament = profile::readInt(store, profile::kIsTournament);
+  const int mode = profile::readGameMode(store);
+  const int tournament = profile::readYes(store, profile::kIsTournament) ? 1 : 0;
   if (mode == 0 && tournament == 1) setActiveIf(Tournament, true);
   if (mode == 0) {
     setActiveIf(QuickMatchTitle, true);

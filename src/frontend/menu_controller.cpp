@@ -9,6 +9,7 @@
 #include "engine/scene/scene_manager.h"
 #include "frontend/button_names.h"
 #include "frontend/profile_keys.h"
+#include "frontend/profile_values.h"
 #include "frontend/pub_r.h"
 #include "frontend/scene_names.h"
 #include "frontend/store_links.h"
@@ -26,8 +27,8 @@ void MenuController::awake() {
   if (AdsManager::instance) AdsManager::instance->RequestBanner();
   clock().timeScale = 1;
   clock().fixedDeltaTime = 0.02f;
-  if (playerWins) playerWins->text = std::to_string(profile::readInt(prefs(), profile::kPlayerWins));
-  if (playerMoney) playerMoney->text = std::to_string(profile::readInt(prefs(), profile::kPlayerMoney));
+  if (playerWins) playerWins->text = std::to_string(profile::readCount(prefs(), profile::kPlayerWins));
+  if (playerMoney) playerMoney->text = std::to_string(profile::readCount(prefs(), profile::kPlayerMoney));
   // The button shown is the one that switches away from the language on screen, also when the
   // player comes back to the menu in Arabic.
   showLanguageButtons();

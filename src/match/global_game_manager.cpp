@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "ads/ads_manager.h"
 #include "engine/audio/audio_source.h"
@@ -15,6 +16,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene.h"
 #include "frontend/profile_keys.h"
+#include "frontend/profile_values.h"
 #include "frontend/pub_r.h"
 #include "match/formation_manager.h"
 #include "match/teams_manager.h"
@@ -33,6 +35,8 @@ constexpr float kBaselineSearchStep = 0.005f;
 constexpr engine::Vec3 kBannerStart{30, 0, -2};
 constexpr engine::Vec3 kBannerTurn{0, 180, 0};
 constexpr float kBannerSpeed = 2;
+// Banners of pieces dropped together stand one above the other instead of over each other.
+constexpr float kBannerRows[] = {0, 3.6f, -3.6f, 7.2f, -7.2f};
 
 // Match lengths chosen by "GameTime" 0, 1, 2.
 constexpr float kMatchLengths[] = {180, 300, 480};
@@ -60,26 +64,28 @@ void GlobalGameManager::awake() {
   player1Name = kScoreCaption;
   // The second label of a two-player match reads like the others.
   player2Name = kScoreCaption;
-  if (profile::readInt(store, profile::kIsTournament) == 1) {
+  if (profile::readYes(store, profile::kIsTournament)) {
     cpuName = kScoreCaption;
-  } else if (profile::readInt(store, profile::kGameMode) == 0) {
+  } else if (profile::readGameMode(store) == 0) {
     cpuName = kScoreCaption;
   }
 
   goalHappened = false;
   shootHappened = false;
   pocketingsInFlight = 0;
+  shotsTaken = 0;
+  turnBegunAfterShot = 0;
+  lastPocketedShot = 0;
   gameIsFinished = false;
   round = 1;
   canPlayCrowdChants = true;
 
-  const int playerFlag = profile::readInt(store, profile::kPlayerFlag);
-  const int player2Flag = profile::readInt(store, profile::kPlayer2Flag);
+  const int playerFlag = profile::readTeam(store, profile::kPlayerFlag);
+  const int player2Flag = profile::readTeam(store, profile::kPlayer2Flag);
   p1ShootTime = baseShootTime + TeamsManager::getTeamSettings(playerFlag).y;
   p2ShootTime = baseShootTime + TeamsManager::getTeamSettings(player2Flag).y;
 
-  const int gameTime = profile::readInt(store, profile::kGameTime);
-  if (gameTime >= 0 && gameTime <= 2) gameTimer = kMatchLengths[gameTime];
+  gameTimer = kMatchLengths[profile::readGameTime(store)];
   matchTimeLeft = gameTimer;
   matchClockRunning = false;
   minutes = 0;
@@ -91,7 +97,7 @@ void GlobalGameManager::awake() {
 
   takeBarScales();
 
-  gameMode = store.hasKey(profile::kGameMode) ? store.getInt(profile::kGameMode) : 0;
+  gameMode = profile::readGameMode(store);
   opponentAIController = scene().findWithTag("opponentAI");
   manageGameModes();
 
@@ -212,6 +218,7 @@ void GlobalGameManager::roundTurnManager() {
     return;
   }
   shootHappened = false;
+  turnBegunAfterShot = shotsTaken;
   fillTimeBar(1);
   fillTimeBar(2);
   // Who does what in the turn that begins. A person (side 1, or player 2 in a two-player
@@ -230,7 +237,12 @@ void GlobalGameManager::roundTurnManager() {
   whosTurn = sideOne ? "player" : "opponent";
   if (Striker) Striker->setTag(!sideOne && gameMode == 1 ? "Player_2" : "Player");
   if (Striker) {
-    Striker->setPosition(homePoint());
+    const engine::Vec3 home = homePoint();
+    // The computer's striker is put down clear of the men, as side 1's handle must be.
+    Striker->setPosition(!personShoots && pieceNear(home, kOverlapDistance) ? freeBaselinePoint(home) : home);
+    // Each turn starts with the striker upright (its flag level), not at the angle its last
+    // shot left it.
+    Striker->setEulerAngles({0, 0, 0});
     if (auto* body = Striker->getComponent<engine::RigidBody>()) {
       body->setVelocity({0, 0, 0});
       body->setAngularVelocity(0);
@@ -407,37 +419,49 @@ void GlobalGameManager::showMatchClock() {
 void GlobalGameManager::endMatchByClock() {
   engine::log::info("Match clock ran out.");
   gameIsFinished = true;
-  // The turn that was to begin never does: nobody may shoot any more.
+  // The turn that was to begin never does.
+  manageGameFinishState();
+}
+
+void GlobalGameManager::stopPlay() {
   playerController::canShoot = false;
   OpponentAI::opponentCanShoot = false;
   playersTurn = false;
   opponentsTurn = false;
   setActiveIf(StrikerPos, false);
   setActiveIf(ShootButton, false);
-  manageGameFinishState();
+}
+
+void GlobalGameManager::beginTurnAfter(int shot) {
+  if (shot != shotsTaken || turnBegunAfterShot >= shot) return;
+  roundTurnManager();
 }
 
 // ---- Shot outcome ---------------------------------------------------------------------------
 
 engine::Task GlobalGameManager::managePostShoot(std::string _shootBy) {
   shootHappened = true;
+  const int shot = ++shotsTaken;
+  // A piece still dropping from an earlier shot is that shot's business, not this one's.
+  const auto pocketed = [shot] { return goalHappened && lastPocketedShot == shot; };
   float t = 0;
   while (t < timeStepToAdvanceRound) {
     t += clock().deltaTime();
-    if (goalHappened) co_return;  // the pocketing sequence decides the turn
+    if (pocketed()) co_return;  // the pocketing sequence decides the turn
     co_await engine::NextFrame{};
   }
+  const bool goal = pocketed();
   if (_shootBy == "Player") {
-    if (goalHappened) {
+    if (goal) {
       round = 1;
     } else {
       if (QueenGeeti == 1) startTask(PlayerQueenRollBack());
       round = 2;
     }
   } else if (_shootBy == "Player_2") {
-    round = goalHappened ? 2 : 1;
+    round = goal ? 2 : 1;
   } else if (_shootBy == "Opponent") {
-    if (goalHappened) {
+    if (goal) {
       round = 2;
     } else {
       if (QueenGeeti == 1) startTask(CpuQueenRollBack());
@@ -445,7 +469,8 @@ engine::Task GlobalGameManager::managePostShoot(std::string _shootBy) {
     }
   }
   co_await engine::WaitSeconds{7};
-  roundTurnManager();
+  // A piece that dropped just after the settle time may have begun the turn already.
+  beginTurnAfter(shot);
 }
 
 engine::Task GlobalGameManager::managePostGoal(std::string _goalBy) {
@@ -458,6 +483,8 @@ engine::Task GlobalGameManager::managePostGoal(std::string _goalBy) {
     InFlight& operator=(const InFlight&) = delete;
   };
   const InFlight inFlight;
+  const int shot = shotsTaken;
+  lastPocketedShot = shot;
   goalHappened = true;
   shootHappened = false;
   engine::Random& rng = random();
@@ -465,12 +492,15 @@ engine::Task GlobalGameManager::managePostGoal(std::string _goalBy) {
   if (const engine::AudioClip* cheer = pickRandom(goalHappenedSfx, rng)) {
     if (auto* source = object().getComponent<engine::AudioSource>()) source->playOneShot(*cheer, 1);
   }
-  engine::SceneObject* banner = goalPlane ? &scene().instantiate(*goalPlane, kBannerStart, kBannerTurn) : nullptr;
+  // One row further for each banner already on screen.
+  const float row = kBannerRows[static_cast<size_t>(pocketingsInFlight - 1) % std::size(kBannerRows)];
+  const engine::Vec3 start{kBannerStart.x, kBannerStart.y + row, kBannerStart.z};
+  engine::SceneObject* banner = goalPlane ? &scene().instantiate(*goalPlane, start, kBannerTurn) : nullptr;
 
   float t = 0;
   while (t < 1) {
     t += clock().deltaTime() * kBannerSpeed;
-    if (banner) banner->setPosition({engine::smoothStep(30, 0, t), 0, -2});
+    if (banner) banner->setPosition({engine::smoothStep(30, 0, t), start.y, -2});
     co_await engine::NextFrame{};
   }
   engine::log::info("Idhr");
@@ -479,7 +509,7 @@ engine::Task GlobalGameManager::managePostGoal(std::string _goalBy) {
   float t2 = 0;
   while (t2 < 1) {
     t2 += clock().deltaTime() * kBannerSpeed;
-    if (banner) banner->setPosition({engine::smoothStep(0, -30, t2), 0, -2});
+    if (banner) banner->setPosition({engine::smoothStep(0, -30, t2), start.y, -2});
     co_await engine::NextFrame{};
   }
   if (banner) scene().destroy(*banner, 1.5);
@@ -496,8 +526,12 @@ engine::Task GlobalGameManager::managePostGoal(std::string _goalBy) {
   }
   goalHappened = false;
   engine::log::info("Idhr");
-  roundTurnManager();
-  if (!gameIsFinished) playSfx(startWistle);
+  // The turn the shot earned, once: not when the shot's resolution has begun it already (the
+  // piece dropped while that turn was being placed, which then simply goes on), and never
+  // under a shot taken since.
+  const int turnsBefore = turnBegunAfterShot;
+  beginTurnAfter(shot);
+  if (!gameIsFinished && turnBegunAfterShot != turnsBefore) playSfx(startWistle);
 }
 
 void GlobalGameManager::returnQueenToBoard() {
@@ -539,6 +573,7 @@ void GlobalGameManager::setStatusPictures(size_t index) {
 }
 
 void GlobalGameManager::manageGameFinishState() {
+  stopPlay();
   playSfx(finishWistle);
   engine::log::info("GAME IS FINISHED.");
   setActiveIf(gameStatusPlane, true);
@@ -557,8 +592,6 @@ void GlobalGameManager::manageGameFinishState() {
       engine::log::info("Player 1 is the winner!!");
       if (AdsManager::instance) AdsManager::instance->onClickPlay();
       setStatusPictures(0);
-      profile::raiseCounter(store, profile::kPlayerWins, 1);
-      profile::raiseCounter(store, profile::kPlayerMoney, 100);
       matchResult = 1;
     } else if (opponentGoals > WhiteGeeti) {
       zeroCounters();
@@ -571,11 +604,19 @@ void GlobalGameManager::manageGameFinishState() {
       engine::log::info("(Single Player) We have a Draw!");
       setStatusPictures(4);
     }
-    if (profile::readInt(store, profile::kIsTournament) == 1) {
-      store.setInt(profile::kTorunamentMatchResult, matchResult);
-      profile::raiseCounter(store, profile::kTorunamentLevel, 1);
-      setActiveIf(continueTournamentBtn, true);
-    }
+    // The win, its coins and the tournament's result and level are kept together or not at all.
+    const bool inTournament = profile::readYes(store, profile::kIsTournament);
+    store.transaction([&] {
+      if (matchResult == 1) {
+        profile::raiseCounter(store, profile::kPlayerWins, 1);
+        profile::raiseCounter(store, profile::kPlayerMoney, 100);
+      }
+      if (inTournament) {
+        store.setInt(profile::kTorunamentMatchResult, matchResult);
+        profile::raiseCounter(store, profile::kTorunamentLevel, 1);
+      }
+    });
+    if (inTournament) setActiveIf(continueTournamentBtn, true);
   } else if (gameMode == 1) {
     if (WhiteGeeti > opponentGoals) {
       zeroCounters();

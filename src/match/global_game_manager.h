@@ -70,6 +70,14 @@ class GlobalGameManager final : public engine::Component {
   // sequence; only the last to finish hands the turn on, so the turn begins once, after every
   // banner, and never again under a shot already taken in it.
   static inline int pocketingsInFlight = 0;
+  // Which shot a turn follows. Every released shot takes the next number; a turn begun after a
+  // shot (by its resolution, by its pocketing, or by a shot clock) records that number, and
+  // whichever of them comes second finds the turn already begun and leaves it alone. A turn
+  // start that would land under a newer shot (one already rolling) is dropped too.
+  static inline int shotsTaken = 0;
+  static inline int turnBegunAfterShot = 0;
+  // The shot whose pieces dropped last: only a pocketing of its own shot decides a shot's turn.
+  static inline int lastPocketedShot = 0;
 
   // ---- Editor fields (set by the scene builder) ---------------------------------------------
 
@@ -186,6 +194,7 @@ class GlobalGameManager final : public engine::Component {
   // ---- Match end ------------------------------------------------------------------------------
 
   // Final whistle, status screen, result by points, saved wins, coins and tournament result.
+  // Nobody may place or shoot any more, whichever way the match ended.
   void manageGameFinishState();
 
   // The match clock has run out (and is enabled).
@@ -201,6 +210,11 @@ class GlobalGameManager final : public engine::Component {
   void endMatchByClock();
   void setStatusPictures(size_t index);
   void returnQueenToBoard();
+  // Begins the next turn for `shot` unless a turn has already begun after it or a newer shot
+  // is under way.
+  void beginTurnAfter(int shot);
+  // The match is over: hides the handle and the Shoot button and takes every shot away.
+  void stopPlay();
   engine::Vec3 homePoint() const;
   engine::Vec3 freeBaselinePoint(engine::Vec3 from) const;
   bool pieceNear(engine::Vec3 point, float radius) const;

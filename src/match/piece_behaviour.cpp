@@ -6,6 +6,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 #include "match/global_game_manager.h"
+#include "match/pocket_script.h"
 
 void PieceBehaviour::awake() { gameController = scene().findWithTag("GameController"); }
 
@@ -86,6 +87,9 @@ void PieceBehaviour::takeOutOfPlay() {
 void PieceBehaviour::onTriggerEnter(engine::Collider& other) {
   const engine::SceneObject& trigger = other.object();
   const bool pocket = trigger.compareTag("playerGoalTrigger") || trigger.compareTag("opponentGoalTrigger");
+  // A fast piece that only grazes the hole rattles out and plays on.
+  const auto* hole = trigger.getComponent<PocketScript>();
+  if (pocket && hole != nullptr && !hole->catches(object())) return;
   if (pocket && GlobalGameManager::gameIsFinished) {
     // A piece still rolling when the match clock ended the match drops in quietly: the result
     // is decided, so no points, no banner and no cheer over the status screen.

@@ -1,5 +1,53 @@
 #include "match/pocket_script.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/rigid_body.h"
+#include "match/board_feel.h"
+
+bool PocketScript::catches(engine::Vec2 offset, engine::Vec2 velocity, engine::Vec2 corner, float cornerReach) {
+  const float speed = std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y);
+  const float holeTime = BoardFeel::kDropSeconds;
+  // Slower than this, any path across the hole is long enough to fall.
+  if (speed * holeTime < 1e-4f) return true;
+  const engine::Vec2 heading{velocity.x / speed, velocity.y / speed};
+  // The path's nearest approach to the hole's centre, and the half chord it runs over the hole.
+  const float along = -(offset.x * heading.x + offset.y * heading.y);
+  const float missX = offset.x + heading.x * along;
+  const float missY = offset.y + heading.y * along;
+  const float miss2 = missX * missX + missY * missY;
+  const float r2 = BoardFeel::kHoleRadius * BoardFeel::kHoleRadius;
+  if (miss2 >= r2) return false;  // only the piece's rim crossed the hole
+  const float halfChord = std::sqrt(r2 - miss2);
+  // Where along the path (from the nearest approach) the centre leaves the hole, or meets the
+  // rails behind it first.
+  float leave = halfChord;
+  const float headingX = corner.x * heading.x, headingY = corner.y * heading.y;
+  if (headingX > 0) leave = std::min(leave, (cornerReach - corner.x * missX) / headingX);
+  if (headingY > 0) leave = std::min(leave, (cornerReach - corner.y * missY) / headingY);
+  leave = std::max(leave, -halfChord);
+  if (leave < halfChord) {
+    // It meets the rails over the hole. Deep in the hole it is stopped there and drops, however
+    // fast; at the hole's jaw it bounces back out unless it was slow enough to fall first.
+    const float atX = missX + heading.x * leave, atY = missY + heading.y * leave;
+    if (atX * atX + atY * atY <= BoardFeel::kJawRadius * BoardFeel::kJawRadius) return true;
+  }
+  // The whole crossing counts: a step may report the entry a little after the rim was crossed.
+  return (leave + halfChord) / speed >= holeTime;
+}
+
+bool PocketScript::catches(const engine::SceneObject& piece) const {
+  const engine::Vec3 p = piece.position();
+  const engine::Vec3 c = object().position();
+  const auto* body = piece.getComponent<engine::RigidBody>();
+  const engine::Vec3 v = body ? body->velocity() : engine::Vec3{};
+  // The entry is reported after the physics step that found it, by when a fast man may already
+  // have struck the rails behind the hole and turned back: its path is judged both ways.
+  return catches({p.x - c.x, p.y - c.y}, {v.x, v.y}, corner, cornerReach) ||
+         catches({p.x - c.x, p.y - c.y}, {-v.x, -v.y}, corner, cornerReach);
+}
+
 int PocketScript::lightIndexForName(const std::string& pocketName) {
   if (pocketName == "LeftTop") return 0;
   if (pocketName == "RightTop") return 1;
@@ -9,7 +57,7 @@ int PocketScript::lightIndexForName(const std::string& pocketName) {
 }
 
 void PocketScript::onTriggerEnter(engine::Collider& other) {
-  if (!other.object().compareTag("ball")) return;
+  if (!other.object().compareTag("ball") || !catches(other.object())) return;
   const int index = lightIndexForName(object().name());
   if (index < 0 || static_cast<size_t>(index) >= lights.size() || !lights[static_cast<size_t>(index)]) return;
   startTask(flash(lights[static_cast<size_t>(index)]));

@@ -203,11 +203,17 @@ class MatchWatch {
   void trackPockets() {
     for (Piece& piece : pieces_) {
       const bool inPlay = piece.collider != nullptr && piece.collider->enabled();
+      // Points go to the side to play when the piece drops; a queen return charges the side
+      // that took the shot, whose turn it still is.
+      const bool sideOne = GlobalGameManager::whosTurn == "player";
       if (piece.inPlay && !inPlay) {
+        const int points = piece.behaviour != nullptr ? piece.behaviour->rules().points : 0;
         ++result_.piecesPocketed;
-        result_.pointsPocketed += piece.behaviour != nullptr ? piece.behaviour->rules().points : 0;
+        result_.pointsPocketed += points;
+        (sideOne ? result_.pointsToSideOne : result_.pointsToSideTwo) += points;
       } else if (!piece.inPlay && inPlay) {
         ++result_.queenReturns;  // only the queen ever comes back
+        ++(sideOne ? result_.queenReturnsOfSideOne : result_.queenReturnsOfSideTwo);
       }
       piece.inPlay = inPlay;
     }

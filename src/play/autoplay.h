@@ -66,6 +66,9 @@ class Autoplay : public engine::Component {
     int piecesPocketed = 0;      // pocket entries that scored
     int pointsPocketed = 0;      // their points
     int queenReturns = 0;
+    // The same by the side whose turn it was: what each side's score must come to.
+    int pointsToSideOne = 0, pointsToSideTwo = 0;
+    int queenReturnsOfSideOne = 0, queenReturnsOfSideTwo = 0;
     int shots = 0;               // both sides
     int sideOneShots = 0;        // released by autoplay through the controls
     double gameSeconds = 0;

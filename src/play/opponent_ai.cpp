@@ -41,7 +41,8 @@ void OpponentAI::awake() {
 void OpponentAI::update() {
   target = scene().findWithTag("ball");
   // With nothing to aim at the computer waits; its shot clock hands the turn on.
-  if (GlobalGameManager::opponentsTurn && opponentCanShoot && target != nullptr) {
+  // A piece still dropping from the last shot is waited out first (its banner, its points).
+  if (GlobalGameManager::opponentsTurn && opponentCanShoot && !GlobalGameManager::goalHappened && target != nullptr) {
     opponentCanShoot = false;
     startTask(shoot());
   }
@@ -49,12 +50,15 @@ void OpponentAI::update() {
 
 engine::Task OpponentAI::shoot() {
   co_await engine::WaitSeconds{kThinkSeconds};
-  // The turn may have changed during the second of thought: a piece still rolling from the
-  // last shot dropped (its pocketing decides what comes next), or the turn was begun a second
-  // time by that shot's own resolution and the computer has already shot in it. One shot a turn,
-  // never onto a striker that is already moving.
-  if (!GlobalGameManager::opponentsTurn || GlobalGameManager::shootHappened || GlobalGameManager::goalHappened)
+  // The turn may have changed during the second of thought, or a shot is already rolling: one
+  // shot a turn, never onto a striker that is already moving.
+  if (!GlobalGameManager::opponentsTurn || GlobalGameManager::shootHappened) co_return;
+  // A piece still rolling from the last shot dropped meanwhile: think again once its pocketing
+  // is over (the turn goes on, or the pocketing begins a new one).
+  if (GlobalGameManager::goalHappened) {
+    opponentCanShoot = true;
     co_return;
+  }
   takeShot();
 }
 

@@ -128,13 +128,10 @@ void playerController::manageArrowTransform() {
       arrow.z = kArrowZ;
     }
     arrowPlane->setPosition(arrow);
-    // The arrow (drawn pointing along its local x) points where the striker will go, -d, in
-    // the board plane, measured from the unit's right axis. Telling the side of the turn by
-    // the angle to the unit's forward axis does not work here: a unit lying in the board plane
-    // has its forward axis along the depth, which mirrored every diagonal aim.
-    const engine::Vec3 right = object().right();
-    const float unitRoll = std::atan2(right.y, right.x) * engine::kRadToDeg;
-    const float roll = std::atan2(-d.y, -d.x) * engine::kRadToDeg - unitRoll;
+    // The arrow (drawn pointing along its local x) is an object of its own, so its world
+    // heading is the shot's heading, -d in the board plane, whatever the unit's own turn: a
+    // striker left spinning by its last shot must not turn the next aim.
+    const float roll = std::atan2(-d.y, -d.x) * engine::kRadToDeg;
     arrowPlane->setEulerAngles({0, 0, roll});
   }
   if (shootCircle != nullptr) shootCircle->setPosition(U + engine::Vec3{0, 0, kRingLift});

@@ -4,7 +4,7 @@
 #include "engine/scene/scene_object.h"
 #include "play/striker_physics.h"
 
-void StrikerFriction::update() {
+void StrikerFriction::lateUpdate() {
   auto* body = object().getComponent<engine::RigidBody>();
   if (body == nullptr) return;
   const float wanted = body->velocity().length() < kSlowSpeed ? kSlowDrag : StrikerPhysics::kDrag;

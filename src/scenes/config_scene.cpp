@@ -4,7 +4,7 @@
 #include "engine/scene/runtime.h"
 #include "frontend/button_names.h"
 #include "frontend/config_controller.h"
-#include "frontend/saved_choices.h"
+#include "frontend/profile_values.h"
 #include "frontend/texts.h"
 #include "scenes/front_end_scenes.h"
 #include "scenes/menu_sounds.h"
@@ -152,7 +152,7 @@ void buildConfigScene(engine::Scene& scene) {
   c.Tournament = &tournamentTitle;
 
   // ---- The two sides ------------------------------------------------------------------------
-  const bool computer = savedChoices::gameMode(scene.runtime().prefs()) == 0;
+  const bool computer = profile::readGameMode(scene.runtime().prefs()) == 0;
   const Side one = sideSelectors(scene, c, 1, -kColumnX, false);
   const Side two = sideSelectors(scene, c, 2, kColumnX, computer);
   c.p1TeamSel = one.teamSel;

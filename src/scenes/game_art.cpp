@@ -394,6 +394,7 @@ GameArt paintAll() {
   }
   for (int i = 0; i < 21; ++i)
     job(teamFlagName(i), [i] { return paintTeamFlag(i); }, &a.flags[i]);
+  job(kNeutralFlagName, [] { return paintNeutralFlag(); }, &a.neutralFlag);
   for (int i = 0; i < 21; ++i) {
     job("game/striker-flag-" + std::to_string(i), [i] {
       return engine::makeDiscFromImage(160, engine::makeFlag(240, 160, teamFlagDesign(i)), Color::rgb(240, 236, 220), 0.8f);

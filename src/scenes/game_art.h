@@ -42,6 +42,7 @@ struct GameArt {
   std::array<engine::TextureId, 5> results{};      // by result index, English set
   std::array<engine::TextureId, 5> resultsArab{};  // by result index, Arabic set
   std::array<engine::TextureId, 21> flags{};       // by team index
+  engine::TextureId neutralFlag = 0;               // for a saved team that is none of the 21
   std::array<engine::TextureId, 21> strikerFlags{};  // the striker skinned with each flag
   std::array<engine::TextureId, 9> backgrounds{};
   std::array<engine::TextureId, 11> opponents{};

@@ -12,8 +12,10 @@
 #include "engine/scene/runtime.h"
 #include "engine/ui/button.h"
 #include "frontend/profile_keys.h"
+#include "frontend/profile_values.h"
 #include "match/ball_manager.h"
 #include "match/ball_manager2.h"
+#include "match/board_feel.h"
 #include "match/global_game_manager.h"
 #include "match/pocket_script.h"
 #include "match/queen_manager.h"
@@ -57,10 +59,9 @@ constexpr float kManRadius = 0.415f;
 constexpr float kStrikerRadius = 0.54f;
 // Striker to man mass ratio 15 : 5.5, on the striker's own mass (its shot impulses are tuned to it).
 constexpr float kManMass = StrikerPhysics::kMass * (5.5f / 15.0f);
-constexpr float kManRestitution = 0.92f;
-constexpr float kManFriction = 0.05f;
-constexpr float kRailRestitution = 0.6f;
-constexpr float kPocketTriggerRadius = 0.2f;  // a piece drops once its centre is over the hole
+// The trigger reports a man as soon as its centre is over the hole; the pocket's catch then
+// decides whether it drops.
+constexpr float kPocketTriggerRadius = BoardFeel::kHoleRadius - kManRadius;
 constexpr float kRailThickness = kFrameWidth;
 
 const Color kCream = Color::rgb(255, 240, 205);
@@ -72,8 +73,8 @@ void rail(engine::Scene& scene, const std::string& name, Vec3 position, Vec3 sca
   r.setTag("gatePost");
   r.setLocalScale(scale);
   auto& box = r.addComponent<engine::BoxCollider>();
-  box.restitution = kRailRestitution;
-  box.friction = 0.1f;
+  box.restitution = BoardFeel::kRailRestitution;
+  box.friction = BoardFeel::kRailFriction;
   box.raycastTarget = false;
 }
 
@@ -88,10 +89,12 @@ SceneObject& piece(engine::Scene& scene, const std::string& name, Vec3 position,
   body.mass = kManMass;
   body.drag = PieceBehaviour::kGlideDrag;
   body.angularDrag = 0.5f;
+  body.surfaceFriction = BoardFeel::kSurfaceFriction;
+  body.spinFriction = BoardFeel::kSpinFriction;
   auto& circle = p.addComponent<engine::CircleCollider>();
   circle.radius = 0.5f;
-  circle.restitution = kManRestitution;
-  circle.friction = kManFriction;
+  circle.restitution = BoardFeel::kManRestitution;
+  circle.friction = BoardFeel::kManFriction;
   circle.raycastTarget = false;
   p.addComponent<engine::AudioSource>().volume = 0.7f;
   p.addComponent<Behaviour>().ballHitPost = railKnock;
@@ -133,9 +136,11 @@ std::vector<RackSpot> rackSpots() {
   return spots;
 }
 
-TextureId flagOrNone(int team) {
-  const auto& flags = gameArt().flags;
-  return team >= 0 && team < static_cast<int>(flags.size()) ? flags[static_cast<size_t>(team)] : 0;
+// The panel flag of a saved team key: the team's flag, or the neutral one for a value no screen
+// writes.
+TextureId panelFlag(const engine::PreferenceStore& store, std::string_view key) {
+  const int team = profile::readTeam(store, key);
+  return profile::isTeam(team) ? gameArt().flags[static_cast<size_t>(team)] : gameArt().neutralFlag;
 }
 
 }  // namespace
@@ -161,6 +166,8 @@ void buildGameScene(engine::Scene& scene) {
   strikerBody.mass = StrikerPhysics::kMass;
   strikerBody.drag = StrikerPhysics::kDrag;
   strikerBody.angularDrag = StrikerPhysics::kAngularDrag;
+  strikerBody.surfaceFriction = StrikerPhysics::kSurfaceFriction;
+  strikerBody.spinFriction = StrikerPhysics::kSpinFriction;
   strikerBody.bullet = StrikerPhysics::kBullet;
   auto& strikerCircle = striker.addComponent<engine::CircleCollider>();
   strikerCircle.radius = 0.5f;
@@ -226,7 +233,10 @@ void buildGameScene(engine::Scene& scene) {
     circle.radius = kPocketTriggerRadius;
     circle.isTrigger = true;
     circle.raycastTarget = false;
-    trigger.addComponent<PocketScript>().lights = lights;
+    auto& hole = trigger.addComponent<PocketScript>();
+    hole.lights = lights;
+    hole.corner = pocketSigns[i];
+    hole.cornerReach = kPocketInset - kManRadius;
   }
 
   // ---- The pieces: queen on the centre spot, six men round her, twelve round them -------------
@@ -263,7 +273,7 @@ void buildGameScene(engine::Scene& scene) {
 
   // ---- Side 1's panel: flag, names, score, shot clock, match clock, Shoot --------------------
   quad(object(scene, "Player1Panel", {-kPanelX, kBoardCenterY, kPanelZ}), art.panel, {7.6f, 20.6f, 1});
-  quad(object(scene, "Player1Flag", {-kPanelX, 9.3f, kPanelZ - 0.1f}), flagOrNone(store.getInt(profile::kPlayerFlag)),
+  quad(object(scene, "Player1Flag", {-kPanelX, 9.3f, kPanelZ - 0.1f}), panelFlag(store, profile::kPlayerFlag),
        {3.9f, 2.6f, 1});
   // The objects of one mode only: the computer's side ("Opponent") and player 2's ("Player_2").
   SceneObject& cpuSide = object(scene, "CpuSide", {0, 0, 0});
@@ -285,9 +295,9 @@ void buildGameScene(engine::Scene& scene) {
     gm.Opponents.push_back(&figure);
   }
   quad(object(scene, "CpuFlag", {kPanelX + 2.5f, 10.4f, kPanelZ - 0.2f}, &cpuSide),
-       flagOrNone(store.getInt(profile::kOpponentFlag)), {1.8f, 1.2f, 1});
+       panelFlag(store, profile::kOpponentFlag), {1.8f, 1.2f, 1});
   quad(object(scene, "Player2Flag", {kPanelX, 9.3f, kPanelZ - 0.1f}, &player2Side),
-       flagOrNone(store.getInt(profile::kPlayer2Flag)), {3.9f, 2.6f, 1});
+       panelFlag(store, profile::kPlayer2Flag), {3.9f, 2.6f, 1});
   gm.playerTwoName = &label(scene, "PlayerTwoName", {kPanelX, 5.5f, kLabelZ}, "", 0.75f);
   gm.opponentGoalsText = &label(scene, "OpponentGoalsText", {kPanelX, 4.1f, kLabelZ}, "0", 1.6f, kGold);
   gm.p2TimeBar = &shotClockBar(scene, "P2TimeBar", kPanelX, 2.3f, art.barFill2);

@@ -58,4 +58,12 @@ std::string teamFlagName(int team) { return "flag/" + std::to_string(team); }
 
 engine::Image paintTeamFlag(int team) { return engine::makeFlag(kFlagWidthPx, kFlagHeightPx, teamFlagDesign(team)); }
 
+engine::Image paintNeutralFlag() {
+  FlagDesign d;
+  d.stripes = {Color::rgb(150, 150, 156)};
+  d.emblem = FlagEmblem::Circle;
+  d.emblemColor = Color::rgb(214, 214, 220);
+  return engine::makeFlag(kFlagWidthPx, kFlagHeightPx, d);
+}
+
 }  // namespace scenes

@@ -19,4 +19,9 @@ std::string teamFlagName(int team);
 // The flag as the panels show it, kFlagWidthPx × kFlagHeightPx.
 engine::Image paintTeamFlag(int team);
 
+// The neutral flag, shown for a saved team that is none of the 21 (profile::kNeutralTeam): no
+// team's colours, a grey field with a pale disc. Same size as a team's.
+inline constexpr const char* kNeutralFlagName = "flag/neutral";
+engine::Image paintNeutralFlag();
+
 }  // namespace scenes

@@ -61,6 +61,20 @@ TEST_F(ConfigTest, AModeOutsideZeroAndOneOpensTheOnePlayerSetUp) {
   EXPECT_EQ(text("p2Header-En"), "COMPUTER");
 }
 
+TEST_F(ConfigTest, ATournamentFlagOtherThanOneIsNoTournament) {
+  standIn(scene::kTournament);
+  for (const int saved : {2, -1, 7}) {
+    SCOPED_TRACE(saved);
+    store->setInt(profile::kIsTournament, saved);
+    store->setInt(profile::kTorunamentLevel, 2);
+    open();
+    EXPECT_EQ(sceneName(), scene::kConfig) << "no tournament under way to skip to";
+    EXPECT_FALSE(shown("Tournament"));
+    EXPECT_TRUE(shown("p2TeamSel"));
+    EXPECT_FALSE(config().isTournamentMode == 1);
+  }
+}
+
 TEST_F(ConfigTest, FreeTeamsStopAtBothEndsAndKeepOneTimeBarScale) {
   open();
   ConfigController& c = config();

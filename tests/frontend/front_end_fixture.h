@@ -33,9 +33,21 @@ class RecordingStore final : public engine::PreferenceStore {
   }
   bool hasKey(std::string_view key) const override { return inner.hasKey(key); }
   void deleteKey(std::string_view key) override { inner.deleteKey(key); }
+  int32_t raiseInt(std::string_view key, int64_t by) override {
+    writes.emplace_back(key);
+    return inner.raiseInt(key, by);
+  }
 
   engine::MemoryPreferenceStore inner;
   std::vector<std::string> writes;
+
+ protected:
+  void beginTransaction() override { beforeTransaction_ = inner; }
+  void commitTransaction() override {}
+  void rollbackTransaction() override { inner = beforeTransaction_; }
+
+ private:
+  engine::MemoryPreferenceStore beforeTransaction_;
 };
 
 class FrontEndFixture : public ::testing::Test {

@@ -1,4 +1,5 @@
 // The splash, the main menu and the difficulty screen, as a player meets them.
+#include <climits>
 #include <string>
 
 #include "engine/device/device.h"
@@ -38,6 +39,21 @@ TEST_F(MenuTest, ShowsWinsAndBalanceAndAsksForItsBanner) {
   EXPECT_EQ(text("PlayerWins"), "7");
   EXPECT_EQ(text("PlayerMoney"), "12345");
   EXPECT_EQ(runtime.clock.timeScale, 1);
+}
+
+TEST_F(MenuTest, CountsBelowZeroThatNoMatchWritesShowAsZero) {
+  struct Case {
+    int saved;
+    const char* shown;
+  };
+  for (const Case c : {Case{5, "5"}, Case{-1, "0"}, Case{INT_MIN, "0"}, Case{INT_MAX, "2147483647"}}) {
+    SCOPED_TRACE(c.saved);
+    store->setInt(profile::kPlayerWins, c.saved);
+    store->setInt(profile::kPlayerMoney, c.saved);
+    load(scene::kMenu);
+    EXPECT_EQ(text("PlayerWins"), c.shown);
+    EXPECT_EQ(text("PlayerMoney"), c.shown);
+  }
 }
 
 TEST_F(MenuTest, ModeButtonsSaveTheirKeysBeforeTheWait) {

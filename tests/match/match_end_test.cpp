@@ -191,8 +191,10 @@ TEST_P(GameTimeTest, SavedLengthChoosesTheMatchTimer) {
 INSTANTIATE_TEST_SUITE_P(Lengths, GameTimeTest,
                          ::testing::Values(GameTimeCase{INT_MIN, 300, 180}, GameTimeCase{0, 480, 180},
                                            GameTimeCase{1, 180, 300}, GameTimeCase{2, 180, 480},
-                                           GameTimeCase{3, 300, 300}, GameTimeCase{-1, 480, 480},
-                                           GameTimeCase{INT_MAX, 300, 300}));
+                                           // A choice no screen writes is the first one, never
+                                           // the last match's length.
+                                           GameTimeCase{3, 300, 180}, GameTimeCase{-1, 480, 180},
+                                           GameTimeCase{INT_MAX, 300, 180}));
 
 TEST_F(MatchEndTest, MatchClockEndsTheMatchAtTheNextTurn) {
   GlobalGameManager::matchClockEnabled = true;

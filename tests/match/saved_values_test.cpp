@@ -1,12 +1,24 @@
 // Match set-up from the saved profile: modes, and values no screen writes (negative, huge).
 #include <climits>
+#include <memory>
+#include <string>
 
 #include "match/match_fixture.h"
+#include "scenes/game_art.h"
 
 namespace matchtest {
 namespace {
 
-using SavedValuesTest = MatchFixture;
+class SavedValuesTest : public MatchFixture {
+ protected:
+  // A new, empty profile for the next load, as a new player's.
+  engine::MemoryPreferenceStore& freshStore() {
+    auto store = std::make_unique<engine::MemoryPreferenceStore>();
+    engine::MemoryPreferenceStore& ref = *store;
+    runtime.setPrefs(std::move(store));
+    return ref;
+  }
+};
 
 TEST_F(SavedValuesTest, TwoPlayerMatchHidesTheComputersSide) {
   runtime.prefs().setInt("GameMode", 1);
@@ -44,20 +56,69 @@ TEST_F(SavedValuesTest, SinglePlayerMatchHidesPlayerTwosSide) {
   EXPECT_FALSE(findAny("Player2Side")->activeSelf());
 }
 
-TEST_F(SavedValuesTest, UnknownModeHidesNothingAndRecordsNothing) {
-  runtime.prefs().setInt("GameMode", 7);
-  runtime.prefs().setInt("IsTournament", 1);
-  load();
-  EXPECT_EQ(GlobalGameManager::gameMode, 7);
-  EXPECT_TRUE(findAny("CpuSide")->activeSelf());
-  EXPECT_TRUE(findAny("Player2Side")->activeSelf());
-  const engine::TextureId before = gm().statusTextureObject->getComponent<engine::Renderer>()->texture;
-  GlobalGameManager::WhiteGeeti = 50;
-  gm().manageGameFinishState();
-  EXPECT_TRUE(gm().gameStatusPlane->activeSelf());
-  EXPECT_EQ(gm().statusTextureObject->getComponent<engine::Renderer>()->texture, before);
-  EXPECT_FALSE(runtime.prefs().hasKey("PlayerWins"));
-  EXPECT_FALSE(runtime.prefs().hasKey("TorunamentLevel"));
+// Values no screen writes are read as the nearest sensible one, on the match's every part: the
+// panels, the titles, the flags, the clocks and what the match end records.
+TEST_F(SavedValuesTest, AModeNoScreenWritesPlaysAsOnePlayerAgainstTheComputer) {
+  struct Case {
+    int saved;
+    int readAs;
+  };
+  for (const Case c : {Case{0, 0}, Case{1, 1}, Case{2, 0}, Case{7, 0}, Case{-1, 0}, Case{INT_MIN, 0}, Case{INT_MAX, 0}}) {
+    SCOPED_TRACE("GameMode " + std::to_string(c.saved));
+    resetStaticsToProcessStart();
+    GlobalGameManager::matchClockEnabled = false;
+    engine::MemoryPreferenceStore& store = freshStore();
+    store.setInt("GameMode", c.saved);
+    store.setInt("PlayerWins", 2);
+    load();
+    EXPECT_EQ(GlobalGameManager::gameMode, c.readAs);
+    const bool twoPlayers = c.readAs == 1;
+    // One side's set only: never "YOU" over "PLAYER 1" nor "COMPUTER" over "PLAYER 2".
+    EXPECT_EQ(findAny("CpuSide")->activeSelf(), !twoPlayers);
+    EXPECT_EQ(findAny("Player2Title-En")->activeInHierarchy(), twoPlayers);
+    EXPECT_EQ(findAny("Player1Title-En")->activeInHierarchy(), !twoPlayers);
+    EXPECT_EQ(findAny("Player1Title2-En")->activeInHierarchy(), twoPlayers);
+    EXPECT_EQ(findAny("OpponentAI")->activeSelf(), !twoPlayers);
+    runner.runFrame();
+    EXPECT_EQ(gm().playerTwoName->text, "SCORE: ");
+    GlobalGameManager::WhiteGeeti = 85;
+    GlobalGameManager::opponentGoals = 40;
+    gm().manageGameFinishState();
+    EXPECT_EQ(gm().statusTextureObject->getComponent<engine::Renderer>()->texture,
+              scenes::gameArt().results[twoPlayers ? 2 : 0]);
+    EXPECT_EQ(store.getInt("PlayerWins"), twoPlayers ? 2 : 3) << "a win against the computer counts";
+  }
+}
+
+TEST_F(SavedValuesTest, ATeamNoScreenWritesShowsTheNeutralFlagAndTheDefaultSettings) {
+  const scenes::GameArt& art = scenes::gameArt();
+  for (const int saved : {5, 21, 100, -1, INT_MIN, INT_MAX}) {
+    SCOPED_TRACE("team " + std::to_string(saved));
+    for (const int mode : {0, 1}) {
+      resetStaticsToProcessStart();
+      GlobalGameManager::matchClockEnabled = false;
+      engine::MemoryPreferenceStore& store = freshStore();
+      store.setInt("GameMode", mode);
+      for (const char* key : {"PlayerFlag", "Player2Flag", "OpponentFlag"}) store.setInt(key, saved);
+      load();
+      const bool known = saved == 5;
+      const engine::TextureId panel = known ? art.flags[5] : art.neutralFlag;
+      ASSERT_NE(panel, 0u);
+      for (const char* name : {"Player1Flag", "CpuFlag", "Player2Flag"}) {
+        EXPECT_EQ(findAny(name)->getComponent<engine::Renderer>()->texture, panel) << name;
+      }
+      // The striker wears the neutral skin on every turn, and the clocks run the table's
+      // "any other team" time (15 s + 3 s), as team 5 gives its own (15 s + 10 s).
+      const engine::TextureId skin = known ? art.strikerFlags[5] : art.striker;
+      runner.runFrame();
+      EXPECT_EQ(striker().getComponent<engine::Renderer>()->texture, skin);
+      giveTurnToSide2();
+      runSeconds(0.5);
+      EXPECT_EQ(striker().getComponent<engine::Renderer>()->texture, skin);
+      EXPECT_FLOAT_EQ(gm().p1ShootTime, known ? 25.0f : 18.0f);
+      EXPECT_FLOAT_EQ(gm().p2ShootTime, known ? 25.0f : 18.0f);
+    }
+  }
 }
 
 TEST_F(SavedValuesTest, ExtremeCountersSaturateInsteadOfWrapping) {

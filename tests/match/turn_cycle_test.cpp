@@ -93,14 +93,14 @@ TEST_F(TurnCycleTest, PieceAfterTheSettleTimeScoresButTheTurnHasPassed) {
   // The sequence ends about 11.75 s after the release and begins side 2's turn.
   ASSERT_TRUE(runUntil([] { return GlobalGameManager::opponentsTurn; }, 7.0));
   EXPECT_NEAR(runtime.clock.time() - released, 11.8, 0.15);
-  // At 12 s the resolution begins that same turn once more: clock full, striker at home again.
+  // At 12 s the shot's own resolution finds that turn begun and leaves it alone: the clock runs
+  // on and the striker stays where the turn has put it.
   gm().p2TimeBarCurrentScale = 0.5f;
   gm().Striker->setPosition({3, 3, -0.18f});
   runSeconds(12.2 - (runtime.clock.time() - released));
   EXPECT_TRUE(GlobalGameManager::opponentsTurn);
-  EXPECT_GT(gm().p2TimeBarCurrentScale, 0.95f);
-  EXPECT_NEAR(gm().Striker->position().y, 7.64f, 1e-3);
-  EXPECT_TRUE(OpponentAI::opponentCanShoot);
+  EXPECT_LT(gm().p2TimeBarCurrentScale, 0.5f);
+  EXPECT_NEAR(gm().Striker->position().y, 3, 1e-3);
 }
 
 TEST_F(TurnCycleTest, TwoPiecesInOneShotRunTwoSequencesAndTheTurnBeginsOnceAfterBoth) {
@@ -296,7 +296,8 @@ TEST_F(TurnCycleTest, LanguageShowsOneListAndTheModesTitle) {
     int mode;
     bool computerTitle, player2Title;
   };
-  for (const Case c : {Case{0, true, false}, Case{1, false, true}, Case{5, true, true}}) {
+  // A mode no screen writes is the single-player match's, titles included.
+  for (const Case c : {Case{0, true, false}, Case{1, false, true}, Case{5, true, false}}) {
     SCOPED_TRACE(c.mode);
     runtime.prefs().setInt("GameMode", c.mode);
     load();

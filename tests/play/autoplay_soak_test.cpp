@@ -1,7 +1,7 @@
 // Seeded autoplay soak: whole headless matches of "Game-c#", side 1 played through the real
 // controls by Autoplay and side 2 by the computer. Every match must end, no piece may ever
-// leave the board, no value may turn into a NaN, and the final scores must be the points of
-// the pieces pocketed less 25 for each queen return.
+// leave the board, no value may turn into a NaN, and each side's final score must be the points
+// of the pieces that dropped on its turns less 25 for each of its queen returns.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -26,6 +26,9 @@ void expectSound(const Autoplay::MatchResult& r, int index) {
   EXPECT_TRUE(r.piecesStayedOnBoard) << r.firstProblem;
   EXPECT_TRUE(r.allFinite) << r.firstProblem;
   EXPECT_EQ(r.sideOneScore + r.sideTwoScore, r.pointsPocketed - 25 * r.queenReturns);
+  // Each side's own: points credited to the wrong side would pass the sum above.
+  EXPECT_EQ(r.sideOneScore, r.pointsToSideOne - 25 * r.queenReturnsOfSideOne);
+  EXPECT_EQ(r.sideTwoScore, r.pointsToSideTwo - 25 * r.queenReturnsOfSideTwo);
   EXPECT_GT(r.sideOneShots, 0) << "autoplay took its shots through the controls";
 }
 

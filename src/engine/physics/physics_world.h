@@ -43,6 +43,11 @@ struct BodyDef {
   float angleRad = 0;
   float linearDamping = 0;   // velocity *= 1 / (1 + dt * damping) per step
   float angularDamping = 0.05f;
+  // The board's own sliding friction beneath the damping: a constant deceleration (units/s²)
+  // and spin deceleration (radians/s²) that bring a body fully to rest instead of letting it
+  // creep on and on as damping alone would.
+  float surfaceFriction = 0;
+  float spinFriction = 0;
   bool bullet = false;       // continuous collision against other moving bodies
   bool fixedRotation = false;
   bool enabled = true;       // a disabled body takes no part in the simulation
@@ -107,6 +112,8 @@ class PhysicsWorld {
   virtual float angularVelocity(BodyId body) const = 0;  // radians/s
   virtual void setAngularVelocity(BodyId body, float w) = 0;
   virtual void setLinearDamping(BodyId body, float damping) = 0;
+  // See BodyDef::surfaceFriction.
+  virtual void setSurfaceFriction(BodyId body, float linear, float angular) = 0;
   virtual void setBullet(BodyId body, bool bullet) = 0;
   // Overrides the mass from the shapes' density (kg-like units; only dynamic bodies).
   virtual void setMass(BodyId body, float mass) = 0;

@@ -16,6 +16,7 @@ void RigidBody::awake() {
   PhysicsWorld& w = object().scene().physics();
   w.setBodyType(body_, isKinematic ? BodyType::Kinematic : BodyType::Dynamic);
   w.setLinearDamping(body_, drag);
+  w.setSurfaceFriction(body_, surfaceFriction, spinFriction * kDegToRad);
   w.setBullet(body_, bullet);
   applyMass();
 }
@@ -25,6 +26,8 @@ RigidBody::RigidBody(const RigidBody& other)
       mass(other.mass),
       drag(other.drag),
       angularDrag(other.angularDrag),
+      surfaceFriction(other.surfaceFriction),
+      spinFriction(other.spinFriction),
       isKinematic(other.isKinematic),
       bullet(other.bullet),
       freezeRotation(other.freezeRotation) {}
@@ -36,6 +39,12 @@ void RigidBody::applyMass() {
 void RigidBody::setDrag(float value) {
   drag = value;
   if (PhysicsWorld* w = world()) w->setLinearDamping(body_, value);
+}
+
+void RigidBody::setSurfaceFriction(float linear, float spinDegrees) {
+  surfaceFriction = linear;
+  spinFriction = spinDegrees;
+  if (PhysicsWorld* w = world()) w->setSurfaceFriction(body_, linear, spinDegrees * kDegToRad);
 }
 
 void RigidBody::setIsKinematic(bool kinematic) {

@@ -15,11 +15,16 @@ class RigidBody final : public CopyableComponent<RigidBody> {
   float mass = 1;
   float drag = 0;            // linear damping: v *= 1 / (1 + dt * drag) per step
   float angularDrag = 0.05f;
+  // The surface's sliding friction: a constant deceleration in units/s², and of spin in
+  // degrees/s² (see BodyDef::surfaceFriction).
+  float surfaceFriction = 0;
+  float spinFriction = 0;
   bool isKinematic = false;  // moved only by code, deaf to impulses and contacts' pushes
   bool bullet = false;       // continuous collision against other moving bodies
   bool freezeRotation = false;
 
   void setDrag(float value);
+  void setSurfaceFriction(float linear, float spinDegrees);
   void setIsKinematic(bool kinematic);
   void setBullet(bool on);
   void setMass(float value);

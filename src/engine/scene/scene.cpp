@@ -243,6 +243,8 @@ BodyId Scene::ensureBody(SceneObject& object) {
   if (rb) {
     def.linearDamping = rb->drag;
     def.angularDamping = rb->angularDrag;
+    def.surfaceFriction = rb->surfaceFriction;
+    def.spinFriction = rb->spinFriction * kDegToRad;
     def.bullet = rb->bullet;
     def.fixedRotation = rb->freezeRotation;
   }

@@ -146,7 +146,11 @@ BodyId Box2dWorld::createBody(const BodyDef& def) {
   body.user = def.user;
   body.massOverride = 0;
   body.shapes.clear();
-  return BodyId{slot + 1, body.generation};
+  body.surfaceFriction = 0;
+  body.spinFriction = 0;
+  const BodyId id{slot + 1, body.generation};
+  if (def.surfaceFriction > 0 || def.spinFriction > 0) setSurfaceFriction(id, def.surfaceFriction, def.spinFriction);
+  return id;
 }
 
 void Box2dWorld::destroyBody(BodyId id) {
@@ -164,6 +168,7 @@ void Box2dWorld::destroyBody(BodyId id) {
   }
   body->shapes.clear();
   body->body = nullptr;
+  std::erase(rubbing_, id.index - 1);
   ++body->generation;
   freeBodies_.push_back(id.index - 1);
 }
@@ -244,10 +249,18 @@ void Box2dWorld::applyMass(BodySlot& slot) {
   body->ResetMassData();
   b2MassData data;
   body->GetMassData(&data);
-  if (data.mass <= 0) {
+  // Box2D gives a body without density a stand-in mass of 1 and no rotational inertia; that
+  // must not pass for a mass distribution.
+  bool anyDensity = false;
+  for (const b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
+    anyDensity = anyDensity || fixture->GetDensity() > 0;
+  if (!anyDensity) {
     // No density to go by: spread the mass evenly over the shapes' area, so the centre and
     // the rotational inertia still follow the shapes.
-    data = b2MassData{};
+    // Zeroed by hand: b2Vec2's constructor leaves it uninitialised, even in b2MassData{}.
+    data.mass = 0;
+    data.center.SetZero();
+    data.I = 0;
     for (const b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
       b2MassData part;
       fixture->GetShape()->ComputeMass(&part, 1.0f);
@@ -408,6 +421,34 @@ void Box2dWorld::setLinearDamping(BodyId id, float damping) {
   if (BodySlot* body = liveBody(id)) body->body->SetLinearDamping(atLeast(damping, 0));
 }
 
+void Box2dWorld::setSurfaceFriction(BodyId id, float linear, float angular) {
+  BodySlot* body = liveBody(id);
+  if (body == nullptr) return;
+  body->surfaceFriction = atLeast(linear, 0);
+  body->spinFriction = atLeast(angular, 0);
+  const uint32_t slot = id.index - 1;
+  const bool rubs = body->surfaceFriction > 0 || body->spinFriction > 0;
+  const bool listed = std::find(rubbing_.begin(), rubbing_.end(), slot) != rubbing_.end();
+  if (rubs && !listed) rubbing_.push_back(slot);
+  if (!rubs && listed) std::erase(rubbing_, slot);
+}
+
+void Box2dWorld::applySurfaceFriction(float dt) {
+  for (const uint32_t slot : rubbing_) {
+    const BodySlot& entry = bodies_[slot];
+    b2Body* const body = entry.body;
+    if (body->GetType() != b2_dynamicBody || !body->IsAwake() || !body->IsEnabled()) continue;
+    // Friction takes speed off but never reverses a body: it stops it dead.
+    const b2Vec2 v = body->GetLinearVelocity();
+    const float speed = v.Length();
+    const float slow = entry.surfaceFriction * dt;
+    if (speed > 0) body->SetLinearVelocity(speed > slow ? ((speed - slow) / speed) * v : b2Vec2(0, 0));
+    const float w = body->GetAngularVelocity();
+    const float spinSlow = entry.spinFriction * dt;
+    if (w != 0) body->SetAngularVelocity(std::fabs(w) > spinSlow ? w - std::copysign(spinSlow, w) : 0.0f);
+  }
+}
+
 void Box2dWorld::setBullet(BodyId id, bool bullet) {
   if (BodySlot* body = liveBody(id)) body->body->SetBullet(bullet);
 }
@@ -448,6 +489,7 @@ void Box2dWorld::step(float dt) {
   const float subDt = dt / static_cast<float>(count);
   for (int i = 0; i < count; ++i) {
     world_->Step(subDt, settings_.velocityIterations, settings_.positionIterations);
+    if (!rubbing_.empty()) applySurfaceFriction(subDt);
     if (!carried_.empty()) reconcileCarried();
   }
 }

@@ -66,6 +66,7 @@ class Box2dWorld final : public PhysicsWorld {
   float angularVelocity(BodyId body) const override;
   void setAngularVelocity(BodyId body, float w) override;
   void setLinearDamping(BodyId body, float damping) override;
+  void setSurfaceFriction(BodyId body, float linear, float angular) override;
   void setBullet(BodyId body, bool bullet) override;
   void setMass(BodyId body, float mass) override;
   float mass(BodyId body) const override;
@@ -87,6 +88,8 @@ class Box2dWorld final : public PhysicsWorld {
     uint32_t generation = 1;
     uint64_t user = 0;
     float massOverride = 0;         // > 0 once setMass asked for a mass
+    float surfaceFriction = 0;      // units/s², see BodyDef
+    float spinFriction = 0;         // radians/s²
     std::vector<uint32_t> shapes;   // slots of the body's shapes, in the order added
   };
 
@@ -120,6 +123,8 @@ class Box2dWorld final : public PhysicsWorld {
   // Drops carried pairs that no longer touch, so their next touch counts as a new entry.
   void reconcileCarried();
   bool stillTouching(const CarriedPair& pair);
+  // Takes one sub-step's worth of surface friction off every sliding or spinning body.
+  void applySurfaceFriction(float dt);
 
   void onBeginContact(b2Contact* contact);
   void onEndContact(b2Contact* contact);
@@ -131,6 +136,7 @@ class Box2dWorld final : public PhysicsWorld {
   std::vector<ShapeSlot> shapes_;
   std::vector<uint32_t> freeBodies_;  // reused last-freed first; order is deterministic
   std::vector<uint32_t> freeShapes_;
+  std::vector<uint32_t> rubbing_;  // slots of bodies with surface friction
   std::vector<CarriedPair> carried_;
   bool rebuilding_ = false;  // true while our own call makes Box2D drop contacts
   std::vector<PhysicsEvent> events_;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/platform/sdl/sdl_png.h"
 
 namespace engine {
 
@@ -64,8 +65,9 @@ Image SdlSoftwareCanvas::toImage() const {
 }
 
 bool SdlSoftwareCanvas::savePng(const std::string& path) const {
-  if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-    log::error("canvas: cannot write " + path + ": " + IMG_GetError());
+  std::string error;
+  if (!writePngFile(surface_, path, error)) {
+    log::error("canvas: " + error);
     return false;
   }
   return true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/sdl/sdl_png.h"
 
 namespace engine {
 namespace {
@@ -194,8 +195,9 @@ bool SdlWindow::screenshot(const std::string& pngPath) {
       for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
     }
   }
-  if (ok && IMG_SavePNG(surface, pngPath.c_str()) != 0) {
-    log::error("screenshot: cannot write " + pngPath + ": " + IMG_GetError());
+  std::string error;
+  if (ok && !writePngFile(surface, pngPath, error)) {
+    log::error("screenshot: " + error);
     ok = false;
   }
   SDL_FreeSurface(surface);

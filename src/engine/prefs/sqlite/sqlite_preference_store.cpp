@@ -2,7 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <limits>
@@ -21,12 +28,26 @@ namespace fs = std::filesystem;
 // The statements below name the table directly; keep them in step with the constant.
 static_assert(std::string_view(SqlitePreferenceStore::kTableName) == "profile");
 
-constexpr const char* kGetSql = "SELECT value FROM profile WHERE key = ?1";
-constexpr const char* kHasSql = "SELECT 1 FROM profile WHERE key = ?1";
 constexpr const char* kSetSql =
     "INSERT INTO profile (key, value) VALUES (?1, ?2) "
     "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 constexpr const char* kDeleteSql = "DELETE FROM profile WHERE key = ?1";
+// The old value is clamped first, as reading does, so that a hand-edited value beyond the int32
+// range raises exactly as the store's memory does. ?2 is already within +-2^32.
+constexpr const char* kRaiseSql =
+    "INSERT INTO profile (key, value) VALUES (?1, max(-2147483648, min(2147483647, ?2))) "
+    "ON CONFLICT (key) DO UPDATE SET value = "
+    "max(-2147483648, min(2147483647, max(-2147483648, min(2147483647, value)) + ?2))";
+constexpr const char* kLoadSql = "SELECT key, value FROM profile";
+
+// The one statement that makes the profile table; a profile's schema holds exactly this.
+constexpr const char* kCreateTableSql =
+    "CREATE TABLE profile (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID";
+
+// 1 when the schema holds nothing but our table, made by our statement, else 0.
+constexpr const char* kOnlyOurTableSql =
+    "SELECT count(*) = 1 AND coalesce(sum(type = 'table' AND name = 'profile' AND sql = ?1), 0) = 1"
+    " FROM sqlite_schema";
 
 // 1 when the profile table has exactly our two columns, else 0.
 constexpr const char* kLayoutSql =
@@ -43,7 +64,8 @@ constexpr const char* kSideSuffixes[] = {"-wal", "-shm", "-journal"};
 enum class Verdict {
   Valid,       // one of our profiles, ready to use
   NotProfile,  // readable, but not a profile of ours: set it aside
-  Unreadable,  // out of reach (a folder, locked, no permission): leave it alone, it may be fine
+  Unreadable,  // out of reach (no permission, an I/O error): leave it alone, it may be fine
+  InUse,       // another store holds it: leave it alone
 };
 
 // Codes that say the bytes are wrong, as opposed to the file being out of reach.
@@ -89,6 +111,7 @@ int queryFirstRow(sqlite3* db, const char* sql, std::string& reason, Read&& read
 Verdict inspect(sqlite3* db, std::string& reason) {
   const auto failed = [&reason](int rc) {
     if (rc == SQLITE_DONE) reason = "a check gave no answer";
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return Verdict::InUse;
     return isDamage(rc) ? Verdict::NotProfile : Verdict::Unreadable;
   };
   const auto readInt = [](sqlite3_int64& out) {
@@ -118,6 +141,28 @@ Verdict inspect(sqlite3* db, std::string& reason) {
   if (rc != SQLITE_OK) return failed(rc);
   if (layoutMatches != 1) {
     reason = "no profile table of the expected layout";
+    return Verdict::NotProfile;
+  }
+
+  // Anything else in the schema was not made by the game: a trigger could make every save fail
+  // or grow the file without end, an index or a view could hide the values.
+  sqlite3_int64 onlyOurTable = 0;
+  {
+    sqlite3_stmt* statement = nullptr;
+    rc = sqlite3_prepare_v2(db, kOnlyOurTableSql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_text(statement, 1, kCreateTableSql, -1, SQLITE_STATIC);
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) {
+      onlyOurTable = sqlite3_column_int64(statement, 0);
+      rc = SQLITE_OK;
+    } else {
+      reason = messageOf(db, rc);
+    }
+    sqlite3_finalize(statement);
+  }
+  if (rc != SQLITE_OK) return failed(rc);
+  if (onlyOurTable != 1) {
+    reason = "its schema holds objects the game never creates";
     return Verdict::NotProfile;
   }
 
@@ -170,6 +215,19 @@ bool moveAside(const std::string& path, const std::string& reason) {
   return true;
 }
 
+// Settings every connection gets before it reads anything. Exclusive locking: the first read
+// takes the file for this connection until it closes, so no other game can write under us,
+// nothing ever waits for a lock, and the WAL index lives in memory (no -shm file, which a full
+// disk could refuse). Triggers and views are off, so whatever a foreign schema holds never runs.
+void prepareConnection(sqlite3* db) {
+  sqlite3_busy_timeout(db, 0);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
+}
+
 // Opens the existing file at `path` and keeps the connection only if it is one of our profiles.
 // `verdict` tells what was found; `reason` why it was not valid.
 sqlite3* openExisting(const std::string& path, Verdict& verdict, std::string& reason) {
@@ -179,7 +237,7 @@ sqlite3* openExisting(const std::string& path, Verdict& verdict, std::string& re
     verdict = isDamage(rc) ? Verdict::NotProfile : Verdict::Unreadable;
     reason = messageOf(db, rc);
   } else {
-    sqlite3_busy_timeout(db, SqlitePreferenceStore::kBusyTimeoutMs);
+    prepareConnection(db);
     // Closing the last connection normally folds the -wal file into the database and deletes
     // it. A file that turns out not to be ours must be set aside exactly as it was found.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -193,47 +251,126 @@ sqlite3* openExisting(const std::string& path, Verdict& verdict, std::string& re
   return nullptr;
 }
 
-// Creates a new, empty profile at `path`, where nothing is. Null, logged, on failure.
-sqlite3* createFresh(const std::string& path) {
+// Creates a new, empty profile at `path`, where nothing is. Null, with `reason`, on failure;
+// then nothing is left at `path`.
+sqlite3* createFresh(const std::string& path, std::string& reason) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc == SQLITE_OK) {
-    sqlite3_busy_timeout(db, SqlitePreferenceStore::kBusyTimeoutMs);
+    prepareConnection(db);
     // One transaction, so a crash part-way leaves a file without our id (set aside next time)
     // rather than one that looks valid but is not. Pragmas take no parameters; these numbers
     // are our own constants.
     const std::string sql =
         "BEGIN IMMEDIATE;"
         "PRAGMA application_id = " + std::to_string(SqlitePreferenceStore::kApplicationId) + ";"
-        "PRAGMA user_version = " + std::to_string(SqlitePreferenceStore::kSchemaVersion) + ";"
-        "CREATE TABLE profile (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)"
-        " WITHOUT ROWID;"
+        "PRAGMA user_version = " + std::to_string(SqlitePreferenceStore::kSchemaVersion) + ";" +
+        kCreateTableSql + ";"
         "COMMIT;";
     rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
   }
   if (rc == SQLITE_OK) return db;
-  log::error("profile " + path + ": cannot create a profile: " + messageOf(db, rc));
+  reason = "cannot create a profile: " + messageOf(db, rc);
   sqlite3_close(db);  // rolls back whatever part of the transaction ran
+  // What the failed attempt left (an empty file on a full disk) would be set aside next time.
+  std::error_code ec;
+  for (const char* suffix : {"", "-journal", "-wal"}) fs::remove(path + suffix, ec);
   return nullptr;
 }
 
+// What a file type is called in a message.
+const char* kindName(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+// Empty when `path` is absent or a regular file (itself or through links); else what it is.
+std::string notRegular(const std::string& path) {
+  struct stat link{};
+  if (lstat(path.c_str(), &link) != 0) return errno == ENOENT ? "" : std::string("cannot be examined: ") + std::strerror(errno);
+  if (S_ISREG(link.st_mode)) return "";
+  if (!S_ISLNK(link.st_mode)) return std::string("is ") + kindName(link.st_mode);
+  struct stat target{};
+  if (stat(path.c_str(), &target) != 0) return "is a link to nothing";
+  if (S_ISREG(target.st_mode)) return "";
+  return std::string("is a link to ") + kindName(target.st_mode);
+}
+
+// Takes the profile's lock file for this process: -1 with `busy` set when another store holds it,
+// -1 without it when no lock file can be made (a read-only folder, a full disk), in which case
+// SQLite's own lock still keeps a second game out.
+int takeLock(const std::string& path, bool& busy) {
+  busy = false;
+  const std::string lockPath = path + SqlitePreferenceStore::kLockSuffix;
+  const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+  if (fd < 0) {
+    log::info("profile " + path + ": no lock file (" + std::strerror(errno) + ")");
+    return -1;
+  }
+  struct stat st{};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    busy = errno == EWOULDBLOCK;
+    if (!busy) log::info("profile " + path + ": cannot lock " + lockPath + ": " + std::strerror(errno));
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+std::string inUseMessage(const std::string& path) {
+  return "profile " + path + " is in use by another running game; close it first";
+}
+
 // A connection to a valid profile at `path`: the existing one, or a fresh one after setting
-// aside whatever was there. Null, logged, if none can be had.
-sqlite3* connect(const std::string& path) {
+// aside whatever was there. Null, with `error`, if none can be had; `lockFd` gets the lock.
+sqlite3* connect(const std::string& path, std::string& error, int& lockFd) {
+  lockFd = -1;
   if (path.empty()) {
-    log::error("profile: no path given");
+    error = "profile: no path given";
     return nullptr;
+  }
+  // Nothing is created, opened or moved until every name the profile uses is known to be a
+  // regular file or nothing: a device, a pipe or a folder under that name belongs to someone
+  // else, and renaming or replacing it could break it for every program on the machine.
+  const std::string names[] = {path, path + "-wal", path + "-shm", path + "-journal",
+                               path + SqlitePreferenceStore::kLockSuffix};
+  for (const std::string& name : names) {
+    const std::string what = notRegular(name);
+    if (!what.empty()) {
+      error = "profile " + name + " " + what + ", not a profile file; leaving it as it is";
+      return nullptr;
+    }
   }
   const fs::path parent = fs::path(path).parent_path();
   if (!parent.empty()) {
     std::error_code ec;
     fs::create_directories(parent, ec);
     if (ec) {
-      log::error("profile " + path + ": cannot create the folder " + parent.string() + ": " +
-                 ec.message());
+      error = "profile " + path + ": cannot create the folder " + parent.string() + ": " + ec.message();
       return nullptr;
     }
   }
+
+  bool busy = false;
+  lockFd = takeLock(path, busy);
+  if (busy) {
+    error = inUseMessage(path);
+    return nullptr;
+  }
+  const auto fail = [&](std::string message) -> sqlite3* {
+    error = std::move(message);
+    if (lockFd >= 0) ::close(lockFd);
+    lockFd = -1;
+    return nullptr;
+  };
 
   if (present(path)) {
     bool sideFileWasThere[std::size(kSideSuffixes)] = {};
@@ -243,23 +380,38 @@ sqlite3* connect(const std::string& path) {
     Verdict verdict = Verdict::Unreadable;
     std::string reason;
     if (sqlite3* db = openExisting(path, verdict, reason)) return db;
+    if (verdict == Verdict::InUse) return fail(inUseMessage(path));
     if (verdict == Verdict::Unreadable) {
-      log::error("profile " + path + ": cannot read it, leaving it as it is: " + reason);
-      return nullptr;
+      return fail("profile " + path + ": cannot read it, leaving it as it is: " + reason);
     }
-    // Looking into a WAL database makes SQLite create its -wal and -shm files. Ones that were
-    // not there before hold nothing (we only read), so they go rather than move aside.
+    // Looking into a WAL database makes SQLite create its -wal file. One that was not there
+    // before holds nothing (we only read), so it goes rather than moves aside.
     for (std::size_t i = 0; i < std::size(kSideSuffixes); ++i) {
       std::error_code ec;
       if (!sideFileWasThere[i]) fs::remove(path + kSideSuffixes[i], ec);
     }
-    if (!moveAside(path, reason)) return nullptr;
+    if (!moveAside(path, reason)) return fail("profile " + path + ": cannot set the damaged file aside");
   } else {
     bool orphans = false;
     for (const char* suffix : kSideSuffixes) orphans = orphans || present(path + suffix);
-    if (orphans && !moveAside(path, "side files without their database")) return nullptr;
+    if (orphans && !moveAside(path, "side files without their database")) {
+      return fail("profile " + path + ": cannot set its stray side files aside");
+    }
   }
-  return createFresh(path);
+  std::string reason;
+  if (sqlite3* db = createFresh(path, reason)) return db;
+  return fail("profile " + path + ": " + reason);
+}
+
+// How long the log may grow in one run before a save folds it into the file. Folding flushes
+// the file to disk, which can take tens of milliseconds: too long for a frame. So it happens
+// when the profile opens and closes, and in the frame loop only after this many pages (about
+// 8 MB, hundreds of matches in one sitting).
+constexpr int kFoldAfterFrames = 2048;
+
+int foldLongLog(void*, sqlite3* db, const char* schema, int frames) {
+  if (frames >= kFoldAfterFrames) sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  return SQLITE_OK;
 }
 
 // Sets this connection's modes. WAL lets a set commit with one append to the log;
@@ -282,112 +434,215 @@ void configure(sqlite3* db, const std::string& path) {
                  std::string(error ? error : "unknown error"));
   }
   sqlite3_free(error);
+  // Replaces SQLite's own folding every 1000 pages. What a killed run left in the log is folded
+  // in now, at start-up; a full disk just leaves it for later.
+  sqlite3_wal_hook(db, foldLongLog, nullptr);
+  sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (sqlite3_db_readonly(db, "main") == 1) {
     log::warning("profile " + path + " is read-only; changes will not be kept");
   }
 }
 
+// Every entry of the profile, values clamped to int32 as reading promises. False on failure.
+bool loadValues(sqlite3* db, std::map<std::string, int32_t, std::less<>>& values, std::string& reason) {
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(db, kLoadSql, -1, &statement, nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    const int bytes = sqlite3_column_bytes(statement, 0);
+    values.insert_or_assign(std::string(text ? text : "", static_cast<std::size_t>(bytes)),
+                            clampToInt32(sqlite3_column_int64(statement, 1)));
+    rc = SQLITE_OK;
+  }
+  if (rc != SQLITE_DONE) reason = messageOf(db, rc);
+  sqlite3_finalize(statement);
+  return rc == SQLITE_DONE;
+}
+
 // Binds `key` as parameter 1. The text is not copied, so the statement must be reset before the
-// caller's key goes away (every method resets before returning). An empty view may have a null
-// data pointer, which SQLite would bind as NULL, not as the empty key.
+// caller's key goes away. An empty view may have a null data pointer, which SQLite would bind as
+// NULL, not as the empty key.
 int bindKey(sqlite3_stmt* statement, std::string_view key) {
   static constexpr char kEmpty[] = "";
   return sqlite3_bind_text64(statement, 1, key.empty() ? kEmpty : key.data(), key.size(),
                              SQLITE_STATIC, SQLITE_UTF8);
 }
 
-}  // namespace
-
-std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::string& path) {
-  sqlite3* const db = connect(path);
-  if (!db) return nullptr;
-  configure(db, path);
-
-  const char* const sources[] = {kGetSql, kHasSql, kSetSql, kDeleteSql};
-  sqlite3_stmt* statements[std::size(sources)] = {};
-  for (std::size_t i = 0; i < std::size(sources); ++i) {
-    const int rc = sqlite3_prepare_v3(db, sources[i], -1, SQLITE_PREPARE_PERSISTENT,
-                                      &statements[i], nullptr);
-    if (rc != SQLITE_OK) {
-      log::error("profile " + path + ": cannot prepare its statements: " + messageOf(db, rc));
-      for (sqlite3_stmt* s : statements) sqlite3_finalize(s);
-      sqlite3_close(db);
-      return nullptr;
-    }
-  }
-  return std::unique_ptr<SqlitePreferenceStore>(new SqlitePreferenceStore(
-      path, db, statements[0], statements[1], statements[2], statements[3]));
+// Steps a bound write statement once and resets it; SQLITE_OK or the failure's code.
+int runWrite(sqlite3_stmt* statement) {
+  const int rc = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-SqlitePreferenceStore::SqlitePreferenceStore(std::string path, sqlite3* db, sqlite3_stmt* get,
-                                             sqlite3_stmt* has, sqlite3_stmt* set,
-                                             sqlite3_stmt* erase)
-    : path_(std::move(path)),
-      db_(db),
-      getStatement_(get),
-      hasStatement_(has),
-      setStatement_(set),
-      deleteStatement_(erase) {}
+// A raise's step clamped so that the database's 64-bit sum can never overflow.
+int64_t clampStep(int64_t by) {
+  constexpr int64_t kSpan = int64_t{1} << 32;
+  return std::clamp<int64_t>(by, -kSpan, kSpan);
+}
+
+}  // namespace
+
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::string& path,
+                                                                   std::string* whyNot) {
+  const auto refuse = [&](const std::string& message) -> std::unique_ptr<SqlitePreferenceStore> {
+    if (whyNot) {
+      *whyNot = message;
+    } else {
+      log::error(message);
+    }
+    return nullptr;
+  };
+  std::string error;
+  int lockFd = -1;
+  sqlite3* const db = connect(path, error, lockFd);
+  if (!db) return refuse(error);
+  configure(db, path);
+
+  Values values;
+  std::string reason;
+  if (!loadValues(db, values, reason)) {
+    sqlite3_close(db);
+    if (lockFd >= 0) ::close(lockFd);
+    return refuse("profile " + path + ": cannot read it, leaving it as it is: " + reason);
+  }
+  auto store = std::unique_ptr<SqlitePreferenceStore>(
+      new SqlitePreferenceStore(path, db, std::move(values), lockFd));
+  if (!store->prepared_) {
+    const std::string message =
+        "profile " + path + ": cannot prepare its statements: " + messageOf(db, sqlite3_errcode(db));
+    store.reset();
+    return refuse(message);
+  }
+  return store;
+}
+
+SqlitePreferenceStore::SqlitePreferenceStore(std::string path, sqlite3* db, Values values, int lockFd)
+    : path_(std::move(path)), db_(db), lockFd_(lockFd), values_(std::move(values)) {
+  sqlite3_stmt** const targets[] = {&setStatement_, &deleteStatement_, &raiseStatement_};
+  const char* const sources[] = {kSetSql, kDeleteSql, kRaiseSql};
+  prepared_ = true;
+  for (std::size_t i = 0; i < std::size(sources); ++i) {
+    if (sqlite3_prepare_v3(db_, sources[i], -1, SQLITE_PREPARE_PERSISTENT, targets[i], nullptr) != SQLITE_OK) {
+      prepared_ = false;
+    }
+  }
+}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
-  for (sqlite3_stmt* s : {getStatement_, hasStatement_, setStatement_, deleteStatement_}) {
-    sqlite3_finalize(s);
+  // A last try for changes the disk refused until now.
+  if (prepared_) saveQueued();
+  if (!unsaved_.empty()) {
+    log::error("profile " + path_ + ": " + std::to_string(unsaved_.size()) +
+               " changes of this run could not be saved");
   }
-  // Closing the last connection folds the WAL back into the database file.
+  for (sqlite3_stmt* s : {setStatement_, deleteStatement_, raiseStatement_}) sqlite3_finalize(s);
+  // Closing the connection folds the WAL back into the database file.
   const int rc = sqlite3_close(db_);
   if (rc != SQLITE_OK) log::error("profile " + path_ + ": cannot close: " + messageOf(db_, rc));
+  // Only now that SQLite has let go of the file may the next game take it.
+  if (lockFd_ >= 0) ::close(lockFd_);
 }
 
 int32_t SqlitePreferenceStore::getInt(std::string_view key, int32_t fallback) const {
-  int32_t result = fallback;
-  int rc = bindKey(getStatement_, key);
-  if (rc == SQLITE_OK) rc = sqlite3_step(getStatement_);
-  if (rc == SQLITE_ROW) {
-    result = clampToInt32(sqlite3_column_int64(getStatement_, 0));
-  } else if (rc != SQLITE_DONE) {
-    logFailure("read", key, rc);
-  }
-  // Resetting also ends the read transaction, so the WAL can be folded back in.
-  sqlite3_reset(getStatement_);
-  return result;
+  const auto it = values_.find(key);
+  return it == values_.end() ? fallback : it->second;
 }
+
+bool SqlitePreferenceStore::hasKey(std::string_view key) const { return values_.contains(key); }
 
 void SqlitePreferenceStore::setInt(std::string_view key, int32_t value) {
-  int rc = bindKey(setStatement_, key);
-  if (rc == SQLITE_OK) rc = sqlite3_bind_int(setStatement_, 2, value);
-  // Outside a transaction the statement commits on its own before step returns.
-  if (rc == SQLITE_OK) rc = sqlite3_step(setStatement_);
-  if (rc != SQLITE_DONE) logFailure("save", key, rc);
-  sqlite3_reset(setStatement_);
-}
-
-bool SqlitePreferenceStore::hasKey(std::string_view key) const {
-  int rc = bindKey(hasStatement_, key);
-  if (rc == SQLITE_OK) rc = sqlite3_step(hasStatement_);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) logFailure("look up", key, rc);
-  sqlite3_reset(hasStatement_);
-  return rc == SQLITE_ROW;
+  values_.insert_or_assign(std::string(key), value);
+  record({Change::Kind::Set, std::string(key), value});
 }
 
 void SqlitePreferenceStore::deleteKey(std::string_view key) {
-  int rc = bindKey(deleteStatement_, key);
-  if (rc == SQLITE_OK) rc = sqlite3_step(deleteStatement_);
-  if (rc != SQLITE_DONE) logFailure("delete", key, rc);
-  sqlite3_reset(deleteStatement_);
+  const auto it = values_.find(key);
+  if (it != values_.end()) values_.erase(it);
+  record({Change::Kind::Delete, std::string(key), 0});
 }
 
-void SqlitePreferenceStore::logFailure(std::string_view what, std::string_view key,
-                                       int code) const {
-  // A key can be any length; the start of it is enough to find the caller.
-  constexpr std::size_t kShownKeyLength = 80;
-  std::string shown(key.substr(0, kShownKeyLength));
-  if (key.size() > kShownKeyLength) shown += "...";
-  log::error("profile " + path_ + ": cannot " + std::string(what) + " '" + shown +
-             "': " + messageOf(db_, code));
+int32_t SqlitePreferenceStore::raiseInt(std::string_view key, int64_t by) {
+  const int64_t step = clampStep(by);
+  const int32_t value = saturatedSum(getInt(key, 0), step);
+  values_.insert_or_assign(std::string(key), value);
+  record({Change::Kind::Raise, std::string(key), step});
+  return value;
 }
 
-std::unique_ptr<PreferenceStore> openProfile(const std::string& path) {
-  return SqlitePreferenceStore::open(path);
+void SqlitePreferenceStore::beginTransaction() {
+  inTransaction_ = true;
+  transactionStart_ = unsaved_.size();
+  beforeTransaction_ = values_;
+}
+
+void SqlitePreferenceStore::commitTransaction() {
+  inTransaction_ = false;
+  beforeTransaction_.clear();
+  saveQueued();
+}
+
+void SqlitePreferenceStore::rollbackTransaction() {
+  inTransaction_ = false;
+  values_ = std::move(beforeTransaction_);
+  beforeTransaction_.clear();
+  unsaved_.resize(transactionStart_);
+}
+
+void SqlitePreferenceStore::record(Change change) {
+  // A set or delete makes earlier queued changes of its key moot; only those of the current
+  // transaction may go, so that a rollback still finds the ones before it.
+  if (change.kind != Change::Kind::Raise) {
+    const auto from = unsaved_.begin() + static_cast<std::ptrdiff_t>(inTransaction_ ? transactionStart_ : 0);
+    unsaved_.erase(std::remove_if(from, unsaved_.end(), [&](const Change& c) { return c.key == change.key; }),
+                   unsaved_.end());
+  }
+  unsaved_.push_back(std::move(change));
+  if (!inTransaction_) saveQueued();
+}
+
+void SqlitePreferenceStore::saveQueued() {
+  if (unsaved_.empty()) return;
+  std::string reason;
+  if (writeQueued(reason)) {
+    unsaved_.clear();
+    if (savingFails_) {
+      savingFails_ = false;
+      log::warning("profile " + path_ + ": saving works again; everything is saved");
+    }
+    return;
+  }
+  if (!savingFails_) {
+    savingFails_ = true;
+    log::warning("profile " + path_ + ": progress cannot be saved (" + reason +
+                 "); it is kept for this run and saved as soon as the disk allows");
+  }
+}
+
+bool SqlitePreferenceStore::writeQueued(std::string& reason) {
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  for (std::size_t i = 0; rc == SQLITE_OK && i < unsaved_.size(); ++i) {
+    const Change& change = unsaved_[i];
+    sqlite3_stmt* statement = change.kind == Change::Kind::Set      ? setStatement_
+                              : change.kind == Change::Kind::Delete ? deleteStatement_
+                                                                    : raiseStatement_;
+    rc = bindKey(statement, change.key);
+    if (rc == SQLITE_OK && change.kind != Change::Kind::Delete) {
+      rc = sqlite3_bind_int64(statement, 2, change.amount);
+    }
+    rc = rc == SQLITE_OK ? runWrite(statement) : rc;
+  }
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return true;
+  reason = messageOf(db_, rc);
+  // A failed commit may already have rolled back; a failed step has not.
+  if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
+}
+
+std::unique_ptr<PreferenceStore> openProfile(const std::string& path, std::string* whyNot) {
+  return SqlitePreferenceStore::open(path, whyNot);
 }
 
 }  // namespace engine

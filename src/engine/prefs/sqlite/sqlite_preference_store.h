@@ -1,22 +1,35 @@
 // SqlitePreferenceStore: the saved profile as a SQLite database file.
 //
 // The file is in WAL mode with synchronous=NORMAL and holds one table of (key TEXT PRIMARY KEY,
-// value INTEGER). Every setInt and deleteKey is its own committed transaction: once it returns,
-// the change survives the game being killed. (With synchronous=NORMAL a power cut may roll back
-// the last few changes, never leave a broken file.) The database carries our application_id and
-// a user_version, so a file that is not ours is recognised on open.
+// value INTEGER). Every write outside a transaction, and every transaction, is one commit: once
+// it returns, the change survives the game being killed. (With synchronous=NORMAL a power cut
+// may roll back the last few changes, never leave a broken file.) The database carries our
+// application_id and a user_version, and holds nothing but the profile table, so a file that
+// is not ours is recognised on open.
 //
-// Errors after opening (disk full, a file locked by someone else for longer than the busy
-// timeout) are logged as errors: a failed get returns the fallback, a failed set or delete leaves
-// the profile as it was. Nothing throws.
+// One running game at a time: the store holds an exclusive lock on the profile (a lock file
+// next to it and SQLite's own exclusive locking) for as long as it is open. A second store on
+// the same file, in this process or another, is refused at once. Nobody else can write to the
+// file while it is open, so the store keeps every value in memory: reads never touch the disk
+// and never fail, and a write never waits for anyone.
 //
-// Not thread-safe: the statements are shared, so use a store from one thread at a time.
+// A save appends to the log and does not flush to disk; the log is folded into the file (which
+// flushes) when the profile opens and closes, and during a run only once it is long, so a save
+// in the frame loop takes tens of microseconds.
+//
+// A save that fails (a full disk) keeps the changes in memory, warns once, and saves them, all
+// together in one commit, with the next write that succeeds or when the store closes. Nothing
+// already saved is lost. Nothing throws.
+//
+// Not thread-safe: use a store from one thread at a time.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/prefs/preference_store.h"
 
@@ -33,18 +46,24 @@ class SqlitePreferenceStore final : public PreferenceStore {
   static constexpr int32_t kSchemaVersion = 1;
   // The one table, with columns `key` and `value`.
   static constexpr const char* kTableName = "profile";
-  // How long a statement waits for another connection's lock before it fails.
-  static constexpr int kBusyTimeoutMs = 3000;
+  // Suffix of the lock file kept next to the profile (it holds nothing; it is never deleted).
+  static constexpr const char* kLockSuffix = ".lock";
 
   // Opens the profile at `path`, creating it (and its parent folders) if there is none.
-  // A file that is not a valid profile — not a database, damaged, or a database of another
-  // layout or application — is renamed to `<path>.corrupt-<n>` (the first free n from 1, its
+  // A file that is not a valid profile — not a database, damaged, a database of another layout
+  // or application, or one holding anything the game never creates (a trigger, a view, an
+  // index, another table) — is renamed to `<path>.corrupt-<n>` (the first free n from 1, its
   // -wal, -shm and -journal files along with it) with a logged warning, and a fresh profile
   // starts. An empty file counts as not a profile. Side files lying there without their
   // database are set aside the same way, so the new database never replays them.
-  // A file that cannot be read at all (a folder, locked, no permission) is left alone.
-  // Returns null, with a logged error, when no usable profile can be had at `path`.
-  static std::unique_ptr<SqlitePreferenceStore> open(const std::string& path);
+  //
+  // Only regular files are ever opened, renamed or set aside. Returns null, leaving everything
+  // as it was, when the path or one of its side files is anything else (a device, a pipe, a
+  // folder, a link to one of these or to nothing), when another store holds the profile, or
+  // when it cannot be read or created. The reason, one line, goes to `whyNot` when given,
+  // else to the log as an error.
+  static std::unique_ptr<SqlitePreferenceStore> open(const std::string& path,
+                                                     std::string* whyNot = nullptr);
 
   ~SqlitePreferenceStore() override;
   SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
@@ -55,26 +74,55 @@ class SqlitePreferenceStore final : public PreferenceStore {
   void setInt(std::string_view key, int32_t value) override;
   bool hasKey(std::string_view key) const override;
   void deleteKey(std::string_view key) override;
+  // Saved as one statement that adds in the database (saturating there as here).
+  int32_t raiseInt(std::string_view key, int64_t by) override;
+
+  // True when every change of this run is on disk; false while some wait for the disk.
+  bool allSaved() const { return unsaved_.empty(); }
 
   // The file this store was opened on.
   const std::string& path() const { return path_; }
 
- private:
-  // Takes ownership of an open, validated connection and of its prepared statements.
-  SqlitePreferenceStore(std::string path, sqlite3* db, sqlite3_stmt* get, sqlite3_stmt* has,
-                        sqlite3_stmt* set, sqlite3_stmt* erase);
+ protected:
+  void beginTransaction() override;
+  void commitTransaction() override;
+  void rollbackTransaction() override;
 
-  // Logs a failed statement (`code` is what SQLite returned) with the connection's own message.
-  void logFailure(std::string_view what, std::string_view key, int code) const;
+ private:
+  using Values = std::map<std::string, int32_t, std::less<>>;
+
+  // One write not yet on disk, replayed in order by the next save.
+  struct Change {
+    enum class Kind { Set, Delete, Raise };
+    Kind kind;
+    std::string key;
+    int64_t amount;  // the value set, or the step of a raise; unused by a delete
+  };
+
+  // Takes ownership of an open, validated connection, its prepared statements and the lock.
+  SqlitePreferenceStore(std::string path, sqlite3* db, Values values, int lockFd);
+
+  // Queues `change` (already made in memory) and saves, unless a transaction is open.
+  void record(Change change);
+  // Writes every queued change in one commit; on failure keeps them and warns the first time.
+  void saveQueued();
+  // One commit of every queued change; false with `reason` set if any step fails.
+  bool writeQueued(std::string& reason);
 
   const std::string path_;
   sqlite3* const db_;
-  // Prepared once, reset after every use. Stepping them does not change the store's
-  // observable state, so the const getters may use them.
-  sqlite3_stmt* const getStatement_;
-  sqlite3_stmt* const hasStatement_;
-  sqlite3_stmt* const setStatement_;
-  sqlite3_stmt* const deleteStatement_;
+  sqlite3_stmt* setStatement_ = nullptr;
+  sqlite3_stmt* deleteStatement_ = nullptr;
+  sqlite3_stmt* raiseStatement_ = nullptr;
+  const int lockFd_;  // -1 when no lock file could be made (SQLite's own lock still holds)
+  bool prepared_ = false;
+
+  Values values_;                  // what the game sees: every change of this run
+  std::vector<Change> unsaved_;    // changes not yet on disk, oldest first
+  bool inTransaction_ = false;
+  std::size_t transactionStart_ = 0;  // unsaved_.size() when the transaction began
+  Values beforeTransaction_;          // values_ when the transaction began, for a rollback
+  bool savingFails_ = false;          // the last save failed (warned once)
 };
 
 }  // namespace engine

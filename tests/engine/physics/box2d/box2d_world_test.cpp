@@ -371,6 +371,41 @@ INSTANTIATE_TEST_SUITE_P(
                       DampingCase{"SetLater", 1.5f, 4, 0.02f, 50, true}),
     [](const ::testing::TestParamInfo<DampingCase>& info) { return info.param.name; });
 
+// The surface's friction: a constant deceleration that stops a body dead at v0²/2a and never
+// pushes it back; spin stops the same way; set in the BodyDef or later, both work.
+TEST(SurfaceFrictionTest, StopsSlidingAndSpinningBodiesDeadWithoutReversing) {
+  for (const bool viaSetter : {false, true}) {
+    SCOPED_TRACE(viaSetter ? "set later" : "in the body definition");
+    auto world = createPhysicsWorld();
+    BodyDef def;
+    if (!viaSetter) {
+      def.surfaceFriction = 20;
+      def.spinFriction = 50;
+    }
+    const BodyId body = world->createBody(def);
+    world->addShape(body, ShapeDef{});
+    if (viaSetter) world->setSurfaceFriction(body, 20, 50);
+    world->setLinearVelocity(body, {6, 8});  // 10 units/s
+    world->setAngularVelocity(body, -30);
+    run(*world, 35, kStep);  // 0.7 s: the slide (0.5 s) and the spin (0.6 s) are both over
+    EXPECT_EQ(world->linearVelocity(body).x, 0.0f);
+    EXPECT_EQ(world->linearVelocity(body).y, 0.0f);
+    EXPECT_EQ(world->angularVelocity(body), 0.0f);
+    const Vec2 p = world->position(body);
+    EXPECT_NEAR(std::hypot(p.x, p.y), 10.0f * 10.0f / (2 * 20.0f), 0.05f);
+    EXPECT_NEAR(p.y / p.x, 8.0f / 6.0f, 1e-3f) << "friction only slows, it never turns a body";
+    run(*world, 50, kStep);
+    EXPECT_EQ(world->position(body).x, p.x) << "a stopped body creeps nowhere";
+  }
+  // Without it, the same body keeps its speed.
+  auto world = createPhysicsWorld();
+  const BodyId body = world->createBody(BodyDef{});
+  world->addShape(body, ShapeDef{});
+  world->setLinearVelocity(body, {10, 0});
+  run(*world, 30, kStep);
+  EXPECT_NEAR(world->linearVelocity(body).x, 10.0f, 1e-4f);
+}
+
 struct FastStepCase {
   std::string name;
   int subSteps;

@@ -32,7 +32,10 @@ struct KillPoint {
   const auto store = engine::openProfile(path);
   if (!store) _exit(3);
   for (int32_t i = 0; i < kStreamLength; ++i) {
-    store->setInt("k" + std::to_string(i), i);
+    // Built by appending: GCC 12 at -O3 reports a false -Wrestrict on "k" + std::string.
+    std::string key = "k";
+    key += std::to_string(i);
+    store->setInt(key, i);
     if (write(reportFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
   }
   _exit(0);
@@ -95,7 +98,8 @@ TEST_P(ProfileCrashTest, EverySetThatReturnedSurvivesSigkill) {
   EXPECT_EQ(reopened->getInt("before"), 7);
   for (std::size_t i = 0; i < returned.size(); ++i) {
     ASSERT_EQ(returned[i], static_cast<int32_t>(i)) << "reports out of order";
-    const std::string key = "k" + std::to_string(i);
+    std::string key = "k";  // appended, not "k" + ...: see runWriter
+    key += std::to_string(i);
     ASSERT_TRUE(reopened->hasKey(key)) << key << " returned before the kill but is missing";
     ASSERT_EQ(reopened->getInt(key, -1), static_cast<int32_t>(i)) << key;
   }

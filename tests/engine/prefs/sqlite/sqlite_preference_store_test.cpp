@@ -4,6 +4,15 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 
 #include <cstdint>
 #include <filesystem>
@@ -11,9 +20,11 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +33,16 @@
 #include "engine/prefs/sqlite/temp_folder.h"
 
 namespace {
+
+// "prefix" followed by the number. Built by appending: GCC 12 at -O3 reports a false -Wrestrict
+// on "literal" + std::string.
+template <class Number>
+std::string numbered(const char* prefix, Number n) {
+  std::string key = prefix;
+  key += std::to_string(n);
+  return key;
+}
+
 
 namespace fs = std::filesystem;
 using engine::LogLevel;
@@ -111,6 +132,7 @@ class SqlitePreferenceStoreTest : public ::testing::Test {
     return false;
   }
   bool loggedAny(LogLevel level) const { return wasLogged(level, ""); }
+  const std::vector<std::pair<LogLevel, std::string>>& logged() const { return logged_; }
 
   // Names in the folder that start with the profile's name and ".corrupt".
   std::vector<std::string> setAsideFiles() const {
@@ -175,20 +197,20 @@ TEST_F(SqlitePreferenceStoreTest, ValuesRoundTripAndSurviveReopening) {
     const auto store = open();
     ASSERT_TRUE(store);
     for (std::size_t i = 0; i < std::size(values); ++i) {
-      store->setInt("v" + std::to_string(i), values[i]);
+      store->setInt(numbered("v", i), values[i]);
     }
     // Overwriting keeps the last value only.
     store->setInt("score", 1);
     store->setInt("score", -2);
     store->setInt("score", 3);
     for (std::size_t i = 0; i < std::size(values); ++i) {
-      EXPECT_EQ(store->getInt("v" + std::to_string(i), 99), values[i]) << "live, value " << i;
+      EXPECT_EQ(store->getInt(numbered("v", i), 99), values[i]) << "live, value " << i;
     }
   }
   const auto reopened = open();
   ASSERT_TRUE(reopened);
   for (std::size_t i = 0; i < std::size(values); ++i) {
-    EXPECT_EQ(reopened->getInt("v" + std::to_string(i), 99), values[i]) << "reopened, value " << i;
+    EXPECT_EQ(reopened->getInt(numbered("v", i), 99), values[i]) << "reopened, value " << i;
   }
   EXPECT_EQ(reopened->getInt("score"), 3);
   // A valid profile is used as it is, never set aside.
@@ -276,15 +298,127 @@ TEST_F(SqlitePreferenceStoreTest, FileIsAWalDatabaseMarkedAsOurs) {
             std::to_string(SqlitePreferenceStore::kSchemaVersion));
 }
 
-TEST_F(SqlitePreferenceStoreTest, TwoStoresOnOneFileSeeEachOthersChanges) {
-  const auto first = open();
-  const auto second = open();
+TEST_F(SqlitePreferenceStoreTest, AnOpenProfileIsRefusedToASecondStoreAndToOtherWriters) {
+  {
+    const auto store = open();
+    ASSERT_TRUE(store);
+    store->setInt("wins", 3);
+  }
+  const std::string before = readBytes(path);
+  auto first = open();
   ASSERT_TRUE(first);
-  ASSERT_TRUE(second);
-  first->setInt("shared", 5);
-  EXPECT_EQ(second->getInt("shared"), 5);
-  second->deleteKey("shared");
-  EXPECT_FALSE(first->hasKey("shared"));
+  std::string whyNot;
+  EXPECT_EQ(SqlitePreferenceStore::open(path, &whyNot), nullptr);
+  EXPECT_NE(whyNot.find("in use by another running game"), std::string::npos) << whyNot;
+  EXPECT_EQ(whyNot.find('\n'), std::string::npos);
+  // Another program cannot write under the game either: SQLite's own lock holds the file.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  EXPECT_NE(sqlite3_exec(other, "UPDATE profile SET value = 99", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  EXPECT_EQ(readBytes(path), before);
+  EXPECT_EQ(first->getInt("wins"), 3);
+  first->setInt("wins", 4);
+  // Once the game closes, the next one gets the profile and everything in it.
+  first.reset();
+  const auto next = open();
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->getInt("wins"), 4);
+  EXPECT_TRUE(setAsideFiles().empty());
+}
+
+TEST_F(SqlitePreferenceStoreTest, GamesStartedTogetherOnOneProfileNeverLoseAWin) {
+  // On an existing profile, and on none yet, where all of them race to create it.
+  for (const bool exists : {true, false}) {
+    SCOPED_TRACE(exists ? "existing profile" : "no profile yet");
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", ".lock"}) fs::remove(path + suffix, ec);
+    if (exists) {
+      ASSERT_TRUE(open());
+    }
+    constexpr int kGames = 8;
+    constexpr int kRounds = 4;
+    constexpr int kRefused = 10;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> games;
+    for (int i = 0; i < kGames; ++i) {
+      const pid_t child = fork();
+      ASSERT_NE(child, -1);
+      if (child == 0) {
+        close(go[1]);
+        char start = 0;
+        if (read(go[0], &start, 1) != 0) _exit(12);  // all start when the pipe closes
+        std::string whyNot;
+        auto store = SqlitePreferenceStore::open(path, &whyNot);
+        if (!store) _exit(whyNot.find("in use") != std::string::npos ? kRefused : 11);
+        for (int round = 0; round < kRounds; ++round) {
+          store->raiseInt("PlayerWins", 1);
+          usleep(1000);
+        }
+        _exit(0);
+      }
+      games.push_back(child);
+    }
+    close(go[0]);
+    close(go[1]);
+    int played = 0;
+    for (const pid_t game : games) {
+      int status = 0;
+      ASSERT_EQ(waitpid(game, &status, 0), game);
+      ASSERT_TRUE(WIFEXITED(status)) << status;
+      const int code = WEXITSTATUS(status);
+      EXPECT_TRUE(code == 0 || code == kRefused) << "exit " << code;
+      played += code == 0 ? 1 : 0;
+    }
+    EXPECT_GE(played, 1);
+    // Every game either had the profile to itself and kept all its wins, or was refused and
+    // changed nothing.
+    const auto store = open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getInt("PlayerWins"), played * kRounds);
+    EXPECT_TRUE(setAsideFiles().empty());
+  }
+}
+
+TEST_F(SqlitePreferenceStoreTest, RaisesAddInTheDatabaseAndTransactionsKeepTogether) {
+  {
+    const auto store = open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->raiseInt("wins", 1), 1);
+    EXPECT_EQ(store->raiseInt("wins", 2), 3);
+    EXPECT_EQ(store->raiseInt("money", int64_t{1} << 40), kMax);
+    EXPECT_EQ(store->raiseInt("money", -1), kMax - 1);
+    store->transaction([&] {
+      store->raiseInt("wins", 1);
+      store->setInt("level", 2);
+      store->transaction([&] { store->deleteKey("money"); });  // joins the outer one
+      EXPECT_EQ(store->getInt("wins"), 4);                    // seen at once, saved at the end
+    });
+    // A transaction that throws leaves nothing of itself, in memory or on disk.
+    EXPECT_THROW(store->transaction([&] {
+      store->raiseInt("wins", 100);
+      store->setInt("level", 9);
+      store->setInt("new", 1);
+      throw std::runtime_error("purchase refused");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(store->getInt("wins"), 4);
+    EXPECT_EQ(store->getInt("level"), 2);
+    EXPECT_FALSE(store->hasKey("new"));
+  }
+  // The database itself did the adding: a value put in behind the store's back between two
+  // runs is raised from, not overwritten.
+  writeRaw(path, "wins", 40);
+  {
+    const auto store = open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getInt("level"), 2);
+    EXPECT_FALSE(store->hasKey("money"));
+    EXPECT_FALSE(store->hasKey("new"));
+    EXPECT_EQ(store->raiseInt("wins", 1), 41);
+  }
+  EXPECT_EQ(queryText(path, "SELECT value FROM profile WHERE key = 'wins'"), "41");
   EXPECT_FALSE(loggedAny(LogLevel::Error));
 }
 
@@ -317,20 +451,124 @@ TEST_F(SqlitePreferenceStoreTest, NoStoreWhenNoProfileCanBeMadeAndNothingIsMoved
   EXPECT_FALSE(loggedAny(LogLevel::Warning));
 }
 
-TEST_F(SqlitePreferenceStoreTest, FailuresAfterOpeningAreLoggedAndHarmless) {
-  const auto store = open();
-  ASSERT_TRUE(store);
-  store->setInt("a", 1);
-  // Another program takes the table away behind the store's back.
-  runSql(path, "DROP TABLE profile");
-  EXPECT_EQ(store->getInt("a", 9), 9);
-  EXPECT_TRUE(wasLogged(LogLevel::Error, "cannot read 'a'"));
-  EXPECT_FALSE(store->hasKey("a"));
-  EXPECT_TRUE(wasLogged(LogLevel::Error, "cannot look up 'a'"));
-  store->setInt("b", 2);
-  EXPECT_TRUE(wasLogged(LogLevel::Error, "cannot save 'b'"));
-  store->deleteKey("a");
-  EXPECT_TRUE(wasLogged(LogLevel::Error, "cannot delete 'a'"));
+// ---- A full disk ----
+
+// Lets this process write no file beyond `bytes` while it lives, as a full disk would refuse
+// to grow them (writes past the limit fail with EFBIG instead of ENOSPC; SQLite treats both as
+// failed writes). The signal such writes raise is ignored, as the failed write is the point.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*previousHandler_)(int) = SIG_DFL;
+};
+
+int countLogged(const std::vector<std::pair<LogLevel, std::string>>& lines, std::string_view needle) {
+  int n = 0;
+  for (const auto& [level, line] : lines) n += line.find(needle) != std::string::npos ? 1 : 0;
+  return n;
+}
+
+TEST_F(SqlitePreferenceStoreTest, AFullDiskKeepsProgressInMemoryAndSavesItWhenTheDiskAllows) {
+  {
+    const auto store = open();
+    ASSERT_TRUE(store);
+    store->setInt("PlayerWins", 4);
+    store->setInt("PlayerMoney", 300);
+  }
+  ASSERT_FALSE(fs::exists(path + "-wal")) << "a closed profile has its log folded in";
+  const std::string before = readBytes(path);
+  std::unique_ptr<PreferenceStore> store;
+  {
+    // Full from the start: the profile still opens and reads.
+    const FileSizeLimit full(0);
+    store = open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getInt("PlayerWins"), 4);
+    store->transaction([&] {
+      store->raiseInt("PlayerWins", 1);
+      store->raiseInt("PlayerMoney", 100);
+    });
+    store->setInt("GameMode", 1);
+    store->raiseInt("PlayerMoney", 100);
+    EXPECT_EQ(store->getInt("PlayerWins"), 5);
+    EXPECT_EQ(store->getInt("PlayerMoney"), 500);
+    EXPECT_EQ(store->getInt("GameMode"), 1);
+    EXPECT_FALSE(dynamic_cast<SqlitePreferenceStore&>(*store).allSaved());
+    EXPECT_EQ(countLogged(logged(), "progress cannot be saved"), 1) << "said once";
+    EXPECT_EQ(readBytes(path), before);
+  }
+  // Room again: the next write saves everything kept, in order.
+  store->raiseInt("PlayerWins", 1);
+  EXPECT_TRUE(dynamic_cast<SqlitePreferenceStore&>(*store).allSaved());
+  EXPECT_TRUE(wasLogged(LogLevel::Warning, "saving works again"));
+  store.reset();
+  const auto reopened = open();
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ(reopened->getInt("PlayerWins"), 6);
+  EXPECT_EQ(reopened->getInt("PlayerMoney"), 500);
+  EXPECT_EQ(reopened->getInt("GameMode"), 1);
+  EXPECT_TRUE(setAsideFiles().empty());
+  EXPECT_FALSE(loggedAny(LogLevel::Error));
+}
+
+TEST_F(SqlitePreferenceStoreTest, AWriteCutShortByAFullDiskKeepsAllOrNothingOfItsTransaction) {
+  // The disk fills at every point of the commit in turn: a limit of each size from the log as it
+  // stands to past the end of the new frames.
+  constexpr int kStep = 512;
+  constexpr int kSteps = 24;
+  bool sawAllOld = false;
+  bool sawAllNew = false;
+  for (int step = 0; step <= kSteps; ++step) {
+    SCOPED_TRACE("limit step " + std::to_string(step));
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", ".lock"}) fs::remove(path + suffix, ec);
+    {
+      auto store = open();
+      ASSERT_TRUE(store);
+      for (int i = 0; i < 40; ++i) store->setInt("filler-" + std::to_string(i), i);
+      store->setInt("PlayerWins", 4);
+      store->setInt("PlayerMoney", 300);
+      const auto walSize = static_cast<rlim_t>(fs::file_size(path + "-wal"));
+      // The game ends with the disk still full: its last try at closing fails the same way.
+      const FileSizeLimit full(walSize + static_cast<rlim_t>(step * kStep));
+      store->transaction([&] {
+        store->raiseInt("PlayerWins", 1);
+        store->raiseInt("PlayerMoney", 100);
+        store->setInt("TorunamentMatchResult", 1);
+        store->raiseInt("TorunamentLevel", 1);
+      });
+      store.reset();
+    }
+    const auto reopened = open();
+    ASSERT_TRUE(reopened);
+    const int wins = reopened->getInt("PlayerWins");
+    const bool allNew = wins == 5 && reopened->getInt("PlayerMoney") == 400 &&
+                        reopened->getInt("TorunamentMatchResult", -1) == 1 &&
+                        reopened->getInt("TorunamentLevel") == 1;
+    const bool allOld = wins == 4 && reopened->getInt("PlayerMoney") == 300 &&
+                        !reopened->hasKey("TorunamentMatchResult") && !reopened->hasKey("TorunamentLevel");
+    EXPECT_TRUE(allNew || allOld) << "wins " << wins << ", money " << reopened->getInt("PlayerMoney");
+    sawAllOld = sawAllOld || allOld;
+    sawAllNew = sawAllNew || allNew;
+    EXPECT_EQ(reopened->getInt("filler-39"), 39);
+  }
+  EXPECT_TRUE(sawAllOld) << "no limit was tight enough to refuse the commit";
+  EXPECT_TRUE(sawAllNew) << "no limit was loose enough to let it through";
 }
 
 // ---- Files that are not profiles ----
@@ -345,7 +583,7 @@ struct BadFile {
 void makeFullProfile(const std::string& path) {
   const auto store = engine::openProfile(path);
   ASSERT_TRUE(store);
-  for (int i = 0; i < 2000; ++i) store->setInt("entry-" + std::to_string(i), i);
+  for (int i = 0; i < 2000; ++i) store->setInt(numbered("entry-", i), i);
 }
 
 std::string randomBytes(std::size_t size) {
@@ -413,6 +651,28 @@ const BadFile kBadFiles[] = {
      [](const std::string& p) {
        runSql(p, idPragmas(kOurs, kVersion) +
                      "CREATE TABLE profile (key TEXT PRIMARY KEY, value INTEGER, note TEXT);");
+     }},
+    // Objects the game never creates. A raising trigger made every save fail; a recursive one
+    // grew the file by megabytes a save.
+    {"RaisingTrigger",
+     [](const std::string& p) {
+       runSql(p, idPragmas(kOurs, kVersion) + kGoodTable +
+                     "CREATE TRIGGER refuse BEFORE UPDATE ON profile BEGIN SELECT RAISE(ABORT, 'no'); END;");
+     }},
+    {"GrowingTrigger",
+     [](const std::string& p) {
+       runSql(p, idPragmas(kOurs, kVersion) + kGoodTable +
+                     "CREATE TABLE junk (x); CREATE TRIGGER grow AFTER UPDATE ON profile BEGIN "
+                     "INSERT INTO junk SELECT zeroblob(100000) FROM profile; END;");
+     }},
+    {"ExtraIndex",
+     [](const std::string& p) { runSql(p, idPragmas(kOurs, kVersion) + kGoodTable + "CREATE INDEX byValue ON profile (value);"); }},
+    {"View", [](const std::string& p) { runSql(p, idPragmas(kOurs, kVersion) + kGoodTable + "CREATE VIEW v AS SELECT 1;"); }},
+    {"ExtraTable", [](const std::string& p) { runSql(p, idPragmas(kOurs, kVersion) + kGoodTable + "CREATE TABLE notes (t);"); }},
+    {"TableWithADefault",
+     [](const std::string& p) {
+       runSql(p, idPragmas(kOurs, kVersion) +
+                     "CREATE TABLE profile (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL DEFAULT 5) WITHOUT ROWID;");
      }},
     {"KeyNotPrimary",
      [](const std::string& p) {
@@ -485,6 +745,97 @@ TEST_F(SqlitePreferenceStoreTest, SideFilesWithoutTheirDatabaseAreSetAsideNotAdo
   EXPECT_FALSE(store->hasKey("coins"));
   EXPECT_EQ(readBytes(path + ".corrupt-1-wal"), log);
   EXPECT_TRUE(wasLogged(LogLevel::Warning, path + ".corrupt-1"));
+}
+
+
+// ---- Names that are not regular files ----
+
+namespace notafile {
+
+// Every name in `folder` (recursively, links not followed) with its type and inode.
+std::map<std::string, std::pair<unsigned, ino_t>> listing(const std::string& folder) {
+  std::map<std::string, std::pair<unsigned, ino_t>> names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    struct stat st{};
+    lstat(entry.path().c_str(), &st);
+    names[entry.path().string()] = {st.st_mode & S_IFMT, st.st_ino};
+  }
+  return names;
+}
+
+// Makes a character device like the system's null device; false when not allowed to.
+bool makeNullDevice(const std::string& at) { return mknod(at.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }
+
+struct Case {
+  const char* name;
+  // Makes the thing at `path` inside `folder`; false to skip the case (with the reason given).
+  std::function<bool(const std::string& folder, const std::string& path)> make;
+};
+
+const Case kCases[] = {
+    {"CharacterDevice", [](const std::string&, const std::string& p) { return makeNullDevice(p); }},
+    {"Pipe", [](const std::string&, const std::string& p) { return mkfifo(p.c_str(), 0644) == 0; }},
+    {"Folder", [](const std::string&, const std::string& p) { return mkdir(p.c_str(), 0755) == 0; }},
+    {"LinkToDevice",
+     [](const std::string& f, const std::string& p) {
+       return makeNullDevice(f + "/null") && symlink((f + "/null").c_str(), p.c_str()) == 0;
+     }},
+    {"LinkToPipe",
+     [](const std::string& f, const std::string& p) {
+       return mkfifo((f + "/fifo").c_str(), 0644) == 0 && symlink((f + "/fifo").c_str(), p.c_str()) == 0;
+     }},
+    {"LinkToFolder",
+     [](const std::string& f, const std::string& p) {
+       return mkdir((f + "/dir").c_str(), 0755) == 0 && symlink((f + "/dir").c_str(), p.c_str()) == 0;
+     }},
+    {"LinkToNothing", [](const std::string& f, const std::string& p) { return symlink((f + "/gone").c_str(), p.c_str()) == 0; }},
+    {"PipeAsTheProfilesLog",
+     [](const std::string&, const std::string& p) {
+       { const auto store = engine::openProfile(p); if (!store) return false; store->setInt("PlayerWins", 3); }
+       return mkfifo((p + "-wal").c_str(), 0644) == 0;
+     }},
+    {"DeviceAsTheLockFile",
+     [](const std::string&, const std::string& p) {
+       { const auto store = engine::openProfile(p); if (!store) return false; }
+       fs::remove(p + SqlitePreferenceStore::kLockSuffix);
+       return makeNullDevice(p + SqlitePreferenceStore::kLockSuffix);
+     }},
+};
+
+class NotAFileTest : public SqlitePreferenceStoreTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(NotAFileTest, IsRefusedInOneLineAndLeftExactlyAsItWas) {
+  if (!GetParam().make(folder.path(), path)) GTEST_SKIP() << "cannot make it here: " << std::strerror(errno);
+  const auto before = listing(folder.path());
+  const std::string profileBytes = fs::is_regular_file(fs::symlink_status(path)) ? readBytes(path) : "";
+  std::string whyNot;
+  EXPECT_EQ(SqlitePreferenceStore::open(path, &whyNot), nullptr);
+  EXPECT_NE(whyNot.find("leaving it as it is"), std::string::npos) << whyNot;
+  EXPECT_EQ(whyNot.find('\n'), std::string::npos) << whyNot;
+  EXPECT_EQ(listing(folder.path()), before) << "nothing made, renamed or removed";
+  if (!profileBytes.empty()) {
+    EXPECT_EQ(readBytes(path), profileBytes);
+  }
+  EXPECT_FALSE(loggedAny(LogLevel::Warning));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NotAFileTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace notafile
+
+TEST_F(SqlitePreferenceStoreTest, ALinkToAProfileFileIsFollowed) {
+  const std::string real = folder.path() + "/real.db";
+  { ASSERT_TRUE(engine::openProfile(real)); }
+  ASSERT_EQ(symlink(real.c_str(), path.c_str()), 0);
+  {
+    const auto store = open();
+    ASSERT_TRUE(store);
+    store->setInt("PlayerWins", 2);
+  }
+  const auto direct = engine::openProfile(real);
+  ASSERT_TRUE(direct);
+  EXPECT_EQ(direct->getInt("PlayerWins"), 2);
 }
 
 }  // namespace
