@@ -393,8 +393,11 @@ void AdsManager::payReward() {
     // The coins reach the balance the game shows and spends, and the video coins' own count,
     // together.
     engine::PreferenceStore& store = prefs();
-    profile::raiseCounter(store, profile::kCoins, _reward);
-    profile::raiseCounter(store, profile::kPlayerMoney, _reward);
+    const int amount = _reward;
+    store.transaction([&] {
+      store.raiseInt(profile::kCoins, amount);
+      store.raiseInt(profile::kPlayerMoney, amount);
+    });
     if (GenericPopup::instance)
       GenericPopup::instance->ShowPopup("complete", "Congratulations",
                                         std::to_string(_reward) + " cash has been added", false);

@@ -178,7 +178,10 @@ TEST_F(AdsManagerTest, RewardedVideosOfTheVideoServicePayOnlyWhenFinished) {
   runtime.prefs().setInt("PlayerMoney", 120);
   EXPECT_TRUE(ads().ShowRewardedAd("gold", 50));
   EXPECT_EQ(prefsOf("Coins"), 0);  // nothing before the video ends
+  store->journal.clear();
   nets.closeShown();
+  // Both in one step: a crash can never keep the video coins without the balance.
+  EXPECT_EQ(store->journal, (std::vector<std::string>{"begin", "Coins", "PlayerMoney", "commit"}));
   EXPECT_EQ(prefsOf("PlayerMoney"), 170);
   EXPECT_EQ(prefsOf("Coins"), 50);
   EXPECT_TRUE(popupShown("complete"));
