@@ -428,7 +428,10 @@ void AdsManager::RejectConsent() { answerConsent(0); }
 
 void AdsManager::readPrivacyPolicy() { device().openUrl(privacyPolicy); }
 
-void AdsManager::LoadNextScene() { scenes().loadScene(nextSceneName); }
+void AdsManager::LoadNextScene() {
+  // No next scene: the consent step stays where it is (the advert test screen).
+  if (!nextSceneName.empty()) scenes().loadScene(nextSceneName);
+}
 
 void AdsManager::SetConsentYes() {
   if (!networks_.video) return;

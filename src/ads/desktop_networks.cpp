@@ -34,6 +34,11 @@ constexpr Color kButton = Color::rgb(235, 190, 60);
 constexpr Color kInk = Color::rgb(255, 255, 255);
 constexpr Color kButtonInk = Color::rgb(40, 25, 5);
 constexpr Color kBanner = Color::rgb(40, 44, 52, 235);
+// A banner in the reference view (38.4 × 21.6 units): the size of a phone's 320 × 50 banner.
+constexpr float kBannerWidth = 11.0f;
+constexpr float kBannerHeight = 1.7f;
+constexpr float kBannerTopY = 10.8f - kBannerHeight / 2 - 0.1f;
+constexpr float kBannerCornerX = 19.2f - kBannerWidth / 2 - 0.1f;
 
 SceneObject& child(engine::Scene& s, const std::string& name, SceneObject* parent, engine::Vec3 at) {
   SceneObject& o = s.createObject(name, parent);
@@ -57,7 +62,7 @@ engine::TextLabel& text(engine::Scene& s, SceneObject* parent, const std::string
 // The desktop banner of a network: "loaded" after the delay, then a strip in the layer.
 class DesktopBanner final : public RequestBannerView, public PlacementBannerView {
  public:
-  DesktopBanner(DesktopAdNetworks& n, std::string network, float y) : n_(n), network_(std::move(network)), y_(y) {}
+  DesktopBanner(DesktopAdNetworks& n, std::string network, engine::Vec2 at) : n_(n), network_(std::move(network)), at_(at) {}
   // Only explicit destruction takes the strip away: a banner dropped while the runtime closes
   // must not touch the scene being torn down.
   ~DesktopBanner() override { *alive_ = false; }
@@ -66,7 +71,7 @@ class DesktopBanner final : public RequestBannerView, public PlacementBannerView
     n_.scheduleLoad(
         alive_,
         [this] {
-          showAt(y_);
+          showAt(at_);
           if (requestEvents.loaded) requestEvents.loaded();
         },
         [this](const std::string& m) {
@@ -85,8 +90,12 @@ class DesktopBanner final : public RequestBannerView, public PlacementBannerView
         alive_, [this] { if (placement_.loaded) placement_.loaded(); },
         [this](const std::string& m) { if (placement_.failed) placement_.failed(m); });
   }
-  void show(PlacementBannerPosition p, float, float y) override {
-    showAt(p == PlacementBannerPosition::Top ? 9.9f : p == PlacementBannerPosition::Bottom ? -9.9f : 10.8f - y / 33.3f);
+  void show(PlacementBannerPosition p, float x, float y) override {
+    // Custom points are pixels from the top-left of the reference 1280 × 720 view.
+    const float ppu = 720.0f / 21.6f;
+    showAt(p == PlacementBannerPosition::Top      ? engine::Vec2{0, kBannerTopY}
+           : p == PlacementBannerPosition::Bottom ? engine::Vec2{0, -kBannerTopY}
+                                                  : engine::Vec2{-19.2f + kBannerWidth / 2 + x / ppu, 10.8f - kBannerHeight / 2 - y / ppu});
   }
   void dispose() override { destroy(); }
   bool shown() const { return strip_ != nullptr; }
@@ -94,9 +103,9 @@ class DesktopBanner final : public RequestBannerView, public PlacementBannerView
   RequestAdEvents requestEvents;
 
  private:
-  void showAt(float y) {
+  void showAt(engine::Vec2 at) {
     remove();
-    strip_ = n_.makeBanner(network_, y);
+    strip_ = n_.makeBanner(network_, at);
   }
   void remove() {
     n_.removeObject(strip_);
@@ -104,7 +113,7 @@ class DesktopBanner final : public RequestBannerView, public PlacementBannerView
   }
   DesktopAdNetworks& n_;
   std::string network_;
-  float y_;
+  engine::Vec2 at_;
   PlacementBannerCallbacks placement_;
   SceneObject* strip_ = nullptr;
   DesktopAdNetworks::Alive alive_ = std::make_shared<bool>(true);
@@ -373,15 +382,15 @@ void DesktopAdNetworks::end(bool finished) {
   if (was->onEnd) was->onEnd(finished);
 }
 
-SceneObject* DesktopAdNetworks::makeBanner(const std::string& network, float y) {
+SceneObject* DesktopAdNetworks::makeBanner(const std::string& network, engine::Vec2 at) {
   engine::Scene& s = runtime_.scenes().persistentScene();
   SceneObject& strip = s.createObject("TestBanner-" + network);
-  strip.setLocalPosition({0, y, -40});
+  strip.setLocalPosition({at.x, at.y, -40});
   SceneObject& back = child(s, "TestBanner-Back", &strip, {0, 0, 0});
-  paint(back, {17, 1.6f, 1}, kBanner);
+  paint(back, {kBannerWidth, kBannerHeight, 1}, kBanner);
   // A press on the banner is the banner's, never the screen's below it.
   back.addComponent<engine::Button>();
-  text(s, &strip, "TestBanner-Text", {0, 0, -1}, "Test banner · " + network, 0.7f, kInk);
+  text(s, &strip, "TestBanner-Text", {0, 0, -1}, "Test banner · " + network, 0.6f, kInk);
   return &strip;
 }
 
@@ -399,10 +408,13 @@ void DesktopAdNetworks::initialize(const std::string& appId) {
 
 std::unique_ptr<RequestBannerView> DesktopAdNetworks::createBanner(const std::string&, RequestBannerPosition position,
                                                                    RequestAdEvents events) {
-  const bool top = position == RequestBannerPosition::Top || position == RequestBannerPosition::TopLeft ||
-                   position == RequestBannerPosition::TopRight;
-  const float y = position == RequestBannerPosition::Center ? 0.0f : top ? 9.9f : -9.9f;
-  auto b = std::make_unique<DesktopBanner>(*this, "Request network", y);
+  using P = RequestBannerPosition;
+  const bool top = position == P::Top || position == P::TopLeft || position == P::TopRight;
+  const bool left = position == P::TopLeft || position == P::BottomLeft;
+  const bool right = position == P::TopRight || position == P::BottomRight;
+  const engine::Vec2 at{left ? -kBannerCornerX : right ? kBannerCornerX : 0.0f,
+                        position == P::Center ? 0.0f : top ? kBannerTopY : -kBannerTopY};
+  auto b = std::make_unique<DesktopBanner>(*this, "Request network", at);
   b->requestEvents = std::move(events);
   return b;
 }
@@ -429,7 +441,7 @@ std::unique_ptr<PlacementRewardedVideo> DesktopAdNetworks::createRewardedVideo(c
 }
 
 std::unique_ptr<PlacementBannerView> DesktopAdNetworks::createBanner(const std::string&, int) {
-  return std::make_unique<DesktopBanner>(*this, "Placement network", -9.9f);
+  return std::make_unique<DesktopBanner>(*this, "Placement network", engine::Vec2{0, -kBannerTopY});
 }
 
 // ---- Video service ----

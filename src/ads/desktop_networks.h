@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ads/ad_networks.h"
+#include "engine/core/math.h"
 #include "engine/scene/frame_overlay.h"
 
 namespace engine {
@@ -91,7 +92,7 @@ class DesktopAdNetworks final : public RequestNetwork,
   // another advert covers the screen.
   bool present(const std::string& network, const std::string& kind, bool rewarded, std::function<void(bool)> onEnd);
   // A banner strip in the survivors' layer; null for no banner.
-  engine::SceneObject* makeBanner(const std::string& network, float y);
+  engine::SceneObject* makeBanner(const std::string& network, engine::Vec2 at);
   void removeObject(engine::SceneObject* o);
   const Alive& alive() const { return alive_; }
 

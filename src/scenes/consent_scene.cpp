@@ -98,13 +98,9 @@ void addRatingPrompt(engine::Scene& scene) {
   popUp.setActive(false);
 }
 
-}  // namespace
-
-void buildConsentScene(engine::Scene& scene) {
+// The consent question, the survivors and the ad manager that hands over to `nextScene`.
+void addAdvertising(engine::Scene& scene, const char* nextScene) {
   const MenuArt& art = menuArt();
-  screenFrame(scene);
-  quad(object(scene, "Logo", {0, 8.0f, 5}), art.logo, {4, 4, 1});
-
   // The question, up only at the first launch.
   SceneObject& panel = object(scene, "ConsentPanel", {0, -1.2f, 2});
   quad(object(scene, "ConsentBoard", {0, 0, 0}, &panel), art.popupPanel, {26, 13, 1});
@@ -137,7 +133,7 @@ void buildConsentScene(engine::Scene& scene) {
   SceneObject& adsObject = object(scene, "AdsManager", {0, 0, 0});
   AdsManager& ads = adsObject.addComponent<AdsManager>();
   ads.adsConcentPopup = &panel;
-  ads.nextSceneName = scene::kSplash;
+  ads.nextSceneName = nextScene;
   ads.privacyPolicy = links::kPrivacyPolicy;
   ads.placementBannerId = ads::settings::kPlacementBannerId;
   ads.placementInterstitialId = ads::settings::kPlacementInterstitialId;
@@ -145,12 +141,25 @@ void buildConsentScene(engine::Scene& scene) {
   ads.videoServiceId = ads::settings::kVideoServiceGameId;
   ads.isTesting = ads::settings::kVideoServiceTestMode;
   ads.requestRewardedOn = true;
+  // The menu's banner stands in the free top-left corner, clear of every button.
+  ads._requestBannerPosition = ads::RequestBannerPosition::TopLeft;
   ads.placementRewardedOn = true;
+}
+
+}  // namespace
+
+void buildConsentScene(engine::Scene& scene) {
+  screenFrame(scene);
+  quad(object(scene, "Logo", {0, 8.0f, 5}), menuArt().logo, {4, 4, 1});
+  addAdvertising(scene, scene::kSplash);
 }
 
 void buildAdsTestingScene(engine::Scene& scene) {
   const MenuArt& art = menuArt();
   screenFrame(scene);
+  // Opened straight from the command line, the screen brings its own ad manager (and asks for
+  // consent first on a fresh profile); it stays on this screen after the answer.
+  if (!AdsManager::instance) addAdvertising(scene, "");
   SceneObject& controller = object(scene, "AdsTesting", {0, 0, 0});
   AdsTesting& testing = controller.addComponent<AdsTesting>();
   testing.rewardedConfirmed = &label(scene, "rewardedConfirmed", {0, 8.4f, 2}, "Rewards are reported here", 1.0f);

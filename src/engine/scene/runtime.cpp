@@ -147,13 +147,17 @@ void Runtime::coveredFrame(float realDelta) {
 void Runtime::runFrame(float realDelta) {
   // 0. The frame boundary: the overlay's callbacks, outside every game call. While it covers
   // the screen, the game's frame does not run at all.
+  // A scene loaded at the end of the last frame still gets its first frame, so that what the
+  // cover hides is a started screen (as a phone's game draws on while an advert's activity
+  // opens).
   if (overlay_) {
     overlay_->frameBoundary(realDelta);
-    if (overlay_->covering()) {
+    if (overlay_->covering() && !freshScene_) {
       coveredFrame(realDelta);
       return;
     }
   }
+  freshScene_ = false;
 
   // 1. Input and time.
   clock.beginFrame(realDelta);
@@ -186,7 +190,10 @@ void Runtime::runFrame(float realDelta) {
   scenes_->forEachScene([&](Scene& s) { s.processDestroys(clock.deltaTime()); });
   const int loadsBefore = scenes_->loadCount();
   scenes_->applyPendingLoad();
-  if (scenes_->loadCount() != loadsBefore) physicsAccumulator_ = 0;
+  if (scenes_->loadCount() != loadsBefore) {
+    physicsAccumulator_ = 0;
+    freshScene_ = true;
+  }
 }
 
 void Runtime::collectDrawList(DrawList& out) {

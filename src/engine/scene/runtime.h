@@ -75,6 +75,7 @@ class Runtime {
   class Button* pressedButton_ = nullptr;
   int pressLoad_ = 0;  // the scene load in which the press was made
   FrameOverlay* overlay_ = nullptr;
+  bool freshScene_ = false;  // loaded at the end of the last frame, not yet updated
 };
 
 }  // namespace engine
