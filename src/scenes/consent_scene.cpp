@@ -185,6 +185,13 @@ void buildAdsTestingScene(engine::Scene& scene) {
     const Entry e = entries[i];
     b.getComponent<engine::Button>()->onClick = [&testing, e] { (testing.*e.action)(); };
   }
+  // A paid reward from end to end: 50 coins through the video service and the "complete" popup.
+  std::vector<SceneObject*> eng, arab;
+  SceneObject& gold = button(scene, "VideoRewardedGold", {0, -8.4f, 2}, {15, 2.4f, 1}, art.buttonGreen,
+                             "GOLD 50 · VIDEO SERVICE", "", eng, arab);
+  gold.getComponent<engine::Button>()->onClick = [] {
+    if (AdsManager::instance) AdsManager::instance->ShowRewardedAd("gold", 50);
+  };
 }
 
 }  // namespace scenes
