@@ -75,3 +75,7 @@ void RateUs_instance::SetGameAsRated() {
   if (popUp) popUp->setActive(false);
   prefs().setInt(isRated, 1);
 }
+
+void RateUsOccasion::start() {
+  if (RateUs_instance::instance) RateUs_instance::instance->CheckRateUS();
+}

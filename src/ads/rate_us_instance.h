@@ -37,3 +37,11 @@ class RateUs_instance final : public engine::Component {
   void onDestroy() override;
   ~RateUs_instance() override;
 };
+
+// A screen's occasion for the rating prompt: each time the screen starts, the prompt is offered
+// (it shows on every fourth offer until the player has rated). The main menu has one, so a player
+// coming back from matches is asked now and then.
+class RateUsOccasion final : public engine::Component {
+ public:
+  void start() override;
+};

@@ -3,6 +3,7 @@
 
 #include "ads/ads_manager.h"
 #include "ads/decorations.h"
+#include "ads/rate_us_instance.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/button.h"
 #include "frontend/button_names.h"
@@ -192,6 +193,8 @@ void buildMenuScene(engine::Scene& scene) {
   promo.links_Android.assign(std::begin(links::kCrossPromoAndroid), std::end(links::kCrossPromoAndroid));
   promo.links_iOS.assign(std::begin(links::kCrossPromoIos), std::end(links::kCrossPromoIos));
   promoIcon.addComponent<engine::Button>().onClick = [&promo] { promo.openlink(); };
+  // Each opening of the menu is an occasion for the rating prompt.
+  object(scene, "RateOccasion", {0, 0, 0}).addComponent<RateUsOccasion>();
   // The balance's coin beats now and then.
   if (SceneObject* coin = scene.findByName("CoinIcon")) coin->addComponent<HeartBeatAnimationEffect>();
 }

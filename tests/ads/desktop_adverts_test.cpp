@@ -232,5 +232,31 @@ TEST_F(DesktopAdvertsTest, AFirstLaunchByTapsFromConsentToAMatchEndWithAnInterst
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// The menu offers the rating prompt each time it opens: the fourth opening shows it over the
+// menu, and five stars there rate the game for good.
+TEST_F(DesktopAdvertsTest, TheFourthMenuOpeningAsksForARatingAndFiveStarsRateTheGame) {
+  scenes::registerAllScenes(runtime.scenes());
+  runtime.prefs().setInt("isConsentYes", 0);
+  ASSERT_TRUE(runtime.scenes().loadNow(scenes::firstSceneName()));
+  ASSERT_TRUE(reach(scene::kMenu, 6.0));
+  engine::SceneObject* prompt = runtime.scenes().persistentScene().findByNameIncludingInactive("RatePopup");
+  ASSERT_NE(prompt, nullptr);
+  for (int opening = 2; opening <= 4; ++opening) {
+    EXPECT_FALSE(prompt->activeInHierarchy()) << opening;
+    runtime.scenes().loadScene(scene::kMenu);
+    runner.runFrames(2);
+  }
+  EXPECT_TRUE(prompt->activeInHierarchy());
+  tapNamed("Star5");
+  EXPECT_EQ(runtime.prefs().getInt("isRated"), 1);
+  EXPECT_FALSE(prompt->activeInHierarchy());
+  runSeconds(0.2);
+  EXPECT_EQ(runtime.device.lastOpenedUrl().rfind("https://play.google.com/store/apps/details?id=", 0), 0u);
+  // The press stayed with the prompt: the menu's button under the star did nothing.
+  runSeconds(3.0);
+  EXPECT_EQ(runtime.scenes().activeSceneName(), scene::kMenu);
+  EXPECT_TRUE(errors.empty());
+}
+
 }  // namespace
 }  // namespace adstest

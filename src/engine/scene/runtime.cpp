@@ -68,6 +68,17 @@ const Camera& Runtime::screenLayerCamera() {
   return layer;
 }
 
+bool Runtime::screenLayerTakes(Vec2 screenPx) {
+  // A press the layer took stays its own up to the frame of its release, even when the
+  // button it pressed has gone meanwhile (a popup closed by that very tap).
+  if (layerPress_) return true;
+  Scene& layer = scenes_->persistentScene();
+  if (layer.objects().empty()) return false;
+  const Vec2 world = screenLayerCamera().screenToWorld(screenPx, 0).xy();
+  float z = 0;
+  return topButtonAt(layer, world, nullptr, z) != nullptr;
+}
+
 void Runtime::handlePointer() {
   Scene* active = scenes_->activeScene();
   const Camera& cam = active ? active->camera() : scenes_->persistentScene().camera();
@@ -75,6 +86,7 @@ void Runtime::handlePointer() {
   const Vec2 world = cam.screenToWorld(px, 0).xy();
   const Vec2 layerWorld = screenLayerCamera().screenToWorld(px, 0).xy();
 
+  if (layerPress_ && !input.pointerHeld() && !input.pointerWentUp()) layerPress_ = false;
   // A press belongs to the scene it was made in; after any load it is gone.
   if (pressLoad_ != scenes_->loadCount()) {
     pressed_ = nullptr;
@@ -85,6 +97,7 @@ void Runtime::handlePointer() {
     // The survivors' layer lies above the scene: a press on it never reaches the scene.
     float bestZ = 0;
     Button* best = topButtonAt(scenes_->persistentScene(), layerWorld, nullptr, bestZ);
+    layerPress_ = best != nullptr;
     if (!best && active) best = topButtonAt(*active, world, nullptr, bestZ);
     if (best) {
       pressedButton_ = best;

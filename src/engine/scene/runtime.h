@@ -52,6 +52,9 @@ class Runtime {
   void collectDrawList(DrawList& out);
   // The camera of the survivors' layer, sized to the active scene's viewport.
   const Camera& screenLayerCamera();
+  // Whether a button of the survivors' layer is under the screen point: such a point belongs
+  // to the layer, and no ray cast of a scene finds anything there.
+  bool screenLayerTakes(Vec2 screenPx);
 
   // The overlay that shares the frames (the desktop's test adverts), or null. Not owned.
   void setOverlay(FrameOverlay* overlay) { overlay_ = overlay; }
@@ -75,7 +78,8 @@ class Runtime {
   class Button* pressedButton_ = nullptr;
   int pressLoad_ = 0;  // the scene load in which the press was made
   FrameOverlay* overlay_ = nullptr;
-  bool freshScene_ = false;  // loaded at the end of the last frame, not yet updated
+  bool freshScene_ = false;
+  bool layerPress_ = false;  // the pointer's press was taken by the survivors' layer  // loaded at the end of the last frame, not yet updated
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // scene's camera and the window's size, and a press on it never reaches the scene.
 #include <gtest/gtest.h>
 
+#include "engine/physics/collider.h"
 #include "engine/platform/headless/headless_runner.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/runtime.h"
@@ -21,6 +22,8 @@ class ScreenLayerTest : public ::testing::Test {
       under.setLocalPosition({3, -2, -5});  // nearer than anything of the layer in its own scene
       under.setLocalScale({100, 100, 1});
       under.addComponent<Renderer>();
+      auto& box = under.addComponent<BoxCollider>();
+      box.isTrigger = true;
       under.addComponent<Button>().onClick = [this] { ++sceneClicks; };
     });
     SceneObject& badge = runtime.scenes().persistentScene().createObject("Badge");
@@ -75,12 +78,15 @@ TEST_F(ScreenLayerTest, SurvivorsStandAtTheSamePixelsAboveAnySceneAndTakeTheirPr
     EXPECT_NEAR(p.sizePx.x, 2 * reference.pixelsPerUnit(), 0.01f);
     EXPECT_NEAR(p.sizePx.y, reference.pixelsPerUnit(), 0.01f);
 
+    // Nor does a scene's own ray cast find what lies under the layer.
+    EXPECT_EQ(runtime.scenes().activeScene()->raycastFromScreen(expected), nullptr);
     const int scene = sceneClicks, layer = layerClicks;
     tapAt(expected);
     EXPECT_EQ(layerClicks, layer + 1);
     EXPECT_EQ(sceneClicks, scene);  // never the scene below
     tapAt(reference.worldToScreen({-10, -6, 0}));
     EXPECT_EQ(sceneClicks, scene + 1);  // beside it, the scene's own
+    EXPECT_NE(runtime.scenes().activeScene()->raycastFromScreen(reference.worldToScreen({-10, -6, 0})), nullptr);
   }
 }
 
