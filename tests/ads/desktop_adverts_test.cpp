@@ -135,11 +135,13 @@ TEST_F(DesktopAdvertsTest, TheGameStandsStillUnderATestAdvertAndGoesOnWhereItSto
   EXPECT_EQ(counter->taskSteps, steps);
   EXPECT_FALSE(sceneTapped);
   EXPECT_EQ(closed, 0);
+  EXPECT_EQ(runtime.audio().masterVolume(), 0);  // silent under the cover
 
   tapNamed("TestAdvert-Close");
   EXPECT_FALSE(nets.covering());
   runner.runFrame();
   EXPECT_EQ(closed, 1);  // at the frame boundary after the close
+  EXPECT_EQ(runtime.audio().masterVolume(), 1);
   EXPECT_NEAR(runtime.clock.time(), time + kFrame, 1e-6);  // one game frame since the cover went
   runSeconds(1.0);
   EXPECT_GT(counter->taskSteps, steps);

@@ -169,9 +169,19 @@ void Runtime::runFrame(float realDelta) {
   if (overlay_) {
     overlay_->frameBoundary(realDelta);
     if (overlay_->covering() && !freshScene_) {
+      // The game falls silent under the cover, as a phone's game does under another activity.
+      if (!covered_) {
+        covered_ = true;
+        volumeBeforeCover_ = audio_->masterVolume();
+        audio_->setMasterVolume(0);
+      }
       coveredFrame(realDelta);
       return;
     }
+  }
+  if (covered_) {
+    covered_ = false;
+    audio_->setMasterVolume(volumeBeforeCover_);
   }
   freshScene_ = false;
 

@@ -79,7 +79,9 @@ class Runtime {
   int pressLoad_ = 0;  // the scene load in which the press was made
   FrameOverlay* overlay_ = nullptr;
   bool freshScene_ = false;
-  bool layerPress_ = false;  // the pointer's press was taken by the survivors' layer  // loaded at the end of the last frame, not yet updated
+  bool layerPress_ = false;
+  bool covered_ = false;           // the last frame was under the overlay's cover
+  float volumeBeforeCover_ = 1;  // the pointer's press was taken by the survivors' layer  // loaded at the end of the last frame, not yet updated
 };
 
 }  // namespace engine
