@@ -204,6 +204,11 @@ void AdsManager::loadPlacementInterstitial() {
   if (!networks_.placement) return;
   // The shown object may still have its close to report: it is kept, not disposed here.
   if (interstitialAd) retiredInterstitials_.push_back(std::move(interstitialAd));
+  // Only the latest few can still have a close to report (one advert shows at a time).
+  constexpr size_t kKeptRetired = 4;
+  if (retiredInterstitials_.size() > kKeptRetired)
+    retiredInterstitials_.erase(retiredInterstitials_.begin(),
+                                retiredInterstitials_.end() - static_cast<std::ptrdiff_t>(kKeptRetired));
   interstitialAd = networks_.placement->createInterstitial(placementInterstitialId);
   interstitialAd->registerWith(object());
   ads::PlacementInterstitial* ad = interstitialAd.get();
