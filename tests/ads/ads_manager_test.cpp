@@ -149,8 +149,6 @@ TEST_F(AdsManagerTest, PlacementInterstitialReloadsAfterEveryShowAttemptAndDispo
 }
 
 TEST_F(AdsManagerTest, BannersAreReplacedAndRemoved) {
-  ads::AdNetworks none{};
-  (void)none;
   open();
   ads().RequestBanner();
   ads().RequestBanner();

@@ -70,7 +70,7 @@ class ScriptedNetworks final : public ads::RequestNetwork, public ads::Placement
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     void load(const ads::AdRequest& r) override {
       n->note("request.banner.load", r);
-      n->later(alive, n->requestBanner, ev.loaded, ev.failedToLoad, [] {});
+      n->later(alive, n->requestBanner, ev.loaded, ev.failedToLoad);
     }
     void destroy() override {
       *alive = false;
@@ -93,7 +93,7 @@ class ScriptedNetworks final : public ads::RequestNetwork, public ads::Placement
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     void load(const ads::AdRequest& r) override {
       n->note("request.interstitial.load", r);
-      n->later(alive, n->requestInterstitial, [this] { loaded = true; if (ev.loaded) ev.loaded(); }, ev.failedToLoad, [] {});
+      n->later(alive, n->requestInterstitial, [this] { loaded = true; if (ev.loaded) ev.loaded(); }, ev.failedToLoad);
     }
     bool isLoaded() const override { return loaded; }
     void show() override {
@@ -126,7 +126,7 @@ class ScriptedNetworks final : public ads::RequestNetwork, public ads::Placement
     void load(const ads::AdRequest& r, const std::string&) override {
       n->note("request.rewarded.load", r);
       n->later(alive, n->requestRewarded == Script::Skip ? Script::Fill : n->requestRewarded,
-               [this] { loaded = true; if (ev.loaded) ev.loaded(); }, ev.failedToLoad, [] {});
+               [this] { loaded = true; if (ev.loaded) ev.loaded(); }, ev.failedToLoad);
     }
     bool isLoaded() const override { return loaded; }
     void show() override {
@@ -159,7 +159,7 @@ class ScriptedNetworks final : public ads::RequestNetwork, public ads::Placement
     void setCallbacks(ads::PlacementInterstitialCallbacks c) override { cb = std::move(c); }
     void load() override {
       n->journal.push_back("placement.interstitial.load");
-      n->later(alive, n->placementInterstitial, cb.loaded, cb.failed, [] {});
+      n->later(alive, n->placementInterstitial, cb.loaded, cb.failed);
     }
     void show() override {
       n->journal.push_back("placement.interstitial.show");
@@ -190,8 +190,7 @@ class ScriptedNetworks final : public ads::RequestNetwork, public ads::Placement
     void setCallbacks(ads::PlacementRewardedCallbacks c) override { cb = std::move(c); }
     void load() override {
       n->journal.push_back("placement.rewarded.load");
-      n->later(alive, n->placementRewarded == Script::Skip ? Script::Fill : n->placementRewarded, cb.loaded, cb.failed,
-               [] {});
+      n->later(alive, n->placementRewarded == Script::Skip ? Script::Fill : n->placementRewarded, cb.loaded, cb.failed);
     }
     void show() override {
       n->journal.push_back("placement.rewarded.show");
@@ -221,7 +220,7 @@ class ScriptedNetworks final : public ads::RequestNetwork, public ads::Placement
     void setCallbacks(ads::PlacementBannerCallbacks c) override { cb = std::move(c); }
     void load() override {
       n->journal.push_back("placement.banner.load");
-      n->later(alive, n->placementBanner, cb.loaded, cb.failed, [] {});
+      n->later(alive, n->placementBanner, cb.loaded, cb.failed);
     }
     void show(ads::PlacementBannerPosition p, float, float) override {
       n->journal.push_back("placement.banner.show " + std::to_string(static_cast<int>(p)));
@@ -269,19 +268,16 @@ class ScriptedNetworks final : public ads::RequestNetwork, public ads::Placement
       if (*alive) fn();
     });
   }
-  template <class Loaded, class Failed, class Other>
-  void later(std::shared_ptr<bool> alive, Script s, Loaded loaded, Failed failed, Other) {
+  // A load's answer: loaded, or failed (a network without an advert says so as a failure).
+  void later(std::shared_ptr<bool> alive, Script s, std::function<void()> loaded,
+             std::function<void(const std::string&)> failed) {
     if (s == Script::Fill || s == Script::Skip) {
-      post(alive, std::function<void()>(loaded));
-    } else if (s == Script::Fail) {
-      std::function<void(const std::string&)> f = failed;
-      if (f) post(alive, [f] { f("scripted failure"); });
-    } else if (f_noFill_) {
-      std::function<void(const std::string&)> f = failed;
-      if (f) post(alive, [f] { f("No fill"); });
+      post(alive, std::move(loaded));
+    } else if (failed) {
+      const std::string message = s == Script::Fail ? "scripted failure" : "No fill";
+      post(alive, [failed, message] { failed(message); });
     }
   }
-  bool f_noFill_ = true;  // a network that has no advert says so through its failure event
 
   std::deque<std::function<void()>> queue_;
   std::function<void()> closeShown_;
