@@ -234,6 +234,58 @@ TEST_F(DesktopAdvertsTest, AFirstLaunchByTapsFromConsentToAMatchEndWithAnInterst
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// Each behaviour of the command line's --ads: when a load answers, and how.
+TEST(DesktopBehaviourTest, EachBehaviourAnswersItsLoadsAsItSays) {
+  struct Case {
+    const char* name;
+    double answeredBy;  // seconds
+    const char* answer;
+  };
+  const Case cases[] = {{"fill", 0.6, "loaded"},
+                        {"no-fill", 0.6, "failed: No fill"},
+                        {"fail", 0.6, "failed: Network error (desktop test networks set to fail)"},
+                        {"slow", 6.1, "loaded"},
+                        {"skip", 0.6, "loaded"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ads::DesktopBehaviour b{};
+    ASSERT_TRUE(ads::parseDesktopBehaviour(c.name, b));
+    engine::Runtime rt;
+    engine::HeadlessRunner run{rt};
+    ads::DesktopAdNetworks desktop{rt, b};
+    std::string answer;
+    ads::RequestAdEvents events;
+    events.loaded = [&] { answer = "loaded"; };
+    events.failedToLoad = [&](const std::string& m) { answer = "failed: " + m; };
+    auto ad = desktop.createInterstitial("unit", events);
+    ad->load({});
+    EXPECT_EQ(answer, "");  // never inside the call
+    run.runSeconds(c.answeredBy - 0.2);
+    EXPECT_EQ(answer, "");
+    run.runSeconds(0.3);
+    EXPECT_EQ(answer, c.answer);
+  }
+  ads::DesktopBehaviour b{};
+  EXPECT_FALSE(ads::parseDesktopBehaviour("always", b));
+}
+
+TEST(DesktopBehaviourTest, SkipCutsRewardedVideosShortAndTheyPayNothing) {
+  engine::Runtime rt;
+  engine::HeadlessRunner run{rt};
+  rt.scenes().registerScene("Play", [](engine::Scene& s) { s.createObject("Nothing"); });
+  ASSERT_TRUE(rt.scenes().loadNow("Play"));
+  ads::DesktopAdNetworks desktop{rt, ads::DesktopBehaviour::Skip};
+  desktop.initialize("game", true);
+  run.runSeconds(0.6);
+  std::vector<ads::ShowResult> results;
+  desktop.show("rewardedVideo", [&](ads::ShowResult r) { results.push_back(r); });
+  EXPECT_TRUE(desktop.covering());
+  run.runSeconds(ads::DesktopAdNetworks::kSkipAfterSeconds + 0.1);
+  EXPECT_FALSE(desktop.covering());
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0], ads::ShowResult::Skipped);
+}
+
 // The menu offers the rating prompt each time it opens: the fourth opening shows it over the
 // menu, and five stars there rate the game for good.
 TEST_F(DesktopAdvertsTest, TheFourthMenuOpeningAsksForARatingAndFiveStarsRateTheGame) {
