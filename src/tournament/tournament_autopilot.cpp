@@ -35,12 +35,16 @@ void TournamentAutopilot::beforeFrame(engine::Runtime& runtime) {
     pressed_ = false;
     return;
   }
+  if (wait_ > 0) {
+    --wait_;
+    return;
+  }
   engine::Scene* scene = runtime.scenes().activeScene();
-  if (!scene || !scene->isOpen() || scene->findByNameIncludingInactive(kMarkerName)) return;
+  if (!scene || !scene->isOpen()) return;
   engine::SceneObject* target = buttonToPress(*scene);
   if (!target) return;
   at_ = scene->camera().worldToScreen(target->position());
   runtime.input.pushPointerButton(true, at_);
   pressed_ = true;
-  scene->createObject(kMarkerName).setActive(false);
+  wait_ = kPressInterval;
 }
