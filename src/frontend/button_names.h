@@ -67,11 +67,35 @@ inline constexpr std::string_view kExit = "BtnExit";    // leave the tournament 
 inline constexpr std::array kAll = {kStart, kExit};
 }  // namespace tournament
 
+// Shop menu "Shop-c#".
+namespace shopMenu {
+inline constexpr std::string_view kFormations = "shopItem_1";
+inline constexpr std::string_view kTeams = "shopItem_2";
+inline constexpr std::string_view kBack = "Btn-Back";
+inline constexpr std::array kAll = {kFormations, kTeams, kBack};
+}  // namespace shopMenu
+
+// The shops "ShopTeam-c#" and "ShopFormation-c#": which item a tap buys follows from the item's
+// own properties, not from its name.
+namespace shop {
+inline constexpr std::array kItems = {std::string_view("shopItem_1"), std::string_view("shopItem_2"),
+                                      std::string_view("shopItem_3")};
+inline constexpr std::string_view kBack = "Btn-Back";
+}  // namespace shop
+
+// Coin store "BuyCoinPack-c#".
+namespace coinPack {
+inline constexpr std::string_view kWatch = "Btn-WatchVideo";
+inline constexpr std::string_view kBack = "Btn-Back";
+inline constexpr std::array kAll = {kWatch, kBack};
+}  // namespace coinPack
+
 // Objects that take taps on purpose and do nothing with them: panels that keep a tap from
 // reaching the buttons behind them.
 inline constexpr std::string_view kExitPopupPanel = "ExitPopup";
 inline constexpr std::string_view kHelpPanel = "HelpPanel";
 inline constexpr std::string_view kPauseShade = "PauseShade";
-inline constexpr std::array kBlockers = {kExitPopupPanel, kHelpPanel, kPauseShade};
+inline constexpr std::string_view kFreeCashPanel = "FreeCashPanel";
+inline constexpr std::array kBlockers = {kExitPopupPanel, kHelpPanel, kPauseShade, kFreeCashPanel};
 
 }  // namespace button

@@ -32,6 +32,9 @@ struct TextTable {
   // Tournament screen.
   std::string_view quarterFinals, semiFinals, final, champion, prize, captionStart, captionContinue, captionExit,
       captionFinish, captionOhNo, leaveTournament, stageQuarterFinal, stageSemiFinal, stageFinal, stageWon, stageOut;
+  // Shop.
+  std::string_view shopTitle, shopFormations, shopTeams, teamShopTitle, formationShopTitle, owned, notEnoughCoins,
+      coinStoreTitle, coinStoreLine, watchVideo, freeCoinsTitle, freeCoinsQuestion, watch, coinsAdded, noVideo, freeCoins;
 };
 
 extern const TextTable kEnglishTexts;

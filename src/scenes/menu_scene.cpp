@@ -16,6 +16,8 @@
 #include "scenes/front_end_scenes.h"
 #include "scenes/menu_sounds.h"
 #include "scenes/screen_frame.h"
+#include "scenes/shop_scenes.h"
+#include "shop/free_cash.h"
 
 namespace scenes {
 
@@ -180,6 +182,51 @@ void buildMenuScene(engine::Scene& scene) {
              [&exitLogic] { exitLogic.onclickNo(); }, &exitPopup);
   exitPopup.setActive(false);
   popups.popupExit = &exitPopup;
+
+  // ---- Free coins ----------------------------------------------------------------------------
+  // A video for coins: the offer, then the coins announced once the video has paid them, or a
+  // word that no video is ready.
+  menuWidget(scene, menu, "FreeCoinsBtn", {14.6f, -5.0f, 2}, sideSize, art.buttonGreen, en.freeCoins, ar.freeCoins,
+             [&popups] { popups.OnClickbtnFreeCash(); });
+  SceneObject& freeCash = object(scene, "PopupFreeCash", {0, 0, -12});
+  blocker(scene, s(button::kFreeCashPanel), -12, engine::Color{0, 0, 0, 0.6f}, &freeCash);
+  quad(object(scene, "FreeCashBoard", {0, 0, -0.5f}, &freeCash), art.popupPanel, {20, 12, 1});
+  const LabelPair freeTitle = labelPair(scene, "FreeCashTitle", {0, 4.2f, -0.6f}, s(en.freeCoinsTitle),
+                                        s(ar.freeCoinsTitle), 1.4f, kTitleGold, &freeCash);
+  menu.addLabelPair(&freeTitle.english->object(), &freeTitle.arabic->object());
+  FreeCash& cash = freeCash.addComponent<FreeCash>();
+  cash.reward = kFreeCoinsReward;
+  cash.balance = menu.playerMoney;
+
+  SceneObject& offer = object(scene, "FreeCashOffer", {0, 0, -0.6f}, &freeCash);
+  const LabelPair offerQuestion = labelPair(scene, "FreeCashQuestion", {0, 1.6f, 0}, s(en.freeCoinsQuestion),
+                                       s(ar.freeCoinsQuestion), 0.9f, kLabelCream, &offer);
+  menu.addLabelPair(&offerQuestion.english->object(), &offerQuestion.arabic->object());
+  quad(object(scene, "FreeCashOfferCoin", {-1.6f, -0.3f, 0}, &offer), art.coin, {1.4f, 1.4f, 1});
+  label(scene, "FreeCashOfferAmount", {0.6f, -0.3f, 0}, "+" + std::to_string(kFreeCoinsReward), 1.1f, kTitleGold,
+        &offer);
+  menuWidget(scene, menu, "FreeCashWatch", {0, -2.6f, -0.1f}, {6.4f, 2.2f, 1}, art.buttonGreen, en.watch, ar.watch,
+             [&cash] { cash.btnViewAdd(); }, &offer);
+  cash.popupViewAddsConfirmation = &offer;
+
+  SceneObject& got = object(scene, "FreeCashReward", {0, 0, -0.6f}, &freeCash);
+  const LabelPair added = labelPair(scene, "FreeCashAdded", {0, 1.4f, 0}, s(en.coinsAdded), s(ar.coinsAdded), 1.0f,
+                                    kLabelCream, &got);
+  menu.addLabelPair(&added.english->object(), &added.arabic->object());
+  quad(object(scene, "FreeCashRewardCoin", {-1.6f, -0.6f, 0}, &got), art.coin, {1.4f, 1.4f, 1});
+  cash.cash = &label(scene, "FreeCashAmount", {0.6f, -0.6f, 0}, "0", 1.2f, kTitleGold, &got);
+  cash.popupGetReward = &got;
+
+  SceneObject& none = object(scene, "FreeCashNoVideo", {0, 0, -0.6f}, &freeCash);
+  const LabelPair noVideo = labelPair(scene, "FreeCashNoVideoText", {0, 0.6f, 0}, s(en.noVideo), s(ar.noVideo), 0.9f,
+                                      kLabelCream, &none);
+  menu.addLabelPair(&noVideo.english->object(), &noVideo.arabic->object());
+  cash.popupRewardNotAvailble = &none;
+
+  menuWidget(scene, menu, "FreeCashClose", {0, -4.6f, -0.7f}, {6, 1.9f, 1}, art.buttonRed, en.close, ar.close,
+             [&cash] { cash.btnClosePopup(); }, &freeCash);
+  freeCash.setActive(false);
+  popups.popupFreeCash = &freeCash;
 
   // ---- Cross-promotion and decorations (adverts and popups) --------------------------------
   // A pulsing icon of another game under the title, on a slowly turning ring; a tap opens its

@@ -9,4 +9,9 @@ const engine::AudioClip& menuTapSound() {
   return tap;
 }
 
+const engine::AudioClip& menuCoinsSound() {
+  static const engine::AudioClip coins = engine::coins("menu/coins", 7);
+  return coins;
+}
+
 }  // namespace scenes

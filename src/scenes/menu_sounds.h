@@ -7,5 +7,7 @@ namespace scenes {
 
 // The soft tap every menu press plays.
 const engine::AudioClip& menuTapSound();
+// The coins of a purchase in the shop.
+const engine::AudioClip& menuCoinsSound();
 
 }  // namespace scenes

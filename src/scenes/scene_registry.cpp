@@ -5,6 +5,7 @@
 #include "scenes/dev_bounce_scene.h"
 #include "scenes/front_end_scenes.h"
 #include "scenes/game_scene.h"
+#include "scenes/shop_scenes.h"
 
 namespace scenes {
 
@@ -26,6 +27,10 @@ void registerAllScenes(engine::SceneManager& manager) {
   manager.registerScene(scene::kConfig, buildConfigScene);
   manager.registerScene(scene::kGame, buildMatchScene);
   manager.registerScene(scene::kTournament, buildTournamentScene);
+  manager.registerScene(scene::kShop, buildShopMenuScene);
+  manager.registerScene(scene::kShopTeam, buildShopTeamScene);
+  manager.registerScene(scene::kShopFormation, buildShopFormationScene);
+  manager.registerScene(scene::kBuyCoinPack, buildCoinPackScene);
 }
 
 // The ad manager's scene with the consent question; it hands over to the splash.

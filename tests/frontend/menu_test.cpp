@@ -80,26 +80,12 @@ TEST_F(MenuTest, ModeButtonsSaveTheirKeysBeforeTheWait) {
   }
 }
 
-TEST_F(MenuTest, ButtonsForScreensNotThereYetLookUnavailableAndDoNothing) {
+TEST_F(MenuTest, ShopAndCoinButtonsAreLiveAndOpenTheirScreens) {
   load(scene::kMenu);
-  // The tournament's screen is part of the game: its button is live from the start.
-  EXPECT_FALSE(shown(std::string(names::kTournament) + "-Unavailable"));
-  for (std::string_view b : {names::kShop, names::kBuyCoins}) {
-    SCOPED_TRACE(std::string(b));
-    EXPECT_TRUE(shown(std::string(b) + "-Unavailable"));
-    tap(std::string(b));
-    EXPECT_EQ(taps(), 0);
-    EXPECT_TRUE(component<MenuController>("MenuController").canTap);
-  }
-  tap(std::string(names::kCoinStatus));
-  runSeconds(1.2);
-  EXPECT_EQ(sceneName(), scene::kMenu);
-  EXPECT_FALSE(store->hasKey(profile::kIsTournament));
+  // The tournament, shop and coin screens are all part of the game: their buttons are live.
+  for (std::string_view b : {names::kTournament, names::kShop, names::kBuyCoins})
+    EXPECT_FALSE(shown(std::string(b) + "-Unavailable")) << b;
   EXPECT_TRUE(errors.empty());
-
-  // Once the game has the scenes, the same buttons open them.
-  standIn(scene::kShop);
-  standIn(scene::kBuyCoinPack);
   for (std::string_view b : {names::kShop, names::kBuyCoins, names::kCoinStatus}) {
     SCOPED_TRACE(std::string(b));
     load(scene::kMenu);

@@ -1,0 +1,94 @@
+#include "shop/shop_controller.h"
+
+#include <string>
+
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene_manager.h"
+#include "frontend/button_names.h"
+#include "frontend/profile_keys.h"
+#include "frontend/profile_values.h"
+#include "frontend/scene_names.h"
+
+namespace {
+void setActiveIf(engine::SceneObject* o, bool active) {
+  if (o && o->activeSelf() != active) o->setActive(active);
+}
+}  // namespace
+
+bool ShopController::owned(const ShopItemProperties& item) const {
+  return profile::readInt(prefs(), profile::shopItemKey(item.itemIndex)) == 1;
+}
+
+void ShopController::awake() {
+  availableMoney = profile::readCount(prefs(), profile::kPlayerMoney);
+  for (engine::SceneObject* o : totalItemsForSale) {
+    if (!o) continue;
+    auto* item = o->getComponent<ShopItemProperties>();
+    if (item && owned(*item)) showOwned(*o, *item);
+  }
+  showBalance();
+}
+
+void ShopController::showOwned(engine::SceneObject& itemObject, ShopItemProperties& item) {
+  if (auto* r = itemObject.getComponent<engine::Renderer>()) r->color = kOwnedColor;
+  // Taps pass through an owned item: it can never be bought twice.
+  if (auto* box = itemObject.getComponent<engine::BoxCollider>()) box->setEnabled(false);
+  setActiveIf(item.ownedBadge, true);
+  setActiveIf(item.priceTag, false);
+  setActiveIf(item.tooDearShade, false);
+}
+
+void ShopController::showBalance() {
+  if (playerMoney) playerMoney->text = std::to_string(availableMoney);
+  for (engine::SceneObject* o : totalItemsForSale) {
+    auto* item = o ? o->getComponent<ShopItemProperties>() : nullptr;
+    if (!item || (item->ownedBadge && item->ownedBadge->activeSelf())) continue;
+    setActiveIf(item->tooDearShade, availableMoney < item->itemPrice);
+  }
+}
+
+engine::Task ShopController::pressButton(std::string_view name) {
+  for (std::string_view itemName : button::shop::kItems) {
+    if (name != itemName) continue;
+    auto* item = hitInfo.object ? hitInfo.object->getComponent<ShopItemProperties>() : nullptr;
+    if (!item) return {};
+    // A price of 0 or less would hand the item out (or add coins): such an item is not for sale.
+    if (item->itemPrice <= 0) {
+      engine::log::error("shop item " + std::to_string(item->itemIndex) + " has no valid price");
+      return {};
+    }
+    if (availableMoney < item->itemPrice) return {};
+    return purchase(*hitInfo.object, *item);
+  }
+  if (name == button::shop::kBack) return back();
+  return {};
+}
+
+engine::Task ShopController::purchase(engine::SceneObject& itemObject, ShopItemProperties& item) {
+  startTask(animateButton(&itemObject));
+  availableMoney -= item.itemPrice;
+  saveName = profile::shopItemKey(item.itemIndex);
+  engine::PreferenceStore& store = prefs();
+  // The coins and the item are saved together or not at all.
+  store.transaction([&] {
+    store.setInt(profile::kPlayerMoney, availableMoney);
+    store.setInt(saveName, 1);
+  });
+  playSfx(coinsCheckout);
+  showOwned(itemObject, item);
+  showBalance();
+  co_await engine::WaitSeconds{kReloadSeconds};
+  scenes().loadScene(scenes().activeSceneName());
+}
+
+engine::Task ShopController::back() {
+  startTask(animateButton(hitInfo.object));
+  co_await engine::WaitSeconds{kBackSeconds};
+  scenes().loadScene(scene::kShop);
+}
+
+void ShopController::afterTaps() {
+  if (input().keyWentDown(engine::Key::Escape)) scenes().loadScene(scene::kShop);
+}
