@@ -75,9 +75,9 @@ SceneObject& shopCard(engine::Scene& scene, ShopController& shop, int slot, int 
 
   // Too dear for the balance: the card dimmed, with a word on why.
   SceneObject& shade = object(scene, name + "-TooDear", {0, 0, -0.3f}, &content);
-  quad(object(scene, name + "-Dim", {0, 0, 0}, &shade), 0, {kCardWidth, kCardHeight, 1}, engine::Color{0, 0, 0, 0.5f});
-  const LabelPair dear = labelPair(scene, name + "-TooDearText", {0, -3.4f, -0.1f}, s(en.notEnoughCoins),
-                                   s(ar.notEnoughCoins), 0.7f, engine::Color::rgb(255, 120, 100), &shade);
+  quad(object(scene, name + "-Dim", {0, 0, 0}, &shade), art.panel, {kCardWidth, kCardHeight, 1}, engine::Color{0, 0, 0, 0.6f});
+  const LabelPair dear = labelPair(scene, name + "-TooDearText", {0, -3.95f, -0.1f}, s(en.notEnoughCoins),
+                                   s(ar.notEnoughCoins), 0.6f, engine::Color::rgb(255, 120, 100), &shade);
   shop.addLabelPair(&dear.english->object(), &dear.arabic->object());
   shade.setActive(false);
   item.tooDearShade = &shade;
