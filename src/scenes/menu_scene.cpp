@@ -199,13 +199,13 @@ void buildMenuScene(engine::Scene& scene) {
   cash.balance = menu.playerMoney;
 
   SceneObject& offer = object(scene, "FreeCashOffer", {0, 0, -0.6f}, &freeCash);
-  const LabelPair offerQuestion = labelPair(scene, "FreeCashQuestion", {0, 1.6f, 0}, s(en.freeCoinsQuestion),
+  const LabelPair offerQuestion = labelPair(scene, "FreeCashQuestion", {0, 2.0f, 0}, s(en.freeCoinsQuestion),
                                        s(ar.freeCoinsQuestion), 0.9f, kLabelCream, &offer);
   menu.addLabelPair(&offerQuestion.english->object(), &offerQuestion.arabic->object());
-  quad(object(scene, "FreeCashOfferCoin", {-1.6f, -0.3f, 0}, &offer), art.coin, {1.4f, 1.4f, 1});
-  label(scene, "FreeCashOfferAmount", {0.6f, -0.3f, 0}, "+" + std::to_string(kFreeCoinsReward), 1.1f, kTitleGold,
+  quad(object(scene, "FreeCashOfferCoin", {-1.6f, 0.3f, 0}, &offer), art.coin, {1.4f, 1.4f, 1});
+  label(scene, "FreeCashOfferAmount", {0.6f, 0.3f, 0}, "+" + std::to_string(kFreeCoinsReward), 1.1f, kTitleGold,
         &offer);
-  menuWidget(scene, menu, "FreeCashWatch", {0, -2.6f, -0.1f}, {6.4f, 2.2f, 1}, art.buttonGreen, en.watch, ar.watch,
+  menuWidget(scene, menu, "FreeCashWatch", {0, -1.9f, -0.1f}, {6.4f, 2.2f, 1}, art.buttonGreen, en.watch, ar.watch,
              [&cash] { cash.btnViewAdd(); }, &offer);
   cash.popupViewAddsConfirmation = &offer;
 
@@ -223,7 +223,7 @@ void buildMenuScene(engine::Scene& scene) {
   menu.addLabelPair(&noVideo.english->object(), &noVideo.arabic->object());
   cash.popupRewardNotAvailble = &none;
 
-  menuWidget(scene, menu, "FreeCashClose", {0, -4.6f, -0.7f}, {6, 1.9f, 1}, art.buttonRed, en.close, ar.close,
+  menuWidget(scene, menu, "FreeCashClose", {0, -4.5f, -0.7f}, {6, 1.9f, 1}, art.buttonRed, en.close, ar.close,
              [&cash] { cash.btnClosePopup(); }, &freeCash);
   freeCash.setActive(false);
   popups.popupFreeCash = &freeCash;
