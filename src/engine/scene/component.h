@@ -50,8 +50,9 @@ class Component {
   virtual void onEnable() {}
   virtual void onDisable() {}
   virtual void start() {}
-  virtual void update() {}
-  virtual void lateUpdate() {}
+  // The empty defaults note that the component has no such hook, so the scene stops calling it.
+  virtual void update() { hasUpdate_ = false; }
+  virtual void lateUpdate() { hasLateUpdate_ = false; }
   virtual void onDestroy() {}
   virtual void onCollisionEnter(const Collision& /*collision*/) {}
   virtual void onTriggerEnter(Collider& /*other*/) {}
@@ -99,6 +100,8 @@ class Component {
   bool awoken_ = false;
   bool started_ = false;
   bool enableNotified_ = false;  // onEnable was called and onDisable not since
+  bool hasUpdate_ = true;        // false once the default update ran: the frame skips it
+  bool hasLateUpdate_ = true;
 };
 
 // Base for components whose copy is a plain member-wise copy of their settings.

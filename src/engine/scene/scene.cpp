@@ -232,9 +232,13 @@ PhysicsWorld& Scene::physics() {
 }
 
 BodyId Scene::ensureBody(SceneObject& object) {
-  for (const PhysicsBinding& b : bindings_)
-    if (b.object == &object) return b.body;
   const RigidBody* rb = object.getComponent<RigidBody>();
+  for (PhysicsBinding& b : bindings_) {
+    if (b.object != &object) continue;
+    // A RigidBody added after a collider turns the static body into a moving one.
+    b.moving = b.moving || rb != nullptr;
+    return b.body;
+  }
   BodyDef def;
   def.type = rb ? (rb->isKinematic ? BodyType::Kinematic : BodyType::Dynamic) : BodyType::Static;
   const Vec3 p = object.position();
@@ -251,7 +255,8 @@ BodyId Scene::ensureBody(SceneObject& object) {
   def.enabled = object.activeInHierarchy();
   def.user = object.id();
   const BodyId body = physics().createBody(def);
-  bindings_.push_back({&object, body, object.transformVersion()});
+  bindings_.push_back({&object, body, object.transformVersion(), rb != nullptr, physics_->position(body),
+                       physics_->angle(body)});
   return body;
 }
 
@@ -271,16 +276,25 @@ void Scene::fixedStep(float dt) {
     if (b.object->transformVersion() == b.syncedVersion) continue;
     physics_->setTransform(b.body, b.object->position().xy(), b.object->eulerAngles().z * kDegToRad);
     b.syncedVersion = b.object->transformVersion();
+    b.syncedPosition = physics_->position(b.body);
+    b.syncedAngle = physics_->angle(b.body);
   }
   physics_->step(dt);
   for (PhysicsBinding& b : bindings_) {
-    SceneObject& o = *b.object;
-    if (!o.activeInHierarchy() || !o.getComponent<RigidBody>()) continue;
+    if (!b.moving) continue;
     const Vec2 p = physics_->position(b.body);
+    const float angle = physics_->angle(b.body);
+    // A body at rest is left alone: writing its object's transform would read as a teleport to
+    // anything watching the version, and costs a transform walk for nothing.
+    if (p == b.syncedPosition && angle == b.syncedAngle) continue;
+    SceneObject& o = *b.object;
+    if (!o.activeInHierarchy()) continue;
     const Vec3 e = o.eulerAngles();
     o.setPosition({p.x, p.y, o.position().z});
-    o.setEulerAngles({e.x, e.y, physics_->angle(b.body) * kRadToDeg});
+    o.setEulerAngles({e.x, e.y, angle * kRadToDeg});
     b.syncedVersion = o.transformVersion();
+    b.syncedPosition = p;
+    b.syncedAngle = angle;
   }
   dispatchPhysicsEvents();
 }
@@ -324,10 +338,14 @@ void Scene::forEachRunningComponent(Fn&& fn) {
   const size_t count = live_.size();
   for (size_t i = 0; i < count && i < live_.size(); ++i) {
     SceneObject* o = live_[i];
-    // Index loop: a hook may add components to its own object.
+    if (o->components().empty() || !o->activeInHierarchy()) continue;
+    // Index loop: a hook may add components to its own object. Only a hook can deactivate the
+    // object, so its state is read again after each call.
     for (size_t k = 0; k < o->components().size(); ++k) {
       Component& c = *o->components()[k];
-      if (c.enabled_ && o->activeInHierarchy()) fn(c);
+      if (!c.enabled_) continue;
+      fn(c);
+      if (!o->activeInHierarchy()) break;
     }
   }
 }
@@ -340,13 +358,13 @@ void Scene::startAndUpdate() {
     c.start();
   });
   forEachRunningComponent([](Component& c) {
-    if (c.started_) c.update();
+    if (c.started_ && c.hasUpdate_) c.update();
   });
 }
 
 void Scene::lateUpdate() {
   forEachRunningComponent([](Component& c) {
-    if (c.started_) c.lateUpdate();
+    if (c.started_ && c.hasLateUpdate_) c.lateUpdate();
   });
 }
 

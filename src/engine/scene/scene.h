@@ -91,6 +91,9 @@ class Scene {
     SceneObject* object;
     BodyId body;
     uint64_t syncedVersion;
+    bool moving;  // the object has a RigidBody: the body's pose is copied back after each step
+    Vec2 syncedPosition;  // the body's pose when the object's transform was last matched to it
+    float syncedAngle;
   };
   struct PendingDestroy {
     SceneObject* object;
