@@ -78,7 +78,7 @@ class Component {
 
  protected:
   // Copies the settings only; the copy belongs to no object until attached.
-  Component(const Component& other) : enabled_(other.enabled_) {}
+  Component(const Component& other) : enabled_(other.enabled_), exactType_(other.exactType_) {}
 
  public:
 
@@ -102,7 +102,13 @@ class Component {
   bool enableNotified_ = false;  // onEnable was called and onDisable not since
   bool hasUpdate_ = true;        // false once the default update ran: the frame skips it
   bool hasLateUpdate_ = true;
+  // The concrete type it was made as (see SceneObject::getComponent); null if unknown.
+  const void* exactType_ = nullptr;
 };
+
+// One address per component type, which names the type without RTTI's string compares.
+template <class T>
+inline constexpr char kComponentTypeKey = 0;
 
 // Base for components whose copy is a plain member-wise copy of their settings.
 template <class Derived>

@@ -35,6 +35,8 @@ SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
 
 void Scene::adoptObject(std::unique_ptr<SceneObject> object) {
   object->scene_ = this;
+  // It may come with components that never started in the scene it left.
+  startsDue_ = true;
   live_.push_back(object.get());
   byId_[object->id()] = object.get();
   owned_.push_back(std::move(object));
@@ -84,6 +86,7 @@ SceneObject& Scene::instantiate(const SceneObject& original, Vec3 position, Vec3
 }
 
 void Scene::wakeComponent(Component& c) {
+  startsDue_ = startsDue_ || !c.started_;
   if (!c.awoken_) {
     c.awoken_ = true;
     c.awake();
@@ -331,19 +334,24 @@ void Scene::dispatchPhysicsEvents() {
   }
 }
 
-// Calls `fn` on every enabled component of every active object that existed when the pass
-// began, in creation order. Objects made during the pass wait for the next frame.
-template <class Fn>
-void Scene::forEachRunningComponent(Fn&& fn) {
+// Calls `fn` on every enabled component that `wants` it, of every active object that existed
+// when the pass began, in creation order. Objects made during the pass wait for the next frame.
+// Most objects of a screen (labels, pictures) have no hook to run, and are passed over without
+// walking their parent chain.
+template <class Wants, class Fn>
+void Scene::forEachRunningComponent(Wants&& wants, Fn&& fn) {
   const size_t count = live_.size();
   for (size_t i = 0; i < count && i < live_.size(); ++i) {
     SceneObject* o = live_[i];
-    if (o->components().empty() || !o->activeInHierarchy()) continue;
+    const auto& components = o->components();
+    const bool any = std::any_of(components.begin(), components.end(),
+                                 [&](const auto& c) { return c->enabled_ && wants(*c); });
+    if (!any || !o->activeInHierarchy()) continue;
     // Index loop: a hook may add components to its own object. Only a hook can deactivate the
     // object, so its state is read again after each call.
     for (size_t k = 0; k < o->components().size(); ++k) {
       Component& c = *o->components()[k];
-      if (!c.enabled_) continue;
+      if (!c.enabled_ || !wants(c)) continue;
       fn(c);
       if (!o->activeInHierarchy()) break;
     }
@@ -351,21 +359,23 @@ void Scene::forEachRunningComponent(Fn&& fn) {
 }
 
 void Scene::startAndUpdate() {
-  // Every start due this frame runs before the first update.
-  forEachRunningComponent([](Component& c) {
-    if (c.started_) return;
-    c.started_ = true;
-    c.start();
-  });
-  forEachRunningComponent([](Component& c) {
-    if (c.started_ && c.hasUpdate_) c.update();
-  });
+  // Every start due this frame runs before the first update. Only a component that woke since
+  // the last pass can be due.
+  if (startsDue_) {
+    startsDue_ = false;
+    forEachRunningComponent([](const Component& c) { return !c.started_; },
+                            [](Component& c) {
+                              c.started_ = true;
+                              c.start();
+                            });
+  }
+  forEachRunningComponent([](const Component& c) { return c.started_ && c.hasUpdate_; },
+                          [](Component& c) { c.update(); });
 }
 
 void Scene::lateUpdate() {
-  forEachRunningComponent([](Component& c) {
-    if (c.started_ && c.hasLateUpdate_) c.lateUpdate();
-  });
+  forEachRunningComponent([](const Component& c) { return c.started_ && c.hasLateUpdate_; },
+                          [](Component& c) { c.lateUpdate(); });
 }
 
 }  // namespace engine

@@ -80,8 +80,8 @@ class Scene {
   std::unique_ptr<SceneObject> releaseObject(SceneObject& object);
 
  private:
-  template <class Fn>
-  void forEachRunningComponent(Fn&& fn);
+  template <class Wants, class Fn>
+  void forEachRunningComponent(Wants&& wants, Fn&& fn);
   void destroyNow(SceneObject& object);
   SceneObject* objectById(uint64_t id) const;
   void dispatchPhysicsEvents();
@@ -104,6 +104,7 @@ class Scene {
   std::string name_;
   Camera camera_;
   bool open_ = false;
+  bool startsDue_ = false;  // a component woke since the last start pass and may need its start
   std::vector<std::unique_ptr<SceneObject>> owned_;
   std::vector<SceneObject*> live_;
   std::unordered_map<uint64_t, SceneObject*> byId_;

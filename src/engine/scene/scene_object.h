@@ -76,19 +76,22 @@ class SceneObject {
   template <class T, class... Args>
   T& addComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    owned->exactType_ = &kComponentTypeKey<T>;
     T& ref = *owned;
     attach(std::move(owned));
     return ref;
   }
   template <class T>
   T* getComponent() const {
+    // Frame code looks components up all the time. The type a component was made as is known,
+    // so an exact match costs one compare; only a base-class look-up (or a component of unknown
+    // make) needs a dynamic_cast. A final type can only match exactly.
     for (const auto& c : components_) {
-      // A final type can only be itself, so the exact type check settles it and spares the
-      // hierarchy walk of a dynamic_cast on every miss.
-      if constexpr (std::is_final_v<T>) {
-        if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
-      } else if (auto* t = dynamic_cast<T*>(c.get())) {
-        return t;
+      if (c->exactType_ == &kComponentTypeKey<T>) return static_cast<T*>(c.get());
+      if constexpr (!std::is_final_v<T>) {
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      } else if (c->exactType_ == nullptr && typeid(*c) == typeid(T)) {
+        return static_cast<T*>(c.get());
       }
     }
     return nullptr;
