@@ -292,9 +292,17 @@ void Scene::fixedStep(float dt) {
     if (p == b.syncedPosition && angle == b.syncedAngle) continue;
     SceneObject& o = *b.object;
     if (!o.activeInHierarchy()) continue;
-    const Vec3 e = o.eulerAngles();
-    o.setPosition({p.x, p.y, o.position().z});
-    o.setEulerAngles({e.x, e.y, angle * kRadToDeg});
+    if (!o.parent_ && o.localEuler_.x == 0 && o.localEuler_.y == 0) {
+      // A top-level object turned only about z (every piece): its local values are its world
+      // values, so the pose is written straight in, without the rotation round trip.
+      o.localPosition_ = {p.x, p.y, o.localPosition_.z};
+      o.localEuler_ = {0, 0, angle * kRadToDeg};
+      o.touchTransform();
+    } else {
+      const Vec3 e = o.eulerAngles();
+      o.setPosition({p.x, p.y, o.position().z});
+      o.setEulerAngles({e.x, e.y, angle * kRadToDeg});
+    }
     b.syncedVersion = o.transformVersion();
     b.syncedPosition = p;
     b.syncedAngle = angle;
@@ -336,13 +344,14 @@ void Scene::dispatchPhysicsEvents() {
 
 // Calls `fn` on every enabled component that `wants` it, of every active object that existed
 // when the pass began, in creation order. Objects made during the pass wait for the next frame.
-// Most objects of a screen (labels, pictures) have no hook to run, and are passed over without
-// walking their parent chain.
-template <class Wants, class Fn>
-void Scene::forEachRunningComponent(Wants&& wants, Fn&& fn) {
+// Most objects of a screen (labels, pictures) have no hook to run: `hasHook` tells whether the
+// object may have one, and the others are passed over without walking their parent chain.
+template <class HasHook, class Wants, class Fn>
+void Scene::forEachRunningComponent(HasHook&& hasHook, Wants&& wants, Fn&& fn) {
   const size_t count = live_.size();
   for (size_t i = 0; i < count && i < live_.size(); ++i) {
     SceneObject* o = live_[i];
+    if (!hasHook(*o)) continue;
     const auto& components = o->components();
     const bool any = std::any_of(components.begin(), components.end(),
                                  [&](const auto& c) { return c->enabled_ && wants(*c); });
@@ -363,19 +372,22 @@ void Scene::startAndUpdate() {
   // the last pass can be due.
   if (startsDue_) {
     startsDue_ = false;
-    forEachRunningComponent([](const Component& c) { return !c.started_; },
+    forEachRunningComponent([](const SceneObject& o) { return !o.components().empty(); },
+                            [](const Component& c) { return !c.started_; },
                             [](Component& c) {
                               c.started_ = true;
                               c.start();
                             });
   }
-  forEachRunningComponent([](const Component& c) { return c.started_ && c.hasUpdate_; },
+  forEachRunningComponent([](SceneObject& o) { return o.mayHaveHook(&Component::hasUpdate_, o.mayUpdate_); },
+                          [](const Component& c) { return c.started_ && c.hasUpdate_; },
                           [](Component& c) { c.update(); });
 }
 
 void Scene::lateUpdate() {
-  forEachRunningComponent([](const Component& c) { return c.started_ && c.hasLateUpdate_; },
-                          [](Component& c) { c.lateUpdate(); });
+  forEachRunningComponent(
+      [](SceneObject& o) { return o.mayHaveHook(&Component::hasLateUpdate_, o.mayLateUpdate_); },
+      [](const Component& c) { return c.started_ && c.hasLateUpdate_; }, [](Component& c) { c.lateUpdate(); });
 }
 
 }  // namespace engine

@@ -80,8 +80,8 @@ class Scene {
   std::unique_ptr<SceneObject> releaseObject(SceneObject& object);
 
  private:
-  template <class Wants, class Fn>
-  void forEachRunningComponent(Wants&& wants, Fn&& fn);
+  template <class HasHook, class Wants, class Fn>
+  void forEachRunningComponent(HasHook&& hasHook, Wants&& wants, Fn&& fn);
   void destroyNow(SceneObject& object);
   SceneObject* objectById(uint64_t id) const;
   void dispatchPhysicsEvents();
