@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/ads_manager.h"
+#include "ads/desktop_networks.h"
 #include "engine/core/asset_cache.h"
 #include "engine/core/frame_stats.h"
 #include "engine/core/log.h"
@@ -22,11 +24,13 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/runtime.h"
 #include "frontend/profile_keys.h"
+#include "frontend/scene_names.h"
 #include "frontend/profile_values.h"
 #include "play/autoplay.h"
 #include "scenes/game_art.h"
 #include "scenes/game_scene.h"
 #include "scenes/scene_registry.h"
+#include "tournament/tournament_autopilot.h"
 
 #ifndef CARROM_VERSION
 #define CARROM_VERSION "0.0.0"
@@ -46,9 +50,13 @@ constexpr const char* kUsage =
     "  --frames N         stop after N frames\n"
     "  --seed S           seed of the random generator (default 1)\n"
     "  --screenshot FILE  write the last drawn frame as PNG\n"
-    "  --autoplay         the computer plays side 1 too, through the same controls\n"
+    "  --autoplay         the computer plays side 1 too, through the same controls; started\n"
+    "                     with --scene Tournament-c# it plays the whole tournament by taps\n"
     "  --matches N        with --headless --autoplay: play N matches, print one line each, exit\n"
     "  --log-level L      info, warning (default), error or off\n"
+    "  --ads MODE         how the desktop's test adverts behave: fill (the default in a window),\n"
+    "                     no-fill (the default headless), fail, slow or skip (rewarded videos\n"
+    "                     end early and pay nothing); no advert ever uses the network\n"
     "  --stats            at exit, print frame times (median, 99th percentile, worst),\n"
     "                     frames drawn and skipped, and peak memory\n"
     "  --help             show this text\n"
@@ -61,10 +69,13 @@ struct Options {
   bool headless = false;
   bool autoplay = false;
   bool stats = false;
+  // With autoplay from the tournament screen: the program also presses on from match to match.
+  bool autoplayTournament() const { return autoplay && scene && *scene == scene::kTournament; }
   std::optional<int> matches;
   std::optional<long long> frames;
   unsigned long long seed = 1;
   engine::LogLevel logLevel = engine::LogLevel::Warning;
+  std::optional<ads::DesktopBehaviour> ads;
 };
 
 // `text` with every control character written as an escape (\n, \t, \x1b...), so that a
@@ -150,6 +161,12 @@ Options parseOptions(int argc, char** argv) {
       const std::string_view v = value();
       if (!engine::log::parseLevel(v, o.logLevel))
         fail("--log-level needs info, warning, error or off, got '" + std::string(v) + "'");
+    } else if (a == "--ads") {
+      const std::string_view v = value();
+      ads::DesktopBehaviour b{};
+      if (!ads::parseDesktopBehaviour(v, b))
+        fail("--ads needs fill, no-fill, fail, slow or skip, got '" + std::string(v) + "'");
+      o.ads = b;
     } else {
       fail("unknown option '" + std::string(a) + "'");
     }
@@ -181,10 +198,14 @@ double secondsSince(SteadyClock::time_point t) {
 
 int runHeadless(engine::Runtime& runtime, const Options& options, engine::FrameStats& stats) {
   engine::HeadlessRunner runner(runtime);
+  TournamentAutopilot pilot;
   while (!runtime.device.quitRequested()) {
     if (options.frames && static_cast<long long>(runner.framesRun()) >= *options.frames) break;
     const auto begun = SteadyClock::now();
-    if (options.autoplay) Autoplay::ensureIn(runtime);
+    if (options.autoplay) {
+      Autoplay::ensureIn(runtime);
+      if (options.autoplayTournament()) pilot.beforeFrame(runtime);
+    }
     runner.runFrame();
     stats.record(secondsSince(begun), false);
   }
@@ -231,6 +252,7 @@ int runWindow(engine::Runtime& runtime, const Options& options, engine::FrameSta
   } const detach{runtime.device};
 
   engine::DrawList list;
+  TournamentAutopilot pilot;
   long long frames = 0;
   auto last = std::chrono::steady_clock::now();
   while (!runtime.device.quitRequested()) {
@@ -240,7 +262,10 @@ int runWindow(engine::Runtime& runtime, const Options& options, engine::FrameSta
     const auto now = std::chrono::steady_clock::now();
     const float delta = std::chrono::duration<float>(now - last).count();
     last = now;
-    if (options.autoplay) Autoplay::ensureIn(runtime);
+    if (options.autoplay) {
+      Autoplay::ensureIn(runtime);
+      if (options.autoplayTournament()) pilot.beforeFrame(runtime);
+    }
     runtime.runFrame(delta);
     engine::Scene* scene = runtime.scenes().activeScene();
     if (!scene) break;
@@ -328,6 +353,11 @@ int main(int argc, char** argv) {
     if (options.stats) std::fputs(engine::FrameStats{}.report().c_str(), stdout);
     return 0;
   }
+
+  // The desktop's advertising networks; gone before the runtime (declared after it).
+  ads::DesktopAdNetworks desktopAds(
+      runtime, options.ads.value_or(options.headless ? ads::DesktopBehaviour::NoFill : ads::DesktopBehaviour::Fill));
+  AdsManager::installedNetworks = desktopAds.all();
 
   runtime.scenes().loadNow(first);
   logStartupStage("first scene built");

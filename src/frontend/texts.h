@@ -26,6 +26,12 @@ struct TextTable {
   std::string_view paused, resume, restart, menu, hintSlide, hintShoot, hintPull;
   // Splash.
   std::string_view title, subtitle;
+  // Adverts and popups.
+  std::string_view consentTitle, consentLine1, consentLine2, consentAccept, consentReject, privacyPolicy, ok,
+      rateTitle, rateLater, morePromo;
+  // Tournament screen.
+  std::string_view quarterFinals, semiFinals, final, champion, prize, captionStart, captionContinue, captionExit,
+      captionFinish, captionOhNo, leaveTournament, stageQuarterFinal, stageSemiFinal, stageFinal, stageWon, stageOut;
 };
 
 extern const TextTable kEnglishTexts;
