@@ -6,8 +6,9 @@
 // clock running, a pocketing in progress, a whole turn cycle) once the scene is built, counted by
 // the global operator new of this file.
 //
-// Run: bench_match  (the frame medians, the ratio of the match frame to the bare step and the
-// allocation counts are printed as counters)
+// Run: bench_match  (the frame medians, the ratio of the match frame to the bare step — target
+// ≤ 1.15 — and the allocation counts are printed as counters). The bare world runs the same
+// Box2D library in the same process, so it too goes without the library's profile timers.
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
 
