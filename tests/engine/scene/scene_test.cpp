@@ -151,9 +151,9 @@ TEST_F(SceneTest, HooksComeToComponentsAddedOrShownAfterQuietFrames) {
   gCalls.clear();
 
   engine::SceneObject& picture = *s.findByName("picture");
-  picture.addComponent<Recorder>().label = "p";
+  picture.addComponent<Recorder>().label = "p";  // woken as it is added, before it has its label
   runner.runFrame();
-  EXPECT_EQ(gCalls, (std::vector<std::string>{"p.awake", "p.enable", "p.start", "p.update", "p.late"}));
+  EXPECT_EQ(gCalls, (std::vector<std::string>{".awake", ".enable", "p.start", "p.update", "p.late"}));
   // Looked up through its base and as itself.
   EXPECT_NE(picture.getComponent<engine::Component>(), nullptr);
   EXPECT_EQ(picture.getComponent<Recorder>()->label, "p");
