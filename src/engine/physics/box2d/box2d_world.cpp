@@ -10,8 +10,9 @@
 // was a third of a headless match's time. The library calls its timer through the dynamic symbol
 // table, so these definitions in the program take the place of the library's own: the profile
 // reads zero and nothing else changes (no Box2D decision depends on the clock).
-// (ELF and Mach-O platforms; elsewhere the library keeps its timer.)
-#if defined(__linux__) || defined(__APPLE__)
+// (Linux and Android, where the program's symbols come first; elsewhere the library keeps its
+// timer.)
+#if defined(__linux__)
 b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
 void b2Timer::Reset() {}
 float b2Timer::GetMilliseconds() const { return 0.0f; }
