@@ -31,6 +31,7 @@ BoardCopy BoardCopy::fromScene(engine::Scene& scene) {
     if (circle == nullptr || body == nullptr || !circle->enabled() || body->isKinematic) continue;
     Piece p;
     p.position = o->position().xy();
+    p.objectId = o->id();
     p.radius = circle->worldRadius();
     p.mass = body->mass;
     p.restitution = circle->restitution;
@@ -44,7 +45,12 @@ BoardCopy BoardCopy::fromScene(engine::Scene& scene) {
     }
     board.pieces.push_back(p);
   }
-  if (engine::SceneObject* s = scene.findWithTag("Player")) {
+  // The striker is hidden while side 1 places it: it is found through the match state then.
+  engine::SceneObject* s = scene.findWithTag("Player");
+  if (s == nullptr)
+    if (engine::SceneObject* gc = scene.findWithTag("GameController"))
+      if (const auto* manager = gc->getComponent<GlobalGameManager>()) s = manager->Striker;
+  if (s != nullptr) {
     board.striker.position = s->position().xy();
     if (const auto* circle = s->getComponent<engine::CircleCollider>()) {
       board.striker.radius = circle->worldRadius();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "play/striker_physics.h"
 
 namespace engine {
 class Scene;
@@ -26,16 +27,17 @@ struct BoardCopy {
     int points = 0;
     bool isQueen = false;
     bool coversQueen = false;
+    uint64_t objectId = 0;       // the scene object it was copied from
   };
   struct Striker {
     engine::Vec2 position;
     float radius = 0.54f;
-    float mass = 3.2f;
-    float angularDrag = 0.5f;
-    float restitution = 0.9f;
-    float friction = 0.05f;
-    float surfaceFriction = 0;
-    float spinFriction = 0;      // radians/s²
+    float mass = StrikerPhysics::kMass;
+    float angularDrag = StrikerPhysics::kAngularDrag;
+    float restitution = StrikerPhysics::kRestitution;
+    float friction = StrikerPhysics::kFriction;
+    float surfaceFriction = StrikerPhysics::kSurfaceFriction;
+    float spinFriction = StrikerPhysics::kSpinFriction * engine::kDegToRad;  // radians/s²
   };
   struct Rail {
     engine::Vec2 center;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -48,6 +49,26 @@ void sideRailFaces(const BoardCopy& board, float& left, float& right) {
     if (r.center.x < 0) left = r.center.x + r.halfExtents.x;
     else right = r.center.x - r.halfExtents.x;
   }
+}
+
+// Plays the shots out on the copy, spread over a few threads. Each result depends on its shot
+// alone and lands in its own slot, so the answer is the same whatever the number of threads.
+struct Job {
+  Vec2 from;
+  Vec2 impulse;
+};
+std::vector<ShotOutcome> playAll(const ShotSimulator& sim, const std::vector<Job>& jobs) {
+  std::vector<ShotOutcome> out(jobs.size());
+  const unsigned threads =
+      std::min<unsigned>(ShotPlanner::kThreads, std::max<unsigned>(1, static_cast<unsigned>(jobs.size() / 4)));
+  auto work = [&](unsigned first) {
+    for (size_t i = first; i < jobs.size(); i += threads) out[i] = sim.play(jobs[i].from, jobs[i].impulse);
+  };
+  std::vector<std::thread> helpers;
+  for (unsigned k = 1; k < threads; ++k) helpers.emplace_back(work, k);
+  work(0);
+  for (std::thread& t : helpers) t.join();
+  return out;
 }
 
 }  // namespace
@@ -119,7 +140,7 @@ float ShotPlanner::scoreOutcome(const BoardCopy& board, const ShotOutcome& o, in
     for (size_t i = 0; i < board.pieces.size(); ++i) {
       for (const BoardCopy::Pocket& k : board.pockets) {
         if (len(sub(o.restPositions[i], k.center)) < 1.8f) {
-          score -= 2.0f + static_cast<float>(board.pieces[i].points) / 10.0f;
+          score -= 0.5f + static_cast<float>(board.pieces[i].points) / 20.0f;
           break;
         }
       }
@@ -213,8 +234,11 @@ PlannedShot ShotPlanner::plan(const BoardCopy& board, const ShooterSide& side, O
       const Vec2 S{x, side.baselineY};
       for (size_t t = 0; t < board.pieces.size(); ++t) {
         const Vec2 T = board.pieces[t].position;
-        if (!pathClear(board, S, T, rS, static_cast<int>(t))) continue;
-        chosen.push_back({x, unit(sub(T, S)), static_cast<int>(t), -1, false, -len(sub(T, S))});
+        const Vec2 d = unit(sub(T, S));
+        // Where the striker's centre is when it meets the piece: the way there must be free.
+        const Vec2 meet = sub(T, scale(d, board.pieces[t].radius + rS));
+        if (!pathClear(board, S, meet, rS, static_cast<int>(t))) continue;
+        chosen.push_back({x, d, static_cast<int>(t), -1, false, -len(sub(T, S))});
       }
     }
     std::stable_sort(chosen.begin(), chosen.end(),
@@ -222,8 +246,12 @@ PlannedShot ShotPlanner::plan(const BoardCopy& board, const ShooterSide& side, O
     if (static_cast<int>(chosen.size()) > settings.simulatedCandidates) chosen.resize(settings.simulatedCandidates);
   }
   if (chosen.empty()) {
-    // Not even that: up the board from the first point, hard.
-    chosen.push_back({points.front(), {0, side.baselineY > 0 ? -1.0f : 1.0f}, -1, -1, false, 0});
+    // Not even that: at the middle of the pieces from the first point, hard.
+    Vec2 middle{0, 0};
+    for (const BoardCopy::Piece& p : board.pieces) middle = add(middle, scale(p.position, 1.0f / board.pieces.size()));
+    Vec2 d = unit(sub(middle, {points.front(), side.baselineY}));
+    if (board.pieces.empty() || len(d) == 0) d = {0, side.baselineY > 0 ? -1.0f : 1.0f};
+    chosen.push_back({points.front(), d, -1, -1, false, 0});
   }
 
   struct Tried {
@@ -233,14 +261,19 @@ PlannedShot ShotPlanner::plan(const BoardCopy& board, const ShooterSide& side, O
     ShotOutcome outcome;
   };
   std::vector<Tried> tried;
-  int simulations = 0;
+  std::vector<Job> jobs;
   for (const Candidate& c : chosen) {
     for (float s : settings.strengths) {
       const float impulse = std::clamp(side.fullImpulse * s, side.leastImpulse, side.fullImpulse);
-      ShotOutcome o = sim.play({c.x, side.baselineY}, scale(c.direction, impulse));
-      ++simulations;
-      tried.push_back({c, impulse, scoreOutcome(board, o, c.target), std::move(o)});
+      tried.push_back({c, impulse, 0, {}});
+      jobs.push_back({{c.x, side.baselineY}, scale(c.direction, impulse)});
     }
+  }
+  std::vector<ShotOutcome> outcomes = playAll(sim, jobs);
+  int simulations = static_cast<int>(jobs.size());
+  for (size_t i = 0; i < tried.size(); ++i) {
+    tried[i].score = scoreOutcome(board, outcomes[i], tried[i].c.target);
+    tried[i].outcome = std::move(outcomes[i]);
   }
   std::stable_sort(tried.begin(), tried.end(), [](const Tried& a, const Tried& b) { return a.score > b.score; });
   // A steady hand still errs: the best few are played again a little off either side, and the
@@ -249,14 +282,16 @@ PlannedShot ShotPlanner::plan(const BoardCopy& board, const ShooterSide& side, O
   if (settings.refineSteps > 0 && settings.aimNoiseDegrees > 0) {
     float bestMean = -1e9f;
     const size_t count = std::min<size_t>(static_cast<size_t>(settings.refineSteps), tried.size());
+    std::vector<Job> again;
+    for (size_t i = 0; i < count; ++i)
+      for (float sign : {-1.0f, 1.0f})
+        again.push_back({{tried[i].c.x, side.baselineY},
+                         scale(rotate(tried[i].c.direction, sign * settings.aimNoiseDegrees), tried[i].impulse)});
+    const std::vector<ShotOutcome> off = playAll(sim, again);
+    simulations += static_cast<int>(again.size());
     for (size_t i = 0; i < count; ++i) {
-      float total = tried[i].score;
-      for (float sign : {-1.0f, 1.0f}) {
-        const Vec2 d = rotate(tried[i].c.direction, sign * settings.aimNoiseDegrees);
-        const ShotOutcome o = sim.play({tried[i].c.x, side.baselineY}, scale(d, tried[i].impulse));
-        ++simulations;
-        total += scoreOutcome(board, o, tried[i].c.target);
-      }
+      const float total = tried[i].score + scoreOutcome(board, off[2 * i], tried[i].c.target) +
+                          scoreOutcome(board, off[2 * i + 1], tried[i].c.target);
       if (total / 3 > bestMean) bestMean = total / 3, pick = i;
     }
   }

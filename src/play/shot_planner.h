@@ -53,6 +53,8 @@ struct LevelSettings {
 
 class ShotPlanner {
  public:
+  // Threads a plan plays its shots out on (the results do not depend on it).
+  static constexpr unsigned kThreads = 4;
   static PlannedShot plan(const BoardCopy& board, const ShooterSide& side, OpponentLevel level);
   // The planned shot as played by the level's hand: aim turned by aimNormal standard deviations,
   // strength scaled by strengthNormal ones (two standard normal numbers from the match's
