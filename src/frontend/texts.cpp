@@ -64,6 +64,8 @@ const TextTable kEnglishTexts = {
     .hintPull = "Press on the striker, pull back and let go",
     .title = "CARROM",
     .subtitle = "CLUB",
+    // Opponent levels.
+    .levelCaption = "LEVEL",
 };
 
 const TextTable kArabicTexts = {
@@ -130,4 +132,6 @@ const TextTable kArabicTexts = {
     .hintPull = "اضغط على الضارب واسحب ثم اترك",
     .title = "كيرم",
     .subtitle = "نادي",
+    // Opponent levels.
+    .levelCaption = "المستوى",
 };

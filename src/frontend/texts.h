@@ -26,6 +26,8 @@ struct TextTable {
   std::string_view paused, resume, restart, menu, hintSlide, hintShoot, hintPull;
   // Splash.
   std::string_view title, subtitle;
+  // Opponent levels.
+  std::string_view levelCaption;  // the configuration screen's level selector
 };
 
 extern const TextTable kEnglishTexts;
