@@ -146,9 +146,9 @@ bool clearPoint(const Position& pos, float x) {
   return true;
 }
 
-double threadCpuMs() {
+double processCpuMs() {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
@@ -272,9 +272,9 @@ void boardSet(const std::vector<Position>& positions) {
       const OpponentLevel level = tally == &medium ? OpponentLevel::Medium : OpponentLevel::Hard;
       b.set(pos);
       const BoardCopy copy = BoardCopy::fromScene(b.scene());
-      const double t0 = threadCpuMs();
+      const double t0 = processCpuMs();
       const PlannedShot plan = ShotPlanner::plan(copy, side, level);
-      const double ms = threadCpuMs() - t0;
+      const double ms = processCpuMs() - t0;
       tally->cpuTotal += ms;
       tally->cpuMax = std::max(tally->cpuMax, ms);
       tally->simulations += plan.simulations;
