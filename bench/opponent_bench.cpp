@@ -6,6 +6,7 @@
 //   bench_opponent --make-positions N FILE   writes N positions reached by random play
 //   bench_opponent --head-to-head M      also M seeded matches per pairing, without a match clock
 //   bench_opponent --frames              frame times while Hard thinks, at the real frame rate
+//   bench_opponent --hard-speed N        N headless Hard against Hard matches: times real time
 //
 // Board set: each position is set on the real board, the shooter takes one shot from the
 // computer's baseline, and the pieces that drop are counted. "random" is a full-strength shot
@@ -369,12 +370,13 @@ void frameTimes() {
   double worst = 0, total = 0;
   int frames = 0, over = 0;
   const int shotsBefore = OpponentAI::shotsFired;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
   while (std::chrono::steady_clock::now() < end && OpponentAI::shotsFired - shotsBefore < 4) {
     const auto t0 = std::chrono::steady_clock::now();
     runner.runFrame();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    if (GlobalGameManager::opponentsTurn) {
+    // Thinking: from the turn noticed until the shot is given.
+    if (GlobalGameManager::opponentsTurn && !OpponentAI::opponentCanShoot && !GlobalGameManager::shootHappened) {
       worst = std::max(worst, ms);
       total += ms;
       ++frames;
@@ -382,9 +384,24 @@ void frameTimes() {
     }
     std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
   }
-  std::printf("\nFrames on the computer's (hard) turns at 60 frames/s: %d frames, %d computer shots, mean %.2f ms, "
+  std::printf("\nFrames while the computer (hard) thinks, at 60 frames/s: %d frames, %d computer shots, mean %.2f ms, "
               "longest %.2f ms, %d over 4 ms (target: none over 4 ms)\n",
               frames, OpponentAI::shotsFired - shotsBefore, frames ? total / frames : 0.0, worst, over);
+}
+
+// Whole headless matches of Hard against Hard with the 3-minute clock: game time over real time.
+void hardSpeed(int matches) {
+  Autoplay::Options options;
+  options.sideOneLevel = OpponentLevel::Hard;
+  options.sideTwoLevel = OpponentLevel::Hard;
+  options.checkEveryFrame = false;
+  double game = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < matches; ++i)
+    game += Autoplay::playMatch(scenes::registerAllScenes, 3000 + static_cast<uint64_t>(i), options).gameSeconds;
+  const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("\nHard against Hard, %d headless 3-minute matches: %.0f game s in %.1f s, %.0fx real time "
+              "(target: at least 200x)\n", matches, game, real, game / real);
 }
 
 }  // namespace
@@ -398,6 +415,10 @@ int main(int argc, char** argv) {
     if (a == "--positions" && i + 1 < argc) positionsFile = argv[++i];
     else if (a == "--head-to-head" && i + 1 < argc) headMatches = std::atoi(argv[++i]);
     else if (a == "--frames") frames = true;
+    else if (a == "--hard-speed" && i + 1 < argc) {
+      hardSpeed(std::atoi(argv[++i]));
+      return 0;
+    }
     else if (a == "--make-positions" && i + 2 < argc) {
       const int n = std::atoi(argv[++i]);
       const std::string path = argv[++i];

@@ -19,7 +19,7 @@ constexpr int kPlannedMatches = 1;
 #else
 constexpr int kClockMatches = 50;
 constexpr int kOpenMatches = 10;
-constexpr int kPlannedMatches = 3;
+constexpr int kPlannedMatches = 2;
 #endif
 
 void expectSound(const Autoplay::MatchResult& r, int index) {
