@@ -5,7 +5,7 @@
 //   bench_opponent --positions FILE      the saved positions (default bench/board_positions.txt)
 //   bench_opponent --make-positions N FILE   writes N positions reached by random play
 //   bench_opponent --head-to-head M      also M seeded matches per pairing, without a match clock
-//   bench_opponent --frames              frame times while Hard thinks, at the real frame rate
+//   bench_opponent --frames [LEVEL]      frame times while the computer thinks (Hard unless named)
 //   bench_opponent --hard-speed N        N headless Hard against Hard matches: times real time
 //
 // Board set: each position is set on the real board, the shooter takes one shot from the
@@ -357,11 +357,11 @@ void headToHead(int matches) {
 
 // Hard against Hard at the real frame rate: the longest frame of the main thread while a plan is
 // being made on the worker.
-void frameTimes() {
+void frameTimes(OpponentLevel level) {
   engine::Runtime runtime;
   scenes::registerAllScenes(runtime.scenes());
   GlobalGameManager::matchClockEnabled = false;
-  runtime.prefs().setInt(profile::kDifficulty, 2);
+  runtime.prefs().setInt(profile::kDifficulty, static_cast<int>(level));
   runtime.scenes().loadNow("Game-c#");
   engine::Scene& scene = *runtime.scenes().activeScene();
   Autoplay& hand = scene.createObject(Autoplay::kObjectName).addComponent<Autoplay>();
@@ -384,9 +384,10 @@ void frameTimes() {
     }
     std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
   }
-  std::printf("\nFrames while the computer (hard) thinks, at 60 frames/s: %d frames, %d computer shots, mean %.2f ms, "
+  std::printf("\nFrames while the computer (%s) thinks, at 60 frames/s: %d frames, %d computer shots, mean %.2f ms, "
               "longest %.2f ms, %d over 4 ms (target: none over 4 ms)\n",
-              frames, OpponentAI::shotsFired - shotsBefore, frames ? total / frames : 0.0, worst, over);
+              opponent_level::name(level), frames, OpponentAI::shotsFired - shotsBefore, frames ? total / frames : 0.0,
+              worst, over);
 }
 
 // Whole headless matches of Hard against Hard with the 3-minute clock: game time over real time.
@@ -410,11 +411,15 @@ int main(int argc, char** argv) {
   std::string positionsFile = std::string(CARROM_BENCH_DIR) + "/board_positions.txt";
   int headMatches = 0;
   bool frames = false;
+  OpponentLevel framesLevel = OpponentLevel::Hard;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--positions" && i + 1 < argc) positionsFile = argv[++i];
     else if (a == "--head-to-head" && i + 1 < argc) headMatches = std::atoi(argv[++i]);
-    else if (a == "--frames") frames = true;
+    else if (a == "--frames") {
+      frames = true;
+      if (i + 1 < argc && opponent_level::parse(argv[i + 1])) framesLevel = *opponent_level::parse(argv[++i]);
+    }
     else if (a == "--hard-speed" && i + 1 < argc) {
       hardSpeed(std::atoi(argv[++i]));
       return 0;
@@ -432,7 +437,7 @@ int main(int argc, char** argv) {
     }
   }
   if (frames) {
-    frameTimes();
+    frameTimes(framesLevel);
     return 0;
   }
   const std::vector<Position> positions = load(positionsFile);

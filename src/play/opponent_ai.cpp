@@ -4,6 +4,10 @@
 #include <future>
 #include <string>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigid_body.h"
@@ -202,6 +206,8 @@ engine::Task OpponentAI::plannedShot() {
   const OpponentLevel thinking = level;
   std::future<PlannedShot> plan = std::async(std::launch::async, [board = BoardCopy::fromScene(scene()), shooter,
                                                                    thinking] {
+    // Below the frame loop, so that on a busy machine the thinking gives way to the frames.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 5);
     return ShotPlanner::plan(board, shooter, thinking);
   });
   co_await engine::WaitSeconds{kPlanSeconds};

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <thread>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace {
 
 using engine::Vec2;
@@ -57,6 +61,8 @@ struct Job {
   Vec2 from;
   Vec2 impulse;
 };
+constexpr int kHelperNice = 5;
+
 std::vector<ShotOutcome> playAll(const ShotSimulator& sim, const std::vector<Job>& jobs) {
   std::vector<ShotOutcome> out(jobs.size());
   const unsigned threads =
@@ -65,7 +71,12 @@ std::vector<ShotOutcome> playAll(const ShotSimulator& sim, const std::vector<Job
     for (size_t i = first; i < jobs.size(); i += threads) out[i] = sim.play(jobs[i].from, jobs[i].impulse);
   };
   std::vector<std::thread> helpers;
-  for (unsigned k = 1; k < threads; ++k) helpers.emplace_back(work, k);
+  for (unsigned k = 1; k < threads; ++k)
+    helpers.emplace_back([&work, k] {
+      // Below the frame loop: on a busy machine the helpers give way to the frames.
+      setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kHelperNice);
+      work(k);
+    });
   work(0);
   for (std::thread& t : helpers) t.join();
   return out;
