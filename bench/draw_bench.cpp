@@ -1,64 +1,63 @@
-// One drawn frame of a busy match screen at 1280 × 720: the board, 20 textured pieces, 30 panels
-// and 20 text labels (English and Arabic). Measured on the software canvas (headless screenshots)
-// and, when a display is there (run under `scripts/with-xvfb`), through a hidden window's accelerated
-// renderer. Steady frames must upload no texture and rasterise no text; the counters say so.
+// Drawing the real match screen of "Game-c#" at 1280 × 720: the draw lists of 120 frames of a
+// break (all pieces and the striker moving, the shot clock running), played back in turn so that
+// every frame differs from the one before. Measured on the software canvas (headless screenshots,
+// the software renderer) and, when a display is there (run under `scripts/with-xvfb`), through a hidden
+// window's accelerated renderer, each with the cached static layer and, as the baseline in the
+// same run, without it (every item drawn every frame).
+//
+// Process CPU time over all threads is the figure for the accelerated renderer (its driver draws
+// on threads of its own). Steady frames must upload no texture and rasterise no text; the counters
+// say so, and how many items a frame takes from the layer.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/physics/rigid_body.h"
+#include "engine/platform/headless/headless_runner.h"
 #include "engine/platform/sdl/sdl_software_canvas.h"
 #include "engine/platform/sdl/sdl_window.h"
-#include "engine/render/painter.h"
+#include "engine/scene/runtime.h"
+#include "match/global_game_manager.h"
+#include "play/opponent_ai.h"
+#include "scenes/scene_registry.h"
 
 namespace {
 
 using namespace engine;
 
-DrawList makeFrame() {
-  TextureLibrary& library = TextureLibrary::global();
-  const TextureId board = library.add("bench/board", makeWoodGrain(1024, 1024, Color::rgb(240, 206, 150),
-                                                                   Color::rgb(205, 160, 100), 11));
-  const TextureId white = library.add("bench/white", makeDisc(96, Color::rgb(236, 226, 200), Color::rgb(200, 185, 150), 0.8f, 2));
-  const TextureId black = library.add("bench/black", makeDisc(96, Color::rgb(40, 36, 34), Color::rgb(20, 18, 16), 0.8f, 2));
-  const TextureId panel = library.add("bench/panel", makeRoundedPanel(300, 120, 24, Color::rgb(40, 70, 120),
-                                                                      Color::rgb(20, 34, 64), Color::rgb(230, 190, 90), 4));
-  const TextureId button = library.add("bench/button", makeRoundedPanel(240, 72, 36, Color::rgb(250, 200, 70),
-                                                                        Color::rgb(220, 130, 30), Color::rgb(255, 240, 200), 3));
-  DrawList list;
-  uint64_t order = 0;
-  auto quad = [&](TextureId texture, Vec2 center, Vec2 size, float rotation) {
-    DrawItem item;
-    item.texture = texture;
-    item.center = center;
-    item.size = size;
-    item.rotationRad = rotation;
-    item.order = order++;
-    list.items.push_back(item);
-  };
-  quad(board, {0, 0}, {21, 21}, 0);
-  for (int i = 0; i < 20; ++i) {
-    const float angle = static_cast<float>(i) * 0.31f;
-    quad(i % 2 ? white : black, {std::cos(angle) * (1 + i * 0.35f), std::sin(angle) * (1 + i * 0.35f)}, {0.83f, 0.83f},
-         angle);
-  }
-  for (int i = 0; i < 30; ++i) {
-    const float x = (i % 2 ? 1.0f : -1.0f) * 14.6f, y = 9.5f - static_cast<float>(i / 2) * 1.3f;
-    quad(i % 3 ? panel : button, {x, y}, {6.5f, 1.2f}, 0);
-  }
-  const char* texts[] = {"Player 1", "اللاعب ١", "Score: 12", "النقاط 12 نقطة", "Computer", "الكمبيوتر",
-                         "Time 0:15", "الوقت", "Play", "العب"};
-  for (int i = 0; i < 20; ++i) {
-    DrawItem item;
-    item.kind = DrawKind::Text;
-    item.text = std::string(texts[i % 10]) + (i >= 10 ? " ★" : "");
-    item.center = {(i % 2 ? 1.0f : -1.0f) * 14.6f, 9.5f - static_cast<float>(i) * 1.0f};
-    item.textHeight = 0.8f;
-    item.order = order++;
-    list.items.push_back(item);
-  }
-  return list;
+struct MatchFrames {
+  std::vector<DrawList> lists;
+  Camera camera;
+};
+
+// The match after its kick-off, then a full-force break from side 1's baseline: 120 frames' lists.
+const MatchFrames& matchFrames() {
+  static const MatchFrames frames = [] {
+    MatchFrames out;
+    Runtime runtime;
+    scenes::registerAllScenes(runtime.scenes());
+    runtime.scenes().loadNow("Game-c#");
+    Scene& scene = *runtime.scenes().activeScene();
+    scene.findByNameIncludingInactive("OpponentAI")->getComponent<OpponentAI>()->setEnabled(false);
+    HeadlessRunner runner(runtime);
+    runner.runFrames(100);
+    auto* gm = scene.findWithTag("GameController")->getComponent<GlobalGameManager>();
+    gm->OnShootButton();
+    gm->Striker->setPosition({0.3f, -5.25f, -0.18f});
+    runner.runFrame();
+    gm->Striker->getComponent<RigidBody>()->addImpulse({-6.0f, 258.0f, 0});
+    for (int i = 0; i < 120; ++i) {
+      runner.runFrame();
+      DrawList list;
+      runtime.collectDrawList(list);
+      out.lists.push_back(std::move(list));
+    }
+    out.camera = scene.camera();
+    return out;
+  }();
+  return frames;
 }
 
 void reportSteadyCounters(benchmark::State& state, const DrawStats& before, const DrawStats& after) {
@@ -66,26 +65,35 @@ void reportSteadyCounters(benchmark::State& state, const DrawStats& before, cons
   state.counters["uploads_per_frame"] = static_cast<double>(after.textureUploads - before.textureUploads) / frames;
   state.counters["rasterisations_per_frame"] =
       static_cast<double>(after.textRasterisations - before.textRasterisations) / frames;
-  state.counters["items_per_frame"] = static_cast<double>(after.itemsDrawn - before.itemsDrawn) / frames;
+  state.counters["items_drawn_per_frame"] = static_cast<double>(after.itemsDrawn - before.itemsDrawn) / frames;
+  state.counters["items_from_layer_per_frame"] =
+      static_cast<double>(after.itemsFromLayer - before.itemsFromLayer) / frames;
+  state.counters["layer_builds"] = static_cast<double>(after.layerBuilds - before.layerBuilds);
 }
 
-void softwareCanvasFrame(benchmark::State& state) {
+void softwareCanvasMatchFrame(benchmark::State& state) {
+  const bool layer = state.range(0) != 0;
   std::string error;
   const std::unique_ptr<SdlSoftwareCanvas> canvas = SdlSoftwareCanvas::create(1280, 720, error);
   if (!canvas) {
     state.SkipWithError(error.c_str());
     return;
   }
-  const DrawList list = makeFrame();
-  Camera camera;
-  canvas->draw(list, camera);  // the first frame uploads and shapes everything
+  canvas->drawer().setLayerEnabled(layer);
+  const MatchFrames& frames = matchFrames();
+  Camera camera = frames.camera;
+  // One pass first: every picture uploaded, every line shaped, the layer drawn.
+  for (const DrawList& list : frames.lists) canvas->draw(list, camera);
   const DrawStats before = canvas->stats();
-  for (auto _ : state) canvas->draw(list, camera);
+  size_t i = 0;
+  for (auto _ : state) canvas->draw(frames.lists[i++ % frames.lists.size()], camera);
+  state.SetLabel(layer ? "cached layer" : "every item");
   reportSteadyCounters(state, before, canvas->stats());
 }
-BENCHMARK(softwareCanvasFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(softwareCanvasMatchFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-void acceleratedWindowFrame(benchmark::State& state) {
+void acceleratedWindowMatchFrame(benchmark::State& state) {
+  const bool layer = state.range(0) != 0;
   WindowOptions options;
   options.hidden = true;
   options.vsync = false;
@@ -95,15 +103,17 @@ void acceleratedWindowFrame(benchmark::State& state) {
     state.SkipWithError(("no window (run under scripts/with-xvfb): " + error).c_str());
     return;
   }
-  state.SetLabel(window->rendererName());
-  const DrawList list = makeFrame();
-  Camera camera;
-  window->present(list, camera);
+  window->setLayerEnabled(layer);
+  const MatchFrames& frames = matchFrames();
+  Camera camera = frames.camera;
+  for (const DrawList& list : frames.lists) window->present(list, camera);
   const DrawStats before = window->stats();
-  for (auto _ : state) window->present(list, camera);
+  size_t i = 0;
+  for (auto _ : state) window->present(frames.lists[i++ % frames.lists.size()], camera);
+  state.SetLabel(window->rendererName() + (layer ? ", cached layer" : ", every item"));
   reportSteadyCounters(state, before, window->stats());
 }
-BENCHMARK(acceleratedWindowFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(acceleratedWindowMatchFrame)->Arg(1)->Arg(0)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

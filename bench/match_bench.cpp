@@ -1,9 +1,13 @@
 // The match scene "Game-c#" headless: one frame while all 19 pieces and the striker move after
-// a break, beside the bare physics step of the same bodies; and the heap allocations of the
-// steady frames (shot clock running, a pocketing in progress, a whole turn cycle) once the scene
-// is built, counted by the global operator new of this file.
+// a break, beside two baselines timed in the same run from the same break states: the scene's
+// physics world stepped alone through the engine's wrapper, and a truly bare Box2D world — a copy
+// of the scene's bodies, shapes, masses, damping and materials made with Box2D's own API — stepped
+// with the same sub-steps and iterations. Also the heap allocations of the steady frames (shot
+// clock running, a pocketing in progress, a whole turn cycle) once the scene is built, counted by
+// the global operator new of this file.
 //
-// Run: bench_match  (the frame medians and the allocation counts are printed as counters)
+// Run: bench_match  (the frame medians, the ratio of the match frame to the bare step and the
+// allocation counts are printed as counters)
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
 
@@ -16,6 +20,9 @@
 #include <string>
 #include <vector>
 
+#include <box2d/box2d.h>
+
+#include "engine/physics/box2d/box2d_world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/renderer.h"
@@ -144,6 +151,73 @@ struct Match {
   }
 };
 
+// A bare Box2D world holding a copy of the scene's bodies in their present state: every active
+// collider's shape on a body of the same kind, place, velocity, mass, damping and material, with
+// the contact rule the engine uses (a contact bounces with the smaller restitution of the two).
+struct BareWorld {
+  class SmallerRestitution final : public b2ContactListener {
+    void BeginContact(b2Contact* contact) override {
+      contact->SetRestitution(std::min(contact->GetFixtureA()->GetRestitution(), contact->GetFixtureB()->GetRestitution()));
+    }
+  };
+  b2World world{b2Vec2(0, 0)};
+  SmallerRestitution listener;
+  int subSteps = 1;
+  engine::PhysicsSettings settings;  // the runtime's worlds are made with the defaults
+
+  explicit BareWorld(engine::Scene& scene) {
+    world.SetContactListener(&listener);
+    subSteps = dynamic_cast<engine::Box2dWorld&>(scene.physics()).subStepCount(0.02f);
+    for (engine::SceneObject* o : scene.objects()) {
+      if (!o->activeInHierarchy()) continue;
+      auto* collider = o->getComponent<engine::Collider>();
+      if (!collider || !collider->enabled()) continue;
+      auto* rigid = o->getComponent<engine::RigidBody>();
+      b2BodyDef def;
+      def.type = !rigid ? b2_staticBody : rigid->isKinematic ? b2_kinematicBody : b2_dynamicBody;
+      def.position.Set(o->position().x, o->position().y);
+      if (rigid) {
+        def.linearVelocity.Set(rigid->velocity().x, rigid->velocity().y);
+        def.angularVelocity = rigid->angularVelocity() * engine::kPi / 180;
+        def.linearDamping = rigid->drag;
+        def.angularDamping = rigid->angularDrag;
+        def.bullet = rigid->bullet;
+        def.fixedRotation = rigid->freezeRotation;
+      }
+      b2Body* body = world.CreateBody(&def);
+      b2CircleShape circle;
+      b2PolygonShape box;
+      b2FixtureDef fixture;
+      float radius = 0;
+      if (auto* c = dynamic_cast<engine::CircleCollider*>(collider)) {
+        radius = c->worldRadius();
+        circle.m_radius = radius;
+        fixture.shape = &circle;
+      } else if (auto* b = dynamic_cast<engine::BoxCollider*>(collider)) {
+        const engine::Vec3 scale = o->lossyScale();
+        box.SetAsBox(std::abs(b->size.x * scale.x) / 2, std::abs(b->size.y * scale.y) / 2);
+        fixture.shape = &box;
+      } else {
+        continue;
+      }
+      fixture.friction = collider->friction;
+      fixture.restitution = collider->restitution;
+      fixture.restitutionThreshold = settings.restitutionThreshold;
+      fixture.isSensor = collider->isTrigger;
+      fixture.density = 1;
+      body->CreateFixture(&fixture);
+      if (rigid && def.type == b2_dynamicBody && radius > 0) {
+        b2MassData mass{rigid->mass, b2Vec2(0, 0), 0.5f * rigid->mass * radius * radius};
+        body->SetMassData(&mass);
+      }
+    }
+  }
+  void step(float dt) {
+    for (int i = 0; i < subSteps; ++i)
+      world.Step(dt / static_cast<float>(subSteps), settings.velocityIterations, settings.positionIterations);
+  }
+};
+
 double median(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -187,10 +261,19 @@ void BM_MatchFrameDuringBreak(benchmark::State& state) {
   state.counters["allocs_per_break_frame"] = samples ? static_cast<double>(breakAllocations) / static_cast<double>(samples) : 0;
   state.counters["bodies_moving_avg"] = samples ? movingSum / static_cast<double>(samples) : 0;
 
-  // The bare step: the same scene's physics world stepped alone, from break states.
+  // The baselines, from the same break states: the scene's world stepped alone through the
+  // wrapper, and the bare Box2D copy of it.
   Match bare;
+  std::vector<double> bareUs;
   for (int round = 0; round < 50; ++round) {
     bare.rackAndBreak();
+    BareWorld copy(bare.scene());
+    for (int i = 0; i < kFramesPerBreak; ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
+      copy.step(bare.runtime.clock.fixedDeltaTime);
+      const auto t1 = std::chrono::steady_clock::now();
+      bareUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
     for (int i = 0; i < kFramesPerBreak; ++i) {
       const auto t0 = std::chrono::steady_clock::now();
       bare.scene().physics().step(bare.runtime.clock.fixedDeltaTime);
@@ -198,7 +281,9 @@ void BM_MatchFrameDuringBreak(benchmark::State& state) {
       stepUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }
   }
-  state.counters["bare_physics_step_median_us"] = median(stepUs);
+  state.counters["wrapper_physics_step_median_us"] = median(stepUs);
+  state.counters["bare_box2d_step_median_us"] = median(bareUs);
+  state.counters["frame_over_bare_box2d"] = median(frameUs) / std::max(median(bareUs), 1e-9);
 }
 BENCHMARK(BM_MatchFrameDuringBreak)->Iterations(4000)->Unit(benchmark::kMicrosecond);
 

@@ -1,11 +1,44 @@
 #!/usr/bin/env bash
-# Start-up of the window build to its first drawn frame, as the program itself reports it,
-# over several runs under one virtual X server. Target: at most 300 ms.
+# Start-up to the first drawn frame, as the program reports it, of the game's first scene and of
+# the match scene, in a window under one virtual X server, and headless (the whole run of one
+# frame), pinned to two cores, over several runs; prints each run and the median. Targets: at
+# most 300 ms in the window and 150 ms headless, with the asset cache filled (every start after
+# the first on a machine). COLD=1 empties the asset cache before every run (the first start
+# after an install or a new build).
 # usage: bench/startup.sh [build-dir]
 set -euo pipefail
-build=${1:-build}
-runs=${RUNS:-5}
-"$(dirname "$0")/../scripts/with-xvfb" bash -c '
-  for i in $(seq '"$runs"'); do
-    "'"$build"'/carrom" --scene Game-c# --frames 1 --log-level info 2>&1 | grep -o "first frame drawn after.*"
-  done'
+build=$(cd "${1:-build}" && pwd)
+runs=${RUNS:-7}
+cores=${CORES:-0,1}
+cache=$(mktemp -d)
+trap 'rm -rf "$cache"' EXIT
+export XDG_CACHE_HOME=$cache
+median() { grep . | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+cold=""
+if [ "${COLD:-0}" = 1 ]; then cold="rm -rf $cache/carrom;"; fi
+
+# Fill the asset cache and the GL shader cache first (kept for a cold run: only the game's own
+# cache is emptied).
+"$build/carrom" --headless --frames 1 --screenshot "$cache/warm.png" >/dev/null
+"$build/carrom" --headless --scene Game-c# --frames 1 --screenshot "$cache/warm.png" >/dev/null
+
+for scene in "" "Game-c#"; do
+  name=${scene:-first scene}
+  option=${scene:+--scene $scene}
+  window=$("$(dirname "$0")/../scripts/with-xvfb" bash -c '
+    "'"$build"'/carrom" '"$option"' --frames 1 >/dev/null 2>&1
+    for i in $(seq '"$runs"'); do
+      '"$cold"'
+      taskset -c '"$cores"' "'"$build"'/carrom" '"$option"' --frames 1 --log-level info 2>&1 |
+        grep -o "first frame drawn after [0-9]*" | grep -o "[0-9]*$"
+    done')
+  echo "$name, window (first frame drawn, ms): $(echo "$window" | tr '\n' ' ') median $(echo "$window" | median)"
+  headless=""
+  for i in $(seq "$runs"); do
+    eval "$cold"
+    start=$(date +%s%N)
+    taskset -c "$cores" "$build/carrom" --headless $option --frames 1 >/dev/null
+    headless+="$(( ($(date +%s%N) - start) / 1000000 ))"$'\n'
+  done
+  echo "$name, headless (start to exit after one frame, ms): $(echo "$headless" | tr '\n' ' ') median $(echo "$headless" | median)"
+done

@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/asset_cache.h"
+#include "engine/core/frame_stats.h"
 #include "engine/core/log.h"
 #include "engine/platform/headless/headless_runner.h"
 #include "engine/platform/sdl/sdl_audio.h"
@@ -23,6 +26,7 @@
 #include "play/autoplay.h"
 #include "play/opponent_ai.h"
 #include "play/opponent_level.h"
+#include "scenes/game_art.h"
 #include "scenes/game_scene.h"
 #include "scenes/scene_registry.h"
 
@@ -51,6 +55,8 @@ constexpr const char* kUsage =
     "                     saved choice; a tournament's round)\n"
     "  --versus L         with --headless --autoplay: side 1's level, easy (default), medium or hard\n"
     "  --log-level L      info, warning (default), error or off\n"
+    "  --stats            at exit, print frame times (median, 99th percentile, worst),\n"
+    "                     frames drawn and skipped, and peak memory\n"
     "  --help             show this text\n"
     "  --version          show the version\n";
 
@@ -60,6 +66,7 @@ struct Options {
   std::optional<std::string> screenshot;
   bool headless = false;
   bool autoplay = false;
+  bool stats = false;
   std::optional<int> matches;
   std::optional<OpponentLevel> difficulty;
   std::optional<OpponentLevel> versus;
@@ -139,6 +146,8 @@ Options parseOptions(int argc, char** argv) {
       o.headless = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--stats") {
+      o.stats = true;
     } else if (a == "--matches") {
       o.matches = parseNumber<int>(a, value(), 1);
     } else if (a == "--difficulty" || a == "--versus") {
@@ -179,12 +188,19 @@ bool writeHeadlessScreenshot(engine::Runtime& runtime, const std::string& path) 
   return canvas->savePng(path);
 }
 
-int runHeadless(engine::Runtime& runtime, const Options& options) {
+using SteadyClock = std::chrono::steady_clock;
+double secondsSince(SteadyClock::time_point t) {
+  return std::chrono::duration<double>(SteadyClock::now() - t).count();
+}
+
+int runHeadless(engine::Runtime& runtime, const Options& options, engine::FrameStats& stats) {
   engine::HeadlessRunner runner(runtime);
   while (!runtime.device.quitRequested()) {
     if (options.frames && static_cast<long long>(runner.framesRun()) >= *options.frames) break;
+    const auto begun = SteadyClock::now();
     if (options.autoplay) Autoplay::ensureIn(runtime);
     runner.runFrame();
+    stats.record(secondsSince(begun), false);
   }
   if (options.screenshot && !writeHeadlessScreenshot(runtime, *options.screenshot)) return 1;
   return 0;
@@ -192,16 +208,32 @@ int runHeadless(engine::Runtime& runtime, const Options& options) {
 
 // When main began, for the start-up figure.
 std::chrono::steady_clock::time_point gStarted;
+// Logs how long after start `what` was reached (at information level: the start-up's stages).
+void logStartupStage(const std::string& what) {
+  const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gStarted).count();
+  engine::log::info("start-up: " + what + " after " + std::to_string(static_cast<int>(ms)) + " ms");
+}
 
-int runWindow(engine::Runtime& runtime, const Options& options) {
+int runWindow(engine::Runtime& runtime, const Options& options, engine::FrameStats& stats) {
+  // The first frame's pictures are read from the asset cache (or painted) while the window opens;
+  // nothing else uses the texture library until the window is there.
+  engine::DrawList firstList;
+  runtime.collectDrawList(firstList);
+  std::vector<engine::TextureId> firstTextures;
+  for (const engine::DrawItem& item : firstList.items)
+    if (item.texture) firstTextures.push_back(item.texture);
+  std::future<void> prefetch = std::async(std::launch::async, [&firstTextures] {
+    engine::TextureLibrary::global().paintMissing(firstTextures);
+  });
   std::string error;
   std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::open(engine::WindowOptions{}, error);
+  prefetch.wait();
   if (!window) {
     std::fprintf(stderr, "carrom: cannot open a window (%s); use --headless to run without one\n",
                  error.c_str());
     return 1;
   }
-  runtime.setAudio(engine::SdlAudioDevice::createAudioDevice());
+  logStartupStage("window open");
   engine::SdlWindow* w = window.get();
   runtime.device.setBackend({[w](bool on) { w->keepScreenOn(on); },
                              [w](const std::string& url) { return w->openUrl(url); }});
@@ -217,6 +249,7 @@ int runWindow(engine::Runtime& runtime, const Options& options) {
   auto last = std::chrono::steady_clock::now();
   while (!runtime.device.quitRequested()) {
     if (options.frames && frames >= *options.frames) break;
+    const auto begun = SteadyClock::now();
     if (!window->pumpEvents(runtime.input)) break;
     const auto now = std::chrono::steady_clock::now();
     const float delta = std::chrono::duration<float>(now - last).count();
@@ -226,13 +259,22 @@ int runWindow(engine::Runtime& runtime, const Options& options) {
     engine::Scene* scene = runtime.scenes().activeScene();
     if (!scene) break;
     runtime.collectDrawList(list);
-    window->present(list, scene->camera());
+    // Only a frame that differs from the one on screen is drawn.
+    const bool drawn = window->presentIfChanged(list, scene->camera());
+    stats.record(secondsSince(begun), drawn);
     if (frames == 0) {
       const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gStarted).count();
       engine::log::info("start-up: first frame drawn after " + std::to_string(static_cast<int>(ms)) + " ms (" +
                         window->rendererName() + ")");
+      // The sound device takes a tenth of a second to find and open: the first frame is shown
+      // first (no sound is due in it; the kick-off whistle comes 1.5 s in). The next frame's time
+      // starts after it, so the game does not jump.
+      runtime.setAudio(engine::SdlAudioDevice::createAudioDevice());
+      logStartupStage("sound open");
+      last = std::chrono::steady_clock::now();
     }
     ++frames;
+    window->waitForNextFrame();
   }
   if (options.screenshot && !window->screenshot(*options.screenshot)) return 1;
   return 0;
@@ -284,6 +326,10 @@ int main(int argc, char** argv) {
   OpponentAI::levelOverride = options.difficulty;
   Autoplay::defaultLevel = options.versus.value_or(OpponentLevel::Easy);
 
+  // Pictures and sounds made in code are kept between runs in the per-user cache folder.
+  engine::AssetCache::global().open(engine::defaultCacheFolder(),
+                                    std::string("carrom ") + CARROM_VERSION + "; " + scenes::assetCacheVersion());
+
   engine::Runtime runtime;
   scenes::registerAllScenes(runtime.scenes());
   // A match that plays itself starts in the match; otherwise the game opens at its first scene.
@@ -297,9 +343,14 @@ int main(int argc, char** argv) {
     play.sideOneLevel = Autoplay::defaultLevel;
     play.sideTwoLevel = options.difficulty.value_or(OpponentLevel::Easy);
     Autoplay::runMatches(scenes::registerAllScenes, *options.matches, options.seed, play, stdout);
+    if (options.stats) std::fputs(engine::FrameStats{}.report().c_str(), stdout);
     return 0;
   }
 
   runtime.scenes().loadNow(first);
-  return options.headless ? runHeadless(runtime, options) : runWindow(runtime, options);
+  logStartupStage("first scene built");
+  engine::FrameStats stats;
+  const int code = options.headless ? runHeadless(runtime, options, stats) : runWindow(runtime, options, stats);
+  if (options.stats) std::fputs(stats.report().c_str(), stdout);
+  return code;
 }

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/synth.h"
 #include "engine/render/painter.h"
+#include "scenes/game_sounds.h"
+#include "scenes/menu_art.h"
 #include "scenes/team_flags.h"
 
 namespace scenes {
@@ -338,8 +341,9 @@ Image paintResult(int index, bool arabic) {
 
 GameArt paintAll() {
   GameArt a;
-  // Every picture is listed first and painted together on all cores: start-up waits for the
-  // slowest picture rather than for the sum of them.
+  // Every picture is listed here and painted when it is first drawn (the drawer paints a frame's
+  // missing pictures together on all cores), or read from the asset cache: start-up pays only for
+  // what the first frame shows, and a headless run for nothing.
   std::vector<engine::PaintJob> jobs;
   auto job = [&jobs](std::string name, std::function<Image()> make, TextureId* id) {
     jobs.push_back({std::move(name), std::move(make), id});
@@ -404,11 +408,17 @@ GameArt paintAll() {
     job("game/background-" + std::to_string(i), [i] { return paintBackground(i); }, &a.backgrounds[i]);
   for (int i = 0; i < 11; ++i)
     job("game/opponent-" + std::to_string(i), [i] { return paintOpponent(i); }, &a.opponents[i]);
-  engine::paintOnce(jobs);
+  engine::paintWhenNeeded(jobs);
   return a;
 }
 
 }  // namespace
+
+std::string assetCacheVersion() {
+  return std::string("art ") + kArtVersion + "; painter " + engine::painterBuildStamp() + "; synth " +
+         engine::synthBuildStamp() + "; game art " + (__DATE__ " " __TIME__) + "; game sounds " + gameSoundsBuildStamp() +
+         "; menu art " + menuArtBuildStamp() + "; flags " + teamFlagsBuildStamp();
+}
 
 const GameArt& gameArt() {
   static const GameArt art = paintAll();

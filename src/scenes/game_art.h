@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "engine/render/image.h"
 
@@ -17,6 +18,15 @@ inline constexpr float kPocketInset = 0.60f;     // pocket centre from each edge
 inline constexpr float kBaselineOffset = 6.445f; // baseline from the board centre
 inline constexpr float kBaselineHalfSpan = 4.82f;
 inline constexpr float kBaselineBand = 0.54f;    // the two lines lie this far either side
+
+// The version of the game's pictures and sounds: the asset cache keeps entries of this version
+// only. Raise it whenever a painter, a synthesiser or the art below changes what it makes.
+inline constexpr const char* kArtVersion = "1";
+
+// The asset cache's version for this build: kArtVersion and when the code that makes the art and
+// the sounds (the match's, the menus', the flags') was compiled, so that a build whose pictures or sounds differ (even one whose
+// author forgot to raise kArtVersion) never reads another build's entries.
+std::string assetCacheVersion();
 
 struct GameArt {
   engine::TextureId board = 0;       // surface and frame, (19.3 + 2 × 1.3) units square

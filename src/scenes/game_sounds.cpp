@@ -10,16 +10,16 @@ namespace scenes {
 
 namespace {
 
-// Each clip is made on its own thread: the crowd recordings are long, and start-up should wait
-// for the longest of them, not for all of them in turn.
+// Each clip is read from the asset cache or made on its own thread: the crowd recordings are
+// long, and start-up should wait for the longest of them, not for all of them in turn.
 template <class Make>
-std::future<engine::AudioClip> later(Make make) {
-  return std::async(std::launch::async, make);
+std::future<engine::AudioClip> later(std::string name, Make make) {
+  return std::async(std::launch::async, [name = std::move(name), make] { return engine::cachedClip(name, make); });
 }
 
 GameSounds makeAll() {
-  auto start = later([] { return engine::whistle("game/start-whistle", 0.6f, false); });
-  auto finish = later([] {
+  auto start = later("game/start-whistle", [] { return engine::whistle("game/start-whistle", 0.6f, false); });
+  auto finish = later("game/finish-whistle", [] {
     return engine::concatenate(
         "game/finish-whistle",
         {engine::whistle("game/finish-1", 0.35f, true), engine::whistle("game/finish-2", 0.35f, true),
@@ -28,15 +28,21 @@ GameSounds makeAll() {
   });
   std::vector<std::future<engine::AudioClip>> chants, drops, cheers;
   for (uint32_t seed = 1; seed <= 4; ++seed)
-    chants.push_back(later([seed] { return engine::crowd("game/crowd-chant-" + std::to_string(seed), 6.0f, seed * 11); }));
+    chants.push_back(later("game/crowd-chant-" + std::to_string(seed), [seed] {
+      return engine::crowd("game/crowd-chant-" + std::to_string(seed), 6.0f, seed * 11);
+    }));
   for (uint32_t seed = 1; seed <= 3; ++seed)
-    drops.push_back(later([seed] { return engine::pocketDrop("game/pocket-drop-" + std::to_string(seed), seed * 5); }));
+    drops.push_back(later("game/pocket-drop-" + std::to_string(seed), [seed] {
+      return engine::pocketDrop("game/pocket-drop-" + std::to_string(seed), seed * 5);
+    }));
   for (uint32_t seed = 1; seed <= 2; ++seed)
-    cheers.push_back(later([seed] { return engine::crowd("game/cheer-" + std::to_string(seed), 2.5f, 100 + seed); }));
+    cheers.push_back(later("game/cheer-" + std::to_string(seed), [seed] {
+      return engine::crowd("game/cheer-" + std::to_string(seed), 2.5f, 100 + seed);
+    }));
 
   GameSounds s;
-  s.railKnock = engine::knock("game/rail-knock", 3);
-  s.pieceClick = engine::click("game/piece-click", 9);
+  s.railKnock = engine::cachedClip("game/rail-knock", [] { return engine::knock("game/rail-knock", 3); });
+  s.pieceClick = engine::cachedClip("game/piece-click", [] { return engine::click("game/piece-click", 9); });
   s.startWhistle = start.get();
   s.finishWhistle = finish.get();
   for (auto& f : chants) s.crowdChants.push_back(f.get());
@@ -46,6 +52,8 @@ GameSounds makeAll() {
 }
 
 }  // namespace
+
+const char* gameSoundsBuildStamp() { return __DATE__ " " __TIME__; }
 
 const GameSounds& gameSounds() {
   static const GameSounds sounds = makeAll();

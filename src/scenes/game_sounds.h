@@ -19,5 +19,7 @@ struct GameSounds {
 
 // Made on the first call of the process and shared afterwards.
 const GameSounds& gameSounds();
+// When this file was compiled (part of assetCacheVersion).
+const char* gameSoundsBuildStamp();
 
 }  // namespace scenes

@@ -126,11 +126,14 @@ MenuArt paintAll() {
   }, &a.barTime);
   job("menu/ring", [] { return engine::makeRing(128, 12, Color::rgb(255, 230, 120, 220)); }, &a.ring);
   for (int i = 0; i < 21; ++i) job(teamFlagName(i), [i] { return paintTeamFlag(i); }, &a.flags[i]);
-  engine::paintOnce(jobs);
+  // Painted when first drawn (or read from the asset cache): a screen paints only what it shows.
+  engine::paintWhenNeeded(jobs);
   return a;
 }
 
 }  // namespace
+
+const char* menuArtBuildStamp() { return __DATE__ " " __TIME__; }
 
 const MenuArt& menuArt() {
   static const MenuArt art = paintAll();

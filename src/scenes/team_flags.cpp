@@ -66,4 +66,6 @@ engine::Image paintNeutralFlag() {
   return engine::makeFlag(kFlagWidthPx, kFlagHeightPx, d);
 }
 
+const char* teamFlagsBuildStamp() { return __DATE__ " " __TIME__; }
+
 }  // namespace scenes

@@ -63,4 +63,16 @@ TEST(CommandLineTest, DevelopmentSceneRunsHeadless) {
   EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
+TEST(CommandLineTest, StatsReportFramesTimesAndMemoryAtExit) {
+  const Result r = run("--headless --scene Dev-Bounce --frames 90 --stats");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  // A headless run draws no frame.
+  EXPECT_NE(r.output.find("stats: frames 90 (drawn 0, skipped 90)"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("stats: frame time median "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(" ms, 99th percentile "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("stats: peak memory "), std::string::npos) << r.output;
+  EXPECT_EQ(run("--headless --scene Dev-Bounce --frames 5").output.find("stats:"), std::string::npos)
+      << "only when asked for";
+}
+
 }  // namespace

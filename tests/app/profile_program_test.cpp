@@ -242,14 +242,19 @@ TEST(ProfileProgramTest, AutoplayInAWindowLeavesThePlayersProfileAlone) {
   fs::create_directories(profileFolder);
   { std::ofstream(profileFolder + "/profile.db") << "not a database, but the player's file"; }
   const auto before = listing(folder.path());
+  // The pictures and sounds the game keeps between runs go to the cache folder, which is not the
+  // player's data: kept apart here so that the listing shows the data folder alone.
+  const TempFolder cache;
   const Result r = runProgram({{"--autoplay", "--frames", "30"},
-                               {"SDL_VIDEODRIVER=dummy", "XDG_DATA_HOME=" + folder.path(), "HOME=" + folder.path()}});
+                               {"SDL_VIDEODRIVER=dummy", "XDG_DATA_HOME=" + folder.path(), "HOME=" + folder.path(),
+                                "XDG_CACHE_HOME=" + cache.path()}});
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_EQ(listing(folder.path()), before);
   EXPECT_EQ(readBytes(profileFolder + "/profile.db"), "not a database, but the player's file");
   // Without autoplay the window does use it (and sets the damaged file aside): the path was right.
   const Result played = runProgram({{"--frames", "3"},
-                                    {"SDL_VIDEODRIVER=dummy", "XDG_DATA_HOME=" + folder.path(), "HOME=" + folder.path()}});
+                                    {"SDL_VIDEODRIVER=dummy", "XDG_DATA_HOME=" + folder.path(), "HOME=" + folder.path(),
+                                     "XDG_CACHE_HOME=" + cache.path()}});
   EXPECT_EQ(played.exitCode, 0) << played.errors;
   EXPECT_TRUE(fs::exists(profileFolder + "/profile.db.corrupt-1"));
 }

@@ -1,5 +1,7 @@
 #include "engine/audio/synth.h"
 
+#include "engine/core/asset_cache.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -445,6 +447,24 @@ AudioClip normalized(std::string name, const AudioClip& clip, float peak) {
   Samples s = clip ? clip->samples : Samples{};
   scaleToPeak(s, peak);
   return finish(std::move(name), std::move(s));
+}
+
+const char* synthBuildStamp() { return __DATE__ " " __TIME__; }
+
+AudioClip cachedClip(std::string name, const std::function<AudioClip()>& make) {
+  const AssetCache& cache = AssetCache::global();
+  auto data = std::make_shared<AudioClipData>();
+  if (cache.loadSamples(name, data->samples)) {
+    data->name = std::move(name);
+    return data;
+  }
+  AudioClip made = make();
+  if (!made) return made;
+  cache.storeSamples(name, made->samples);
+  if (made->name == name) return made;
+  data->name = std::move(name);
+  data->samples = made->samples;
+  return data;
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,5 +65,11 @@ AudioClip mixClips(std::string name, const std::vector<MixPart>& parts);
 AudioClip concatenate(std::string name, const std::vector<AudioClip>& clips, float gapSeconds);
 // `clip` scaled so its loudest sample is `peak` (a silent clip stays silent).
 AudioClip normalized(std::string name, const AudioClip& clip, float peak);
+
+// The clip `make` returns, named `name`, read from the asset cache (AssetCache::global()) when
+// it holds one under that name, otherwise made now and stored there for the next run.
+AudioClip cachedClip(std::string name, const std::function<AudioClip()>& make);
+// When the synthesiser was compiled: part of the asset cache's version (see painterBuildStamp).
+const char* synthBuildStamp();
 
 }  // namespace engine

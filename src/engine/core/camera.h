@@ -30,6 +30,9 @@ class Camera {
   // World point to screen pixel (z is ignored).
   Vec2 worldToScreen(Vec3 world) const;
 
+  // Same view: same centre, height, aspect and viewport.
+  bool operator==(const Camera&) const = default;
+
  private:
   int width_ = 1280;
   int height_ = 720;

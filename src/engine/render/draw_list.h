@@ -30,12 +30,16 @@ struct DrawItem {
   std::string text;
   float textHeight = 1;
   TextAlign align = TextAlign::Center;
+
+  bool operator==(const DrawItem&) const = default;
 };
 
 struct DrawList {
   Color clearColor = Color::rgb(20, 24, 28);
   std::vector<DrawItem> items;
   void clear() { items.clear(); }
+
+  bool operator==(const DrawList&) const = default;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,15 +29,42 @@ struct Image {
 using TextureId = uint32_t;
 
 // All textures of the process, by id and by name. Ids are stable for the whole run.
+//
+// A picture is either added with its pixels, or registered with the maker that paints it
+// (`addLazy`): then it is painted the first time its pixels are asked for, read from the asset
+// cache (AssetCache::global()) when that holds it, and its pixels can be let go once a drawing
+// backend has its own copy (`releasePixels`): they are made again if asked for later. Start-up
+// so paints only what is drawn. Used from the main thread; only the makers run on others.
 class TextureLibrary {
  public:
   // Adds or replaces the image under `name`; returns its id.
   TextureId add(std::string_view name, Image image);
+  // Registers `name` to be painted by `make` when first needed and returns its id; a name the
+  // library already has keeps its entry (and id). `make` must be self-contained: it may run on
+  // another thread, and again after `releasePixels`.
+  TextureId addLazy(std::string_view name, std::function<Image()> make);
   TextureId find(std::string_view name) const;  // 0 if unknown
-  const Image* image(TextureId id) const;       // null if unknown
+  // The pixels (a lazy picture is painted now); null if unknown. Valid until the entry is
+  // replaced or released.
+  const Image* image(TextureId id) const;
+  // Paints the lazy pictures among `ids` that have no pixels yet, spread over the machine's
+  // cores; the caller waits for all of them.
+  void paintMissing(std::span<const TextureId> ids) const;
+  // Whether the pixels are in memory now.
+  bool hasPixels(TextureId id) const;
+  // Whether the picture can be painted again (registered by `addLazy`).
+  bool isLazy(TextureId id) const;
+  // Frees the pixels of a lazy picture; pictures added with pixels keep theirs.
+  void releasePixels(TextureId id);
   // Bumped whenever an image is replaced, so backends can refresh their copies.
   uint32_t revision(TextureId id) const;
   size_t size() const { return entries_.size(); }
+  // Pictures made by lazy makers or read from the cache so far, and the bytes of pixels held now.
+  uint64_t paintCount() const { return paints_; }
+  size_t pixelBytes() const;
+  // Bumped by every add or replacement: a frame showing the same items looks the same as long as
+  // this has not moved.
+  uint64_t generation() const { return generation_; }
 
   static TextureLibrary& global();
 
@@ -44,8 +73,13 @@ class TextureLibrary {
     std::string name;
     Image image;
     uint32_t revision = 0;
+    std::function<Image()> make;  // empty for pictures added with pixels
+    bool painted = true;
   };
-  std::vector<Entry> entries_;
+  // Painting on demand fills entries from const look-ups.
+  mutable std::vector<Entry> entries_;
+  mutable uint64_t paints_ = 0;
+  uint64_t generation_ = 0;
 };
 
 }  // namespace engine

@@ -568,4 +568,14 @@ void paintOnce(std::vector<PaintJob>& jobs) {
   }
 }
 
+const char* painterBuildStamp() { return __DATE__ " " __TIME__; }
+
+void paintWhenNeeded(std::vector<PaintJob>& jobs) {
+  TextureLibrary& library = TextureLibrary::global();
+  for (PaintJob& job : jobs) {
+    const TextureId id = library.addLazy(job.name, job.make);
+    if (job.id) *job.id = id;
+  }
+}
+
 }  // namespace engine

@@ -152,5 +152,14 @@ struct PaintJob {
 // does not have yet, spread over the machine's cores. Ids are given in the jobs' order, so they
 // are the same whatever the number of cores.
 void paintOnce(std::vector<PaintJob>& jobs);
+// Registers every job's picture in TextureLibrary::global() without painting it: each is painted
+// (or read from the asset cache) when it is first drawn or its pixels are asked for, so start-up
+// pays only for what the first frames show. Names the library has keep their entries; ids are
+// given in the jobs' order, as by paintOnce.
+void paintWhenNeeded(std::vector<PaintJob>& jobs);
+
+// When this painter was compiled: part of the asset cache's version, so that pictures cached by a
+// build with other painting code are never shown.
+const char* painterBuildStamp();
 
 }  // namespace engine

@@ -27,7 +27,10 @@ void Runtime::setPrefs(std::unique_ptr<PreferenceStore> prefs) {
 }
 
 void Runtime::setAudio(std::unique_ptr<AudioDevice> audio) {
-  if (audio) audio_ = std::move(audio);
+  if (!audio) return;
+  // The volume the game chose stays; voices of the old device end with it.
+  audio->setMasterVolume(audio_->masterVolume());
+  audio_ = std::move(audio);
 }
 
 std::unique_ptr<PhysicsWorld> Runtime::makePhysicsWorld() const { return physicsFactory_(); }

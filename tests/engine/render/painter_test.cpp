@@ -304,3 +304,63 @@ TEST(PaintOnceTest, PaintsOnlyWhatIsMissingAndGivesIdsInTheJobsOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PaintWhenNeededTest, PaintsEachPictureWhenFirstAskedForAndAgainAfterRelease) {
+  engine::TextureLibrary& library = engine::TextureLibrary::global();
+  static std::atomic<int> painted{0};
+  painted = 0;
+  const engine::TextureId existing = library.add("paint-lazily/existing", engine::makeBlankImage(3, 3));
+  std::vector<engine::TextureId> ids(12, 0);
+  engine::TextureId existingId = 0;
+  std::vector<engine::PaintJob> jobs;
+  jobs.push_back({"paint-lazily/existing", [] {
+                    ++painted;
+                    return engine::makeBlankImage(1, 1);
+                  },
+                  &existingId});
+  for (int i = 0; i < 12; ++i) {
+    jobs.push_back({"paint-lazily/" + std::to_string(i), [i] {
+                      ++painted;
+                      return engine::makeDisc(8 + i, engine::Color::rgb(200, 10, 10), engine::Color::rgb(90, 0, 0), 0.8f);
+                    },
+                    &ids[static_cast<size_t>(i)]});
+  }
+  engine::paintWhenNeeded(jobs);
+  EXPECT_EQ(painted.load(), 0) << "registering paints nothing";
+  EXPECT_EQ(existingId, existing);
+  for (int i = 1; i < 12; ++i) EXPECT_EQ(ids[static_cast<size_t>(i)], ids[static_cast<size_t>(i - 1)] + 1);
+  EXPECT_FALSE(library.hasPixels(ids[0]));
+
+  // Asked for one by one, or several at once on all cores: each is painted once, as it would be
+  // eagerly.
+  ASSERT_NE(library.image(ids[0]), nullptr);
+  EXPECT_EQ(library.image(ids[0])->width, 8);
+  library.paintMissing(ids);
+  EXPECT_EQ(painted.load(), 12);
+  for (int i = 0; i < 12; ++i) {
+    const engine::Image* image = library.image(ids[static_cast<size_t>(i)]);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->pixels, engine::makeDisc(8 + i, engine::Color::rgb(200, 10, 10), engine::Color::rgb(90, 0, 0), 0.8f).pixels);
+  }
+  EXPECT_EQ(painted.load(), 12);
+
+  // Released pixels come back the same; a picture added with pixels keeps them.
+  const std::vector<uint32_t> before = library.image(ids[5])->pixels;
+  library.releasePixels(ids[5]);
+  library.releasePixels(existing);
+  EXPECT_FALSE(library.hasPixels(ids[5]));
+  EXPECT_TRUE(library.hasPixels(existing));
+  EXPECT_EQ(library.image(ids[5])->pixels, before);
+  EXPECT_EQ(painted.load(), 13);
+
+  // A second registration keeps the entries and paints nothing.
+  std::vector<engine::TextureId> again = ids;
+  for (size_t i = 1; i < jobs.size(); ++i) jobs[i].id = &again[i - 1];
+  engine::paintWhenNeeded(jobs);
+  EXPECT_EQ(again, ids);
+  EXPECT_EQ(painted.load(), 13);
+}
+
+}  // namespace

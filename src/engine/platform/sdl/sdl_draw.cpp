@@ -61,9 +61,25 @@ SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 SdlDrawer::~SdlDrawer() { dropCaches(); }
 
+void SdlDrawer::setLayerEnabled(bool enabled) {
+  layerEnabled_ = enabled;
+  if (!enabled) dropLayer();
+}
+
+void SdlDrawer::dropLayer() {
+  if (layer_) SDL_DestroyTexture(layer_);
+  layer_ = nullptr;
+  layerValid_ = false;
+  layerItems_.clear();
+  layerCopies_.clear();
+  layerWidth_ = layerHeight_ = 0;
+}
+
 void SdlDrawer::dropCaches() {
+  dropLayer();
   for (CachedTexture& t : textures_)
-    for (SDL_Texture* level : t.levels) SDL_DestroyTexture(level);
+    for (SDL_Texture* level : t.levels)
+      if (level) SDL_DestroyTexture(level);
   textures_.clear();
   for (auto& [key, line] : lines_)
     if (line.texture) SDL_DestroyTexture(line.texture);
@@ -77,49 +93,257 @@ int SdlDrawer::textPixelStep(float pixelHeight) {
   return std::max(1, (px + step / 2) / step * step);
 }
 
-void SdlDrawer::draw(const DrawList& list, const Camera& camera) {
-  ++stats_.frames;
-  const Color c = list.clearColor;
+void SdlDrawer::paintMissingTextures(const DrawList& list) {
+  // Pictures this frame shows for the first time are painted together on all cores, not one
+  // after the other as the items reach them.
+  const TextureLibrary& library = TextureLibrary::global();
+  missing_.clear();
+  for (const DrawItem& item : list.items) {
+    const TextureId id = item.texture;
+    if (item.kind != DrawKind::Quad || id == 0 || library.hasPixels(id)) continue;
+    if (id < textures_.size() && !textures_[id].levels.empty() && textures_[id].revision == library.revision(id)) continue;
+    missing_.push_back(id);
+  }
+  library.paintMissing(missing_);
+}
+
+void SdlDrawer::clearTo(Color c) {
   SDL_SetRenderDrawColor(renderer_, toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a));
   SDL_RenderClear(renderer_);
+}
+
+void SdlDrawer::drawItem(const DrawItem& item, const Camera& camera) {
+  if (item.kind == DrawKind::Text) drawText(item, camera);
+  else drawQuad(item, camera);
+}
+
+void SdlDrawer::drawItems(const DrawList& list, size_t from, size_t to, const Camera& camera) {
   // Untextured geometry blends with the draw blend mode.
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  for (const DrawItem& item : list.items) {
-    if (item.kind == DrawKind::Text) drawText(item, camera);
-    else drawQuad(item, camera);
+  for (size_t i = from; i < to; ++i) drawItem(list.items[i], camera);
+}
+
+SdlDrawer::PixelBox SdlDrawer::boundsOf(const DrawItem& item, const Camera& camera) {
+  PixelBox box;
+  if (item.color.a <= 0) return box;
+  float x0, x1, y0, y1;
+  if (item.kind == DrawKind::Text) {
+    if (item.text.empty() || item.textHeight <= 0) return box;
+    const float pixelHeight = item.textHeight * camera.pixelsPerUnit();
+    if (pixelHeight < 1) return box;
+    const CachedLine* line = lineFor(item.text, textPixelStep(pixelHeight));
+    if (!line) return box;
+    // The same box as drawText's.
+    const float unit = item.textHeight / static_cast<float>(line->boxHeight);
+    const float width = static_cast<float>(line->width) * unit;
+    y1 = (static_cast<float>(line->boxHeight) * 0.5f + static_cast<float>(line->boxTop)) * unit;
+    y0 = y1 - static_cast<float>(line->height) * unit;
+    x0 = item.align == TextAlign::Left ? 0 : item.align == TextAlign::Right ? -width : -0.5f * width;
+    x1 = x0 + width;
+  } else {
+    const float fill = std::clamp(item.fillAmount, 0.0f, 1.0f);
+    if (fill <= 0 || item.size.x == 0 || item.size.y == 0) return box;
+    x0 = -0.5f * item.size.x;
+    x1 = (fill - 0.5f) * item.size.x;
+    y0 = -0.5f * item.size.y;
+    y1 = 0.5f * item.size.y;
+  }
+  const float cosR = std::cos(item.rotationRad), sinR = std::sin(item.rotationRad);
+  const float lx[4] = {x0, x1, x1, x0}, ly[4] = {y0, y0, y1, y1};
+  box.x0 = box.y0 = 1e30f;
+  box.x1 = box.y1 = -1e30f;
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 p = camera.worldToScreen(
+        {item.center.x + lx[i] * cosR - ly[i] * sinR, item.center.y + lx[i] * sinR + ly[i] * cosR, 0});
+    box.x0 = std::min(box.x0, p.x);
+    box.x1 = std::max(box.x1, p.x);
+    box.y0 = std::min(box.y0, p.y);
+    box.y1 = std::max(box.y1, p.y);
+  }
+  // Filtering and pixel snapping reach a little past the exact edges.
+  constexpr float kMargin = 2;
+  box.x0 -= kMargin;
+  box.y0 -= kMargin;
+  box.x1 += kMargin;
+  box.y1 += kMargin;
+  box.empty = false;
+  return box;
+}
+
+size_t SdlDrawer::selectLayerItems(const DrawList& list, const Camera& camera, int backFrames, int frontFrames) {
+  // In list order: an item goes into the layer when it has stayed the same long enough and
+  // covers no pixel of an earlier item drawn over the layer (the layer lies under all of them, so
+  // such an item would end up beneath what it covered). The back of the picture, up to the first
+  // item that moves, joins after `backFrames`; items in front of a moving one only after
+  // `frontFrames`, so that pieces stopping for a moment in a shot do not have the layer drawn
+  // again and again. The rest is drawn over the layer in list order.
+  const size_t n = list.items.size();
+  candidate_.clear();
+  overBoxes_.clear();
+  for (size_t i = 0; i < n; ++i) {
+    const PixelBox box = boundsOf(list.items[i], camera);
+    bool joins = ages_[i] >= (overBoxes_.empty() ? backFrames : frontFrames);
+    for (size_t k = 0; joins && k < overBoxes_.size(); ++k) joins = !overlap(box, overBoxes_[k]);
+    if (joins) {
+      candidate_.push_back({i, box});
+    } else if (!box.empty) {
+      overBoxes_.push_back(box);
+    }
+  }
+  return candidate_.size();
+}
+
+bool SdlDrawer::layerStillHolds(const DrawList& list, const Camera& camera, const View& view) {
+  if (!layerValid_ || !(view == layerView_)) return false;
+  const size_t n = list.items.size();
+  for (size_t k = 0; k < layerItems_.size(); ++k) {
+    const LayerItem& l = layerItems_[k];
+    if (l.index >= n || !(list.items[l.index] == layerCopies_[k])) return false;
+  }
+  // What is drawn over the layer must not cover an item of the layer that comes after it.
+  overBoxes_.clear();
+  size_t next = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (next < layerItems_.size() && layerItems_[next].index == i) {
+      for (const PixelBox& over : overBoxes_)
+        if (overlap(over, layerItems_[next].box)) return false;
+      ++next;
+    } else {
+      const PixelBox box = boundsOf(list.items[i], camera);
+      if (!box.empty) overBoxes_.push_back(box);
+    }
+  }
+  return true;
+}
+
+bool SdlDrawer::prepareLayer(const DrawList& list, const Camera& camera) {
+  // Fewer items than this are not worth a full-screen copy.
+  constexpr size_t kMinLayerItems = 3;
+  // The back of the picture goes into the layer once it has stayed the same this many frames,
+  // still items in front of moving ones after this many.
+  constexpr int kSettleFrames = 2;
+  constexpr int kFrontFrames = 30;
+  // A layer is drawn afresh to take in this many more items, or items covering this share of
+  // the screen.
+  constexpr size_t kGrowItems = 4;
+  constexpr float kGrowScreenShare = 0.1f;
+
+  const View view{camera, list.clearColor, TextureLibrary::global().generation()};
+  const size_t n = list.items.size();
+  // How many frames each item has stayed the same in its place in the list.
+  const bool sameView = view == previousView_;
+  ages_.resize(n, 0);
+  for (size_t i = 0; i < n; ++i)
+    ages_[i] = sameView && i < previous_.size() && list.items[i] == previous_[i] ? ages_[i] + 1 : 0;
+  previousView_ = view;
+  previous_.assign(list.items.begin(), list.items.end());
+
+  const bool holds = layerStillHolds(list, camera, view);
+  if (!holds) layerValid_ = false;
+  if (holds) {
+    // Drawing the layer again costs about a whole frame: only for several more items, or for
+    // still items that cover a good part of the screen.
+    const size_t count = selectLayerItems(list, camera, kSettleFrames, kFrontFrames);
+    if (count < layerItems_.size() + kGrowItems) {
+      const float screen = static_cast<float>(camera.viewportWidth()) * static_cast<float>(camera.viewportHeight());
+      float newArea = 0;
+      size_t k = 0;
+      for (const LayerItem& c : candidate_) {
+        while (k < layerItems_.size() && layerItems_[k].index < c.index) ++k;
+        if (k < layerItems_.size() && layerItems_[k].index == c.index) continue;
+        const float w = std::clamp(c.box.x1, 0.0f, static_cast<float>(camera.viewportWidth())) -
+                        std::clamp(c.box.x0, 0.0f, static_cast<float>(camera.viewportWidth()));
+        const float h = std::clamp(c.box.y1, 0.0f, static_cast<float>(camera.viewportHeight())) -
+                        std::clamp(c.box.y0, 0.0f, static_cast<float>(camera.viewportHeight()));
+        newArea += std::max(0.0f, w) * std::max(0.0f, h);
+      }
+      if (newArea < kGrowScreenShare * screen) return true;
+    }
+  } else if (selectLayerItems(list, camera, kSettleFrames, kFrontFrames) < kMinLayerItems) {
+    return false;
+  }
+
+  const int w = camera.viewportWidth(), h = camera.viewportHeight();
+  if (!layer_ || layerWidth_ != w || layerHeight_ != h) {
+    if (layer_) SDL_DestroyTexture(layer_);
+    layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!layer_) {
+      // No drawing into textures here: draw every item every frame.
+      layerEnabled_ = false;
+      layerWidth_ = layerHeight_ = 0;
+      return false;
+    }
+    layerWidth_ = w;
+    layerHeight_ = h;
+    // Copied one to one and whole: no filtering, no blending.
+    SDL_SetTextureScaleMode(layer_, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+  }
+  if (SDL_SetRenderTarget(renderer_, layer_) != 0) {
+    dropLayer();
+    layerEnabled_ = false;
+    return false;
+  }
+  clearTo(list.clearColor);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  layerItems_ = candidate_;
+  layerCopies_.clear();
+  for (const LayerItem& l : layerItems_) {
+    drawItem(list.items[l.index], camera);
+    layerCopies_.push_back(list.items[l.index]);
+  }
+  SDL_SetRenderTarget(renderer_, nullptr);
+  layerView_ = view;
+  layerValid_ = true;
+  ++stats_.layerBuilds;
+  return true;
+}
+
+void SdlDrawer::draw(const DrawList& list, const Camera& camera) {
+  ++stats_.frames;
+  paintMissingTextures(list);
+  if (layerEnabled_ && prepareLayer(list, camera)) {
+    SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+    stats_.itemsFromLayer += layerItems_.size();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    size_t next = 0;
+    for (size_t i = 0; i < list.items.size(); ++i) {
+      if (next < layerItems_.size() && layerItems_[next].index == i) {
+        ++next;
+        continue;
+      }
+      drawItem(list.items[i], camera);
+    }
+  } else {
+    clearTo(list.clearColor);
+    drawItems(list, 0, list.items.size(), camera);
   }
   evictUnusedLines();
 }
 
 SDL_Texture* SdlDrawer::textureFor(TextureId id, float screenWidth, float screenHeight, bool& opaque) {
-  const TextureLibrary& library = TextureLibrary::global();
-  const Image* image = library.image(id);
-  if (!image || image->width <= 0 || image->height <= 0) return nullptr;
+  TextureLibrary& library = TextureLibrary::global();
+  if (id == 0 || id > library.size()) return nullptr;
   if (id >= textures_.size()) textures_.resize(id + 1);
   CachedTexture& cached = textures_[id];
   const uint32_t revision = library.revision(id);
   if (cached.levels.empty() || cached.revision != revision) {
-    for (SDL_Texture* t : cached.levels) SDL_DestroyTexture(t);
-    cached.levels.clear();
-    Image level = *image;
-    while (true) {
-      SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, level.width,
-                                         level.height);
-      if (!t) break;
-      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-      // Image pixels are 0xAARRGGBB words, which is ARGB8888 in native byte order.
-      SDL_UpdateTexture(t, nullptr, level.pixels.data(), level.width * 4);
-      cached.levels.push_back(t);
-      if (std::min(level.width, level.height) < 16 || cached.levels.size() >= kMaxTextureLevels) break;
-      level = halved(level);
+    // Only a picture that is not uploaded yet is looked at: an uploaded lazy one has no pixels.
+    const Image* image = library.image(id);
+    if (!image || image->width <= 0 || image->height <= 0) return nullptr;
+    for (SDL_Texture* t : cached.levels)
+      if (t) SDL_DestroyTexture(t);
+    // Levels down to 16 pixels on the shorter side; each is made when first drawn.
+    size_t count = 1;
+    for (int w = image->width, h = image->height; std::min(w, h) >= 16 && count < kMaxTextureLevels; ++count) {
+      w = std::max(1, w / 2);
+      h = std::max(1, h / 2);
     }
-    if (cached.levels.empty()) return nullptr;
+    cached.levels.assign(count, nullptr);
     cached.revision = revision;
     cached.width = image->width;
     cached.height = image->height;
     cached.opaque = std::all_of(image->pixels.begin(), image->pixels.end(), [](uint32_t p) { return p >= 0xFF000000u; });
-    ++stats_.textureUploads;
   }
   opaque = cached.opaque;
   // The smallest level still at least as large as the picture on screen (along its less
@@ -128,6 +352,28 @@ SDL_Texture* SdlDrawer::textureFor(TextureId id, float screenWidth, float screen
                                 static_cast<float>(cached.height) / std::max(screenHeight, 1.0f));
   size_t level = 0;
   while (level + 1 < cached.levels.size() && shrink >= static_cast<float>(2u << level)) ++level;
+  if (!cached.levels[level]) {
+    const Image* image = library.image(id);
+    if (!image || image->width != cached.width || image->height != cached.height) return nullptr;
+    Image halvedImage;
+    const Image* source = image;
+    for (size_t k = 0; k < level; ++k) {
+      halvedImage = halved(*source);
+      source = &halvedImage;
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, source->width,
+                                       source->height);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    // Image pixels are 0xAARRGGBB words, which is ARGB8888 in native byte order.
+    SDL_UpdateTexture(t, nullptr, source->pixels.data(), source->width * 4);
+    cached.levels[level] = t;
+    ++stats_.textureUploads;
+    // The renderer has its copy now; a picture that can be made again needs none in memory (a
+    // level drawn later makes it again).
+    library.releasePixels(id);
+  }
   return cached.levels[level];
 }
 

@@ -17,9 +17,18 @@
 // Text items ignore `size` and `fillAmount`; they turn like quads, about their anchor.
 //
 // Textures are uploaded once per texture id and revision (TextureLibrary::global()), with halved
-// levels for drawing them small. A shaped line is cached by (text, pixel-size step) — colour is
+// levels for drawing them small; the pictures a frame shows for the first time are painted
+// together on all cores first, and a lazy picture's pixels are let go once uploaded. A shaped line is cached by (text, pixel-size step) — colour is
 // applied when drawing, so a label changing colour is not shaped again — and freed after about
 // 300 frames unused. A frame in which nothing changed uploads and rasterises nothing.
+//
+// The cached layer: the items that stayed the same over the last frames (the back of the picture
+// — backdrop, board, panels — and the still labels and buttons in front of it) are drawn once
+// into a texture of the output's size, and later frames copy that texture and draw only the other
+// items over it. An item joins the layer only where it covers nothing drawn over the layer before
+// it in the list, so the picture is the same pixel for pixel; the layer is drawn afresh whenever
+// one of its items changes or is covered by such an item, or the camera, the output size, the
+// clear colour or the library changes.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +52,8 @@ struct DrawStats {
   uint64_t itemsDrawn = 0;          // items sent to the renderer (off-screen ones are skipped)
   uint64_t textureUploads = 0;      // library images copied to the renderer
   uint64_t textRasterisations = 0;  // lines shaped and rasterised
+  uint64_t layerBuilds = 0;         // times the cached layer was drawn afresh
+  uint64_t itemsFromLayer = 0;      // items shown from the cached layer instead of drawn
 };
 
 class SdlDrawer {
@@ -58,8 +69,11 @@ class SdlDrawer {
   void draw(const DrawList& list, const Camera& camera);
 
   const DrawStats& stats() const { return stats_; }
-  // Releases every cached texture and line (they are made again when next drawn).
+  // Releases every cached texture and line and the layer (they are made again when next drawn).
   void dropCaches();
+  // The cached layer is on by default; off, every item is drawn every frame.
+  void setLayerEnabled(bool enabled);
+  bool layerEnabled() const { return layerEnabled_; }
   // Lines shaped per pixel-size step: on-screen sizes that round to the same step share a line.
   static int textPixelStep(float pixelHeight);
 
@@ -83,6 +97,8 @@ class SdlDrawer {
   // tells whether the picture has no transparent pixel.
   SDL_Texture* textureFor(TextureId id, float screenWidth, float screenHeight, bool& opaque);
   const CachedLine* lineFor(const std::string& text, int pixelStep);
+  void clearTo(Color color);
+  void drawItems(const DrawList& list, size_t from, size_t to, const Camera& camera);
   void drawQuad(const DrawItem& item, const Camera& camera);
   void drawText(const DrawItem& item, const Camera& camera);
   // A rectangle in the item's frame (world units about `center`, before rotation), with texture
@@ -91,11 +107,54 @@ class SdlDrawer {
                 float u0, float u1, float v0, float v1, Color color, bool opaque, const Camera& camera,
                 bool snapToPixels);
   void evictUnusedLines();
+  void paintMissingTextures(const DrawList& list);
+  // The cached layer. prepareLayer: true when the layer is used this frame (drawn afresh first
+  // when its items changed and have settled again); the items not in it are drawn over it.
+  struct PixelBox {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // screen pixels
+    bool empty = true;                     // draws nothing
+  };
+  struct LayerItem {
+    size_t index;  // in the list
+    PixelBox box;
+  };
+  // The screen pixels an item can touch.
+  PixelBox boundsOf(const DrawItem& item, const Camera& camera);
+  static bool overlap(const PixelBox& a, const PixelBox& b) {
+    return !a.empty && !b.empty && a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+  }
+  struct View;
+  size_t selectLayerItems(const DrawList& list, const Camera& camera, int backFrames, int frontFrames);
+  bool layerStillHolds(const DrawList& list, const Camera& camera, const View& view);
+  bool prepareLayer(const DrawList& list, const Camera& camera);
+  void drawItem(const DrawItem& item, const Camera& camera);
+  void dropLayer();
 
   SDL_Renderer* renderer_;
   SdlText text_;
   std::vector<CachedTexture> textures_;  // by texture id
   std::unordered_map<std::string, CachedLine> lines_;
+  std::vector<TextureId> missing_;  // reused by paintMissingTextures
+
+  // The view of a frame: what must match for its items to look the same.
+  struct View {
+    Camera camera;
+    Color clear;
+    uint64_t generation = 0;
+    bool operator==(const View&) const = default;
+  };
+  bool layerEnabled_ = true;
+  SDL_Texture* layer_ = nullptr;
+  int layerWidth_ = 0, layerHeight_ = 0;
+  bool layerValid_ = false;
+  View layerView_;
+  std::vector<LayerItem> layerItems_;  // the items the layer shows, in list order ...
+  std::vector<DrawItem> layerCopies_;  // ... as they were when it was drawn
+  std::vector<LayerItem> candidate_;   // reused by selectLayerItems
+  std::vector<PixelBox> overBoxes_;    // items drawn over the layer so far
+  View previousView_;
+  std::vector<DrawItem> previous_;    // the last frame's items
+  std::vector<int> ages_;             // frames each item has stayed the same in its place
   DrawStats stats_;
 };
 

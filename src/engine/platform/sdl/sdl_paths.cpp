@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "engine/core/log.h"
 
 namespace engine {
@@ -15,6 +17,24 @@ std::string defaultProfilePath() {
   std::string path = std::string(base) + "profile.db";
   SDL_free(base);
   return path;
+}
+
+std::string defaultCacheFolder() {
+#if defined(__ANDROID__)
+  const char* internal = SDL_AndroidGetInternalStoragePath();
+  return internal ? std::string(internal) + "/cache/assets/" : std::string();
+#else
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  if (xdg && *xdg == '/') return std::string(xdg) + "/carrom/assets/";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::string(home) + "/.cache/carrom/assets/";
+  // Elsewhere, a folder under the per-user data folder.
+  char* base = SDL_GetPrefPath("", "carrom");
+  if (!base) return {};
+  std::string path = std::string(base) + "cache/assets/";
+  SDL_free(base);
+  return path;
+#endif
 }
 
 }  // namespace engine

@@ -10,4 +10,9 @@ namespace engine {
 // Empty if the folder cannot be found or made (logged).
 std::string defaultProfilePath();
 
+// The per-user cache folder for assets made in code ("carrom/assets/" under $XDG_CACHE_HOME or
+// ~/.cache on Linux; the app's cache storage on Android), ending in '/'. Not made here. Empty if
+// the platform gives none.
+std::string defaultCacheFolder();
+
 }  // namespace engine

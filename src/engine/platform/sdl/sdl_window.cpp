@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -79,6 +80,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     return nullptr;
   }
   window->drawer_ = std::make_unique<SdlDrawer>(window->renderer_);
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(window->window_, &mode) == 0 && mode.refresh_rate >= 24 && mode.refresh_rate <= 500)
+    window->framePeriod_ = 1.0 / mode.refresh_rate;
   log::info("window: " + std::to_string(window->outputWidth()) + "x" + std::to_string(window->outputHeight()) +
             " pixels, renderer " + window->rendererName());
   return window;
@@ -128,6 +132,15 @@ bool SdlWindow::pumpEvents(Input& input) {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+          exposed_ = true;
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        // The renderer lost what it held (the cached layer among it): draw everything again.
+        drawer_->dropCaches();
+        exposed_ = true;
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID)
@@ -168,7 +181,31 @@ void SdlWindow::present(const DrawList& list, Camera& camera) {
   SDL_RenderPresent(renderer_);
   lastList_ = list;  // copy-assignment reuses the buffers of the previous frame
   lastCamera_ = camera;
+  lastGeneration_ = TextureLibrary::global().generation();
   presented_ = true;
+  exposed_ = false;
+}
+
+bool SdlWindow::presentIfChanged(const DrawList& list, Camera& camera) {
+  camera.setViewport(outputWidth(), outputHeight());
+  if (presented_ && !exposed_ && camera == lastCamera_ && lastGeneration_ == TextureLibrary::global().generation() &&
+      list == lastList_)
+    return false;
+  present(list, camera);
+  return true;
+}
+
+void SdlWindow::waitForNextFrame() {
+  const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(framePeriod_));
+  const auto now = std::chrono::steady_clock::now();
+  // Frames are due one period apart; a loop that fell behind (a slow frame, a vsync that held it)
+  // starts counting afresh instead of running fast to catch up.
+  nextFrame_ += period;
+  if (nextFrame_ < now - period || nextFrame_ > now + period) nextFrame_ = now;
+  // Sleeps shorter than this are not worth the wake-up; the system's sleep overshoots by about as much.
+  constexpr auto kMinSleep = std::chrono::microseconds(500);
+  if (nextFrame_ - now > kMinSleep) std::this_thread::sleep_until(nextFrame_);
 }
 
 bool SdlWindow::screenshot(const std::string& pngPath) {

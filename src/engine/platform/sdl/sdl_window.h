@@ -8,6 +8,7 @@
 // so one finger is never counted twice.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,16 @@ class SdlWindow {
   bool pumpEvents(Input& input);
   // Sets the camera's viewport to the renderer's output size, draws `list` and shows it.
   void present(const DrawList& list, Camera& camera);
+  // The same, but only when the frame would differ from the one on screen (other items, another
+  // view, a changed picture, or the window was uncovered, resized or shown again). True if it
+  // drew. A still screen so costs no drawing at all.
+  bool presentIfChanged(const DrawList& list, Camera& camera);
+  // Waits until the next frame is due at the display's refresh rate. Where presenting waits for
+  // the display (vsync) this returns at once after a drawn frame; where it does not, and after a
+  // frame that drew nothing, it sleeps, so the loop never runs faster than the display.
+  void waitForNextFrame();
+  // The display's refresh period (1/60 s when the system does not say).
+  double framePeriodSeconds() const { return framePeriod_; }
   // Writes the last presented frame as a PNG file (redrawn offscreen from the same list, so it is
   // exactly what was shown). False (and logged) if nothing was presented yet or writing failed.
   bool screenshot(const std::string& pngPath);
@@ -57,6 +68,8 @@ class SdlWindow {
   // The renderer's name ("opengl", "software", ...).
   std::string rendererName() const;
   const DrawStats& stats() const { return drawer_->stats(); }
+  // The drawer's cached static layer (on by default; benchmarks compare without it).
+  void setLayerEnabled(bool enabled) { drawer_->setLayerEnabled(enabled); }
 
  private:
   SdlWindow() = default;
@@ -68,7 +81,11 @@ class SdlWindow {
   std::unique_ptr<SdlDrawer> drawer_;
   DrawList lastList_;
   Camera lastCamera_;
+  uint64_t lastGeneration_ = 0;
   bool presented_ = false;
+  bool exposed_ = false;  // the window's contents must be drawn again
+  double framePeriod_ = 1.0 / 60.0;
+  std::chrono::steady_clock::time_point nextFrame_{};
   bool videoOpen_ = false;
 };
 

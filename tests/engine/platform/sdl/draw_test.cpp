@@ -275,6 +275,55 @@ TEST_F(SdlDrawTest, SteadyFramesUploadAndRasteriseNothing) {
   EXPECT_EQ(at(-3, 0), packColor(kBlue));
 }
 
+TEST_F(SdlDrawTest, CachedLayerShowsTheSamePictureAsDrawingEveryItem) {
+  // The back of the picture stays (a textured board, a panel, a label), a piece moves over it and
+  // then under a still button that is drawn after it, a clock label ticks; then the board's
+  // picture and the view change and the layer must follow.
+  std::string error;
+  const std::unique_ptr<SdlSoftwareCanvas> plain = SdlSoftwareCanvas::create(kWidth, kHeight, error);
+  ASSERT_TRUE(plain) << error;
+  plain->drawer().setLayerEnabled(false);
+  const TextureId board = TextureLibrary::global().add("draw_test/layer-board", makeWoodGrain(64, 64, kWhite, kRed, 3));
+  list_.clearColor = Color::rgb(10, 20, 30);
+  list_.items = {quad({0, 0}, {7, 7}, kWhite, board), quad({-5, 0}, {3, 8}, withAlpha(kBlue, 0.6f)),
+                 label("Score 12", {-5, 2}, 1, TextAlign::Center), quad({0, 0}, {1, 1}, kGreen),
+                 label("0:59", {5, 3}, 1, TextAlign::Right), quad({1.5f, 0.5f}, {5, 3}, withAlpha(kRed, 0.5f))};
+  // Draws frame i with the piece at `piece` on both canvases, compares every pixel and returns
+  // how many items came from the layer.
+  auto frame = [&](int i, Vec2 piece) -> uint64_t {
+    list_.items[3].center = piece;
+    list_.items[4].text = std::to_string(100 - i);
+    const uint64_t before = canvas_->stats().itemsFromLayer;
+    draw();
+    plain->draw(list_, camera_);
+    EXPECT_EQ(canvas_->toImage().pixels, plain->toImage().pixels) << "frame " << i;
+    return canvas_->stats().itemsFromLayer - before;
+  };
+  // The piece wanders at the bottom left, away from the button.
+  auto away = [](int i) { return Vec2{-3.0f + 0.1f * static_cast<float>(i % 5), -2.5f + 0.2f * static_cast<float>(i % 3)}; };
+  EXPECT_EQ(frame(0, away(0)), 0u);
+  EXPECT_EQ(frame(1, away(1)), 0u);
+  EXPECT_EQ(frame(2, away(2)), 3u) << "the back: board, panel and score";
+  int i = 3;
+  for (; i < 40; ++i) frame(i, away(i));
+  EXPECT_EQ(frame(i, away(i)), 4u) << "the still button in front of the piece joined in the end";
+  ++i;
+  EXPECT_EQ(canvas_->stats().layerBuilds, 2u);
+  // The piece slides under the button, which must stay on top of it.
+  for (int k = 0; k < 12; ++k, ++i) frame(i, {-2.5f + 0.3f * static_cast<float>(k), 0.5f});
+  EXPECT_EQ(frame(i, {1, 1}), 3u) << "under the button: the button is drawn over the piece";
+  ++i;
+  EXPECT_EQ(canvas_->stats().layerBuilds, 3u);
+
+  TextureLibrary::global().add("draw_test/layer-board", makeWoodGrain(64, 64, kBlue, kGreen, 4));
+  for (int k = 0; k < 4; ++k, ++i) frame(i, {1, 1});
+  EXPECT_EQ(canvas_->stats().layerBuilds, 4u);
+  camera_.center = {0.5f, 0};
+  for (int k = 0; k < 4; ++k, ++i) frame(i, {1, 1});
+  EXPECT_EQ(canvas_->stats().layerBuilds, 5u);
+  EXPECT_EQ(plain->stats().itemsFromLayer, 0u);
+}
+
 TEST_F(SdlDrawTest, SavesAPng) {
   list_.items = {quad({0, 0}, {4, 4}, kRed)};
   draw();

@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -69,6 +70,46 @@ TEST_F(SdlWindowTest, ScreenshotHoldsThePresentedFrame) {
   const DrawStats before = window_->stats();
   window_->present(list, camera);
   EXPECT_EQ(window_->stats().textureUploads, before.textureUploads);
+}
+
+TEST_F(SdlWindowTest, OnlyAChangedFrameIsDrawnAndTheLoopKeepsToTheDisplayRate) {
+  DrawList list;
+  DrawItem item;
+  item.size = {4, 4};
+  item.texture = TextureLibrary::global().add("window_test/still", makeBlankImage(4, 4, Color::rgb(0, 255, 0)));
+  list.items.push_back(item);
+  Camera camera;
+  EXPECT_TRUE(window_->presentIfChanged(list, camera)) << "the first frame is always drawn";
+  const uint64_t drawn = window_->stats().frames;
+  EXPECT_FALSE(window_->presentIfChanged(list, camera));
+  EXPECT_FALSE(window_->presentIfChanged(list, camera));
+  EXPECT_EQ(window_->stats().frames, drawn);
+  list.items[0].center.x = 0.25f;
+  EXPECT_TRUE(window_->presentIfChanged(list, camera)) << "an item moved";
+  EXPECT_FALSE(window_->presentIfChanged(list, camera));
+  camera.center.y = 1;
+  EXPECT_TRUE(window_->presentIfChanged(list, camera)) << "the view moved";
+  TextureLibrary::global().add("window_test/still", makeBlankImage(4, 4, Color::rgb(255, 0, 0)));
+  EXPECT_TRUE(window_->presentIfChanged(list, camera)) << "a picture was replaced";
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  exposed.window.windowID = 0;
+  push(exposed);
+  window_->pumpEvents(input_);
+  EXPECT_TRUE(window_->presentIfChanged(list, camera)) << "the window was uncovered";
+  EXPECT_FALSE(window_->presentIfChanged(list, camera));
+
+  // Frames that draw nothing still come one display period apart, not as fast as the loop goes.
+  ASSERT_GT(window_->framePeriodSeconds(), 0.001);
+  window_->waitForNextFrame();
+  const auto begun = std::chrono::steady_clock::now();
+  for (int i = 0; i < 6; ++i) {
+    window_->presentIfChanged(list, camera);
+    window_->waitForNextFrame();
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+  EXPECT_GE(seconds, 5 * window_->framePeriodSeconds());
 }
 
 TEST_F(SdlWindowTest, KeysMapToGameKeysAndBackIsEscape) {
