@@ -1,12 +1,12 @@
 #include "play/opponent_ai.h"
 
-#include <cmath>
-#include <future>
-#include <string>
-
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include <cmath>
+#include <future>
+#include <string>
 
 #include "engine/core/random.h"
 #include "engine/core/time.h"

@@ -1,12 +1,16 @@
 #include "play/shot_planner.h"
 
-#include <algorithm>
-#include <cmath>
-#include <thread>
-
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "engine/physics/physics_world.h"
 
 namespace {
 
@@ -63,8 +67,24 @@ struct Job {
 };
 constexpr int kHelperNice = 5;
 
+// Box2D fills its table of contact kinds the first time any world makes a contact; that happens
+// once here, before several threads make worlds of their own.
+void prepareBackend() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    std::unique_ptr<engine::PhysicsWorld> world = engine::createPhysicsWorld();
+    for (float x : {0.0f, 0.5f}) {
+      engine::BodyDef def;
+      def.position = {x, 0};
+      world->addShape(world->createBody(def), engine::ShapeDef{});
+    }
+    world->step(0.02f);
+  });
+}
+
 std::vector<ShotOutcome> playAll(const ShotSimulator& sim, const std::vector<Job>& jobs) {
   std::vector<ShotOutcome> out(jobs.size());
+  prepareBackend();
   const unsigned threads =
       std::min<unsigned>(ShotPlanner::kThreads, std::max<unsigned>(1, static_cast<unsigned>(jobs.size() / 4)));
   auto work = [&](unsigned first) {
