@@ -49,6 +49,10 @@ TEST(CommandLineTest, BadOptionsNameTheOptionAndExitWithTwo) {
       {"--seed -4", "--seed"},
       {"--log-level loud", "--log-level"},
       {"--headless --scene Nowhere", "Nowhere"},
+      {"--difficulty expert", "--difficulty"},
+      {"--difficulty", "--difficulty"},
+      {"--headless --autoplay --versus 2", "--versus"},
+      {"--versus hard", "--versus"},  // only with --headless --autoplay
   };
   for (const Case& c : cases) {
     const Result r = run(c.args);
@@ -61,6 +65,15 @@ TEST(CommandLineTest, BadOptionsNameTheOptionAndExitWithTwo) {
 TEST(CommandLineTest, DevelopmentSceneRunsHeadless) {
   const Result r = run("--headless --scene Dev-Bounce --frames 120");
   EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+TEST(CommandLineTest, AutoplayMatchesNameBothLevelsAndEndWithASummary) {
+  const Result r = run("--headless --autoplay --matches 1 --seed 4 --difficulty medium --versus hard");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("match 1 seed 4: hard vs medium, score "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("summary: 1 matches, side 1 (hard) won "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(", side 2 (medium) won "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("; pieces per shot side 1 "), std::string::npos) << r.output;
 }
 
 TEST(CommandLineTest, StatsReportFramesTimesAndMemoryAtExit) {
