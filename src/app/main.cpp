@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/ads_manager.h"
+#include "ads/desktop_networks.h"
 #include "engine/core/asset_cache.h"
 #include "engine/core/frame_stats.h"
 #include "engine/core/log.h"
@@ -55,6 +57,9 @@ constexpr const char* kUsage =
     "                     saved choice; a tournament's round)\n"
     "  --versus L         with --headless --autoplay: side 1's level, easy (default), medium or hard\n"
     "  --log-level L      info, warning (default), error or off\n"
+    "  --ads MODE         how the desktop's test adverts behave: fill (the default in a window),\n"
+    "                     no-fill (the default headless), fail, slow or skip (rewarded videos\n"
+    "                     end early and pay nothing); no advert ever uses the network\n"
     "  --stats            at exit, print frame times (median, 99th percentile, worst),\n"
     "                     frames drawn and skipped, and peak memory\n"
     "  --help             show this text\n"
@@ -73,6 +78,7 @@ struct Options {
   std::optional<long long> frames;
   unsigned long long seed = 1;
   engine::LogLevel logLevel = engine::LogLevel::Warning;
+  std::optional<ads::DesktopBehaviour> ads;
 };
 
 // `text` with every control character written as an escape (\n, \t, \x1b...), so that a
@@ -163,6 +169,12 @@ Options parseOptions(int argc, char** argv) {
       const std::string_view v = value();
       if (!engine::log::parseLevel(v, o.logLevel))
         fail("--log-level needs info, warning, error or off, got '" + std::string(v) + "'");
+    } else if (a == "--ads") {
+      const std::string_view v = value();
+      ads::DesktopBehaviour b{};
+      if (!ads::parseDesktopBehaviour(v, b))
+        fail("--ads needs fill, no-fill, fail, slow or skip, got '" + std::string(v) + "'");
+      o.ads = b;
     } else {
       fail("unknown option '" + std::string(a) + "'");
     }
@@ -346,6 +358,11 @@ int main(int argc, char** argv) {
     if (options.stats) std::fputs(engine::FrameStats{}.report().c_str(), stdout);
     return 0;
   }
+
+  // The desktop's advertising networks; gone before the runtime (declared after it).
+  ads::DesktopAdNetworks desktopAds(
+      runtime, options.ads.value_or(options.headless ? ads::DesktopBehaviour::NoFill : ads::DesktopBehaviour::Fill));
+  AdsManager::installedNetworks = desktopAds.all();
 
   runtime.scenes().loadNow(first);
   logStartupStage("first scene built");

@@ -5,6 +5,10 @@
 namespace scene {
 
 inline constexpr const char* kSplash = "Splash";
+// The first scene: the ad manager and the advertising consent question.
+inline constexpr const char* kConsent = "Consent";
+// Development screen of the adverts, reached with --scene.
+inline constexpr const char* kAdsTesting = "AdsTesting";
 inline constexpr const char* kMenu = "Menu-c#";
 inline constexpr const char* kDifficulty = "Difficulty";
 inline constexpr const char* kConfig = "Config-c#";

@@ -64,6 +64,17 @@ const TextTable kEnglishTexts = {
     .hintPull = "Press on the striker, pull back and let go",
     .title = "CARROM",
     .subtitle = "CLUB",
+    // Adverts and popups.
+    .consentTitle = "YOUR PRIVACY",
+    .consentLine1 = "This free game shows adverts.",
+    .consentLine2 = "May they be chosen for you (personalised)?",
+    .consentAccept = "YES, PERSONALISE",
+    .consentReject = "NO, THANKS",
+    .privacyPolicy = "PRIVACY POLICY",
+    .ok = "OK",
+    .rateTitle = "ENJOYING CARROM? RATE US",
+    .rateLater = "LATER",
+    .morePromo = "MORE GAMES",
     // Opponent levels.
     .levelCaption = "LEVEL",
 };
@@ -132,6 +143,17 @@ const TextTable kArabicTexts = {
     .hintPull = "اضغط على الضارب واسحب ثم اترك",
     .title = "كيرم",
     .subtitle = "نادي",
+    // Adverts and popups.
+    .consentTitle = "خصوصيتك",
+    .consentLine1 = "هذه اللعبة المجانية تعرض إعلانات.",
+    .consentLine2 = "هل نختارها بما يناسبك (مخصصة)؟",
+    .consentAccept = "نعم، خصّصها",
+    .consentReject = "لا، شكرًا",
+    .privacyPolicy = "سياسة الخصوصية",
+    .ok = "حسنًا",
+    .rateTitle = "هل تستمتع بكيرم؟ قيّمنا",
+    .rateLater = "لاحقًا",
+    .morePromo = "ألعاب أخرى",
     // Opponent levels.
     .levelCaption = "المستوى",
 };

@@ -26,6 +26,9 @@ struct TextTable {
   std::string_view paused, resume, restart, menu, hintSlide, hintShoot, hintPull;
   // Splash.
   std::string_view title, subtitle;
+  // Adverts and popups.
+  std::string_view consentTitle, consentLine1, consentLine2, consentAccept, consentReject, privacyPolicy, ok,
+      rateTitle, rateLater, morePromo;
   // Opponent levels.
   std::string_view levelCaption;  // the configuration screen's level selector
 };

@@ -1,6 +1,9 @@
+#include <iterator>
 #include <string>
 
 #include "ads/ads_manager.h"
+#include "ads/decorations.h"
+#include "ads/rate_us_instance.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/button.h"
 #include "frontend/button_names.h"
@@ -8,6 +11,7 @@
 #include "frontend/main_menu_button.h"
 #include "frontend/menu_controller.h"
 #include "frontend/scene_names.h"
+#include "frontend/store_links.h"
 #include "frontend/texts.h"
 #include "scenes/front_end_scenes.h"
 #include "scenes/menu_sounds.h"
@@ -176,6 +180,23 @@ void buildMenuScene(engine::Scene& scene) {
              [&exitLogic] { exitLogic.onclickNo(); }, &exitPopup);
   exitPopup.setActive(false);
   popups.popupExit = &exitPopup;
+
+  // ---- Cross-promotion and decorations (adverts and popups) --------------------------------
+  // A pulsing icon of another game under the title, on a slowly turning ring; a tap opens its
+  // store page and shows another.
+  quad(object(scene, "CrossPromoRing", {-12.5f, -5.5f, 4.5f}), art.ring, {3.8f, 3.8f, 1}).object().addComponent<Rotator>();
+  SceneObject& promoIcon = object(scene, "CrossPromoIcon", {-12.5f, -5.5f, 4});
+  quad(promoIcon, art.logo, {2.6f, 2.6f, 1});
+  CrossPromoTamsel& promo = object(scene, "CrossPromo", {0, 0, 0}).addComponent<CrossPromoTamsel>();
+  promo.ICONIMAGE = &promoIcon;
+  promo.icons = {art.logo, art.trophy, art.coin};
+  promo.links_Android.assign(std::begin(links::kCrossPromoAndroid), std::end(links::kCrossPromoAndroid));
+  promo.links_iOS.assign(std::begin(links::kCrossPromoIos), std::end(links::kCrossPromoIos));
+  promoIcon.addComponent<engine::Button>().onClick = [&promo] { promo.openlink(); };
+  // Each opening of the menu is an occasion for the rating prompt.
+  object(scene, "RateOccasion", {0, 0, 0}).addComponent<RateUsOccasion>();
+  // The balance's coin beats now and then.
+  if (SceneObject* coin = scene.findByName("CoinIcon")) coin->addComponent<HeartBeatAnimationEffect>();
 }
 
 }  // namespace scenes

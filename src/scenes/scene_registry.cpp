@@ -1,6 +1,7 @@
 #include "scenes/scene_registry.h"
 
 #include "frontend/scene_names.h"
+#include "scenes/ads_scenes.h"
 #include "scenes/dev_bounce_scene.h"
 #include "scenes/front_end_scenes.h"
 #include "scenes/game_scene.h"
@@ -17,6 +18,8 @@ void buildMatchScene(engine::Scene& scene) {
 
 void registerAllScenes(engine::SceneManager& manager) {
   manager.registerScene(kDevBounceScene, buildDevBounceScene);
+  manager.registerScene(scene::kConsent, buildConsentScene);
+  manager.registerScene(scene::kAdsTesting, buildAdsTestingScene);
   manager.registerScene(scene::kSplash, buildSplashScene);
   manager.registerScene(scene::kMenu, buildMenuScene);
   manager.registerScene(scene::kDifficulty, buildDifficultyScene);
@@ -24,7 +27,7 @@ void registerAllScenes(engine::SceneManager& manager) {
   manager.registerScene(scene::kGame, buildMatchScene);
 }
 
-// Until the advertising consent scene exists, the game opens at the splash.
-const char* firstSceneName() { return scene::kSplash; }
+// The ad manager's scene with the consent question; it hands over to the splash.
+const char* firstSceneName() { return scene::kConsent; }
 
 }  // namespace scenes

@@ -48,6 +48,7 @@ TEST(CommandLineTest, BadOptionsNameTheOptionAndExitWithTwo) {
       {"--frames", "--frames"},
       {"--seed -4", "--seed"},
       {"--log-level loud", "--log-level"},
+      {"--ads always", "--ads"},
       {"--headless --scene Nowhere", "Nowhere"},
       {"--difficulty expert", "--difficulty"},
       {"--difficulty", "--difficulty"},
@@ -65,6 +66,9 @@ TEST(CommandLineTest, BadOptionsNameTheOptionAndExitWithTwo) {
 TEST(CommandLineTest, DevelopmentSceneRunsHeadless) {
   const Result r = run("--headless --scene Dev-Bounce --frames 120");
   EXPECT_EQ(r.exitCode, 0) << r.output;
+  // The advert test screen with the desktop networks filling, and the first scene with none.
+  EXPECT_EQ(run("--headless --ads fill --scene AdsTesting --frames 120").exitCode, 0);
+  EXPECT_EQ(run("--headless --ads fail --frames 240").exitCode, 0);
 }
 
 TEST(CommandLineTest, AutoplayMatchesNameBothLevelsAndEndWithASummary) {

@@ -16,7 +16,7 @@ namespace {
 using FrontEndPathTest = FrontEndFixture;
 
 TEST_F(FrontEndPathTest, SplashToATwoPlayerMatchAndBackToTheMenuByTaps) {
-  load(scenes::firstSceneName());
+  load(scene::kSplash);
   ASSERT_TRUE(reach(scene::kMenu, 2.5));
   runner.runFrame();
   tap(std::string(button::menu::kTwoPlayers));

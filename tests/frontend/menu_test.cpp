@@ -19,7 +19,7 @@ namespace names = button::menu;
 using MenuTest = FrontEndFixture;
 
 TEST_F(MenuTest, SplashOpensTheMenuAfterTwoSeconds) {
-  load(scenes::firstSceneName());
+  load(scene::kSplash);
   EXPECT_EQ(sceneName(), scene::kSplash);
   runSeconds(1.9);
   EXPECT_EQ(sceneName(), scene::kSplash);

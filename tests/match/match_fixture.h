@@ -94,7 +94,8 @@ class MatchFixture : public ::testing::Test {
   }
   engine::SceneObject* findAny(const std::string& name) { return scene().findByNameIncludingInactive(name); }
   engine::SceneObject& striker() { return *gm().Striker; }
-  AdsManager& ads() { return *findAny("TestAds")->getComponent<AdsManager>(); }
+  // The ad manager survives loads: it is found through its instance, not in the match scene.
+  AdsManager& ads() { return *AdsManager::instance; }
   engine::NullAudioDevice& audio() { return dynamic_cast<engine::NullAudioDevice&>(runtime.audio()); }
 
   void runSeconds(double seconds) { runner.runFrames(static_cast<int>(seconds / kFrame + 0.5)); }

@@ -13,6 +13,9 @@
 namespace engine {
 
 enum class DrawKind { Quad, Text };
+
+// Added to the depth of the survivors' screen-space layer, which lies above every scene.
+inline constexpr float kScreenLayerDepth = -10000.0f;
 enum class TextAlign { Center, Left, Right };
 
 struct DrawItem {

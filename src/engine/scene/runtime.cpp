@@ -36,9 +36,17 @@ void Runtime::setAudio(std::unique_ptr<AudioDevice> audio) {
 std::unique_ptr<PhysicsWorld> Runtime::makePhysicsWorld() const { return physicsFactory_(); }
 
 namespace {
-Button* topButtonAt(Scene& scene, Vec2 world, Button* best, float& bestZ) {
+bool isUnder(const SceneObject* o, const SceneObject* root) {
+  for (; o; o = o->parent())
+    if (o == root) return true;
+  return false;
+}
+
+// The nearest shown button at `world`, only among objects under `root` when it is given.
+Button* topButtonAt(Scene& scene, Vec2 world, Button* best, float& bestZ, const SceneObject* root = nullptr) {
   for (SceneObject* o : scene.objects()) {
     if (!o->activeInHierarchy()) continue;
+    if (root && !isUnder(o, root)) continue;
     for (const auto& c : o->components()) {
       auto* b = dynamic_cast<Button*>(c.get());
       if (!b || !b->enabled() || !b->interactable || !b->containsPoint(world)) continue;
@@ -53,12 +61,32 @@ Button* topButtonAt(Scene& scene, Vec2 world, Button* best, float& bestZ) {
 }
 }  // namespace
 
+const Camera& Runtime::screenLayerCamera() {
+  Camera& layer = scenes_->persistentScene().camera();
+  if (const Scene* active = scenes_->activeScene())
+    layer.setViewport(active->camera().viewportWidth(), active->camera().viewportHeight());
+  return layer;
+}
+
+bool Runtime::screenLayerTakes(Vec2 screenPx) {
+  // A press the layer took stays its own up to the frame of its release, even when the
+  // button it pressed has gone meanwhile (a popup closed by that very tap).
+  if (layerPress_) return true;
+  Scene& layer = scenes_->persistentScene();
+  if (layer.objects().empty()) return false;
+  const Vec2 world = screenLayerCamera().screenToWorld(screenPx, 0).xy();
+  float z = 0;
+  return topButtonAt(layer, world, nullptr, z) != nullptr;
+}
+
 void Runtime::handlePointer() {
   Scene* active = scenes_->activeScene();
   const Camera& cam = active ? active->camera() : scenes_->persistentScene().camera();
   const Vec2 px = input.pointerPosition();
   const Vec2 world = cam.screenToWorld(px, 0).xy();
+  const Vec2 layerWorld = screenLayerCamera().screenToWorld(px, 0).xy();
 
+  if (layerPress_ && !input.pointerHeld() && !input.pointerWentUp()) layerPress_ = false;
   // A press belongs to the scene it was made in; after any load it is gone.
   if (pressLoad_ != scenes_->loadCount()) {
     pressed_ = nullptr;
@@ -66,15 +94,17 @@ void Runtime::handlePointer() {
   }
   if (input.pointerWentDown()) {
     pressLoad_ = scenes_->loadCount();
-    Button* best = nullptr;
+    // The survivors' layer lies above the scene: a press on it never reaches the scene.
     float bestZ = 0;
-    scenes_->forEachScene([&](Scene& s) { best = topButtonAt(s, world, best, bestZ); });
+    Button* best = topButtonAt(scenes_->persistentScene(), layerWorld, nullptr, bestZ);
+    layerPress_ = best != nullptr;
+    if (!best && active) best = topButtonAt(*active, world, nullptr, bestZ);
     if (best) {
       pressedButton_ = best;
       best->pressed_ = true;
     } else {
+      // Survivors carry no colliders, so only the scene is ray cast.
       pressed_ = active ? active->raycastFromScreen(px) : nullptr;
-      if (!pressed_) pressed_ = scenes_->persistentScene().raycastFromScreen(px);
     }
   }
 
@@ -91,7 +121,8 @@ void Runtime::handlePointer() {
       Button* b = pressedButton_;
       pressedButton_ = nullptr;
       b->pressed_ = false;
-      if (b->isActiveAndEnabled() && b->interactable && b->containsPoint(world)) b->click();
+      const bool onLayer = &b->object().scene() == &scenes_->persistentScene();
+      if (b->isActiveAndEnabled() && b->interactable && b->containsPoint(onLayer ? layerWorld : world)) b->click();
     }
     if (pressed_) {
       SceneObject* o = pressed_;
@@ -104,7 +135,56 @@ void Runtime::handlePointer() {
   }
 }
 
+void Runtime::coveredFrame(float realDelta) {
+  input.beginFrame();
+  // The game's press ends where the cover begins, as a phone's activity takes the touches.
+  pressed_ = nullptr;
+  const Vec2 px = input.pointerPosition();
+  const Vec2 layerWorld = screenLayerCamera().screenToWorld(px, 0).xy();
+  SceneObject* root = overlay_->coverRoot();
+  if (pressedButton_ && (!root || !isUnder(&pressedButton_->object(), root))) {
+    pressedButton_->pressed_ = false;
+    pressedButton_ = nullptr;
+  }
+  if (root && input.pointerWentDown()) {
+    float z = 0;
+    pressedButton_ = topButtonAt(scenes_->persistentScene(), layerWorld, nullptr, z, root);
+    if (pressedButton_) pressedButton_->pressed_ = true;
+  }
+  if (input.pointerWentUp() && pressedButton_) {
+    Button* b = pressedButton_;
+    pressedButton_ = nullptr;
+    b->pressed_ = false;
+    if (b->isActiveAndEnabled() && b->interactable && b->containsPoint(layerWorld)) b->click();
+  }
+  overlay_->coveredFrame(realDelta);
+}
+
 void Runtime::runFrame(float realDelta) {
+  // 0. The frame boundary: the overlay's callbacks, outside every game call. While it covers
+  // the screen, the game's frame does not run at all.
+  // A scene loaded at the end of the last frame still gets its first frame, so that what the
+  // cover hides is a started screen (as a phone's game draws on while an advert's activity
+  // opens).
+  if (overlay_) {
+    overlay_->frameBoundary(realDelta);
+    if (overlay_->covering() && !freshScene_) {
+      // The game falls silent under the cover, as a phone's game does under another activity.
+      if (!covered_) {
+        covered_ = true;
+        volumeBeforeCover_ = audio_->masterVolume();
+        audio_->setMasterVolume(0);
+      }
+      coveredFrame(realDelta);
+      return;
+    }
+  }
+  if (covered_) {
+    covered_ = false;
+    audio_->setMasterVolume(volumeBeforeCover_);
+  }
+  freshScene_ = false;
+
   // 1. Input and time.
   clock.beginFrame(realDelta);
   setCurrentTaskFrame(clock.frameCount());
@@ -136,12 +216,32 @@ void Runtime::runFrame(float realDelta) {
   scenes_->forEachScene([&](Scene& s) { s.processDestroys(clock.deltaTime()); });
   const int loadsBefore = scenes_->loadCount();
   scenes_->applyPendingLoad();
-  if (scenes_->loadCount() != loadsBefore) physicsAccumulator_ = 0;
+  if (scenes_->loadCount() != loadsBefore) {
+    physicsAccumulator_ = 0;
+    freshScene_ = true;
+  }
 }
 
 void Runtime::collectDrawList(DrawList& out) {
   out.clear();
-  scenes_->forEachScene([&](Scene& s) { appendSceneDrawItems(s, out); });
+  Scene* active = scenes_->activeScene();
+  if (active) appendSceneDrawItems(*active, out);
+  const size_t layerStart = out.items.size();
+  appendSceneDrawItems(scenes_->persistentScene(), out);
+  if (active && out.items.size() > layerStart) {
+    // From the layer's camera to the scene's: same place on the screen, same size in pixels,
+    // and in front of everything the scene shows.
+    const Camera& layer = screenLayerCamera();
+    const Camera& cam = active->camera();
+    const float k = layer.pixelsPerUnit() / cam.pixelsPerUnit();
+    for (size_t i = layerStart; i < out.items.size(); ++i) {
+      DrawItem& item = out.items[i];
+      item.center = cam.screenToWorld(layer.worldToScreen({item.center.x, item.center.y, 0}), 0).xy();
+      item.size = {item.size.x * k, item.size.y * k};
+      item.textHeight *= k;
+      item.depth = kScreenLayerDepth + item.depth;
+    }
+  }
   sortDrawList(out);
 }
 

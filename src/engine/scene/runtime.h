@@ -13,6 +13,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/draw_list.h"
+#include "engine/scene/frame_overlay.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/tasks/task_scheduler.h"
 
@@ -45,14 +46,27 @@ class Runtime {
   // One frame (see DESIGN "The frame"), steps 1 to 7: input, physics, pointer, update, tasks,
   // late update and end of frame, deferred work. Drawing is the caller's (`collectDrawList`).
   void runFrame(float realDelta);
-  // The active scene's picture for this frame, survivors' objects on top.
+  // The active scene's picture for this frame with the survivors' screen-space layer on top:
+  // survivors are laid out in their own scene's camera, the same on every screen and window
+  // size, and drawn above everything of the active scene.
   void collectDrawList(DrawList& out);
+  // The camera of the survivors' layer, sized to the active scene's viewport.
+  const Camera& screenLayerCamera();
+  // Whether a button of the survivors' layer is under the screen point: such a point belongs
+  // to the layer, and no ray cast of a scene finds anything there.
+  bool screenLayerTakes(Vec2 screenPx);
+
+  // The overlay that shares the frames (the desktop's test adverts), or null. Not owned.
+  void setOverlay(FrameOverlay* overlay) { overlay_ = overlay; }
+  FrameOverlay* overlay() const { return overlay_; }
 
   // Objects that received pointer presses, for tests.
   SceneObject* pressedObject() const { return pressed_; }
 
  private:
   void handlePointer();
+  // The frame while the overlay covers the game: only its buttons.
+  void coveredFrame(float realDelta);
 
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<AudioDevice> audio_;
@@ -63,6 +77,11 @@ class Runtime {
   SceneObject* pressed_ = nullptr;
   class Button* pressedButton_ = nullptr;
   int pressLoad_ = 0;  // the scene load in which the press was made
+  FrameOverlay* overlay_ = nullptr;
+  bool freshScene_ = false;
+  bool layerPress_ = false;
+  bool covered_ = false;           // the last frame was under the overlay's cover
+  float volumeBeforeCover_ = 1;  // the pointer's press was taken by the survivors' layer  // loaded at the end of the last frame, not yet updated
 };
 
 }  // namespace engine

@@ -207,6 +207,8 @@ SceneObject* Scene::objectById(uint64_t id) const {
 }
 
 SceneObject* Scene::raycastFromScreen(Vec2 screenPx) const {
+  // The survivors' layer lies above every scene: what it covers is out of the scene's reach.
+  if (runtime_->screenLayerTakes(screenPx)) return nullptr;
   const Vec2 p = camera_.screenToWorld(screenPx, 0).xy();
   SceneObject* best = nullptr;
   float bestZ = 0;
