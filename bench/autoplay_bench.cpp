@@ -2,7 +2,7 @@
 //
 //   BM_AutoplayMatch      one whole headless 3-minute match of "Game-c#" (side 1 by autoplay
 //                         through the controls, side 2 by the computer); the counter
-//                         game_s_per_cpu_s is game seconds played per CPU second (target ≥ 500).
+//                         game_s_per_cpu_s is game seconds played per CPU second (target ≥ 2,000).
 //   BM_ComputerDecision   the computer's decision on its turn: the per-frame target look-up,
 //                         the choice of shooter, the aim and the impulse (the one-second wait
 //                         left out); target ≤ 1 ms.

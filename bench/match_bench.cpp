@@ -6,8 +6,9 @@
 // clock running, a pocketing in progress, a whole turn cycle) once the scene is built, counted by
 // the global operator new of this file.
 //
-// Run: bench_match  (the frame medians, the ratio of the match frame to the bare step and the
-// allocation counts are printed as counters)
+// Run: bench_match  (the frame medians, the ratio of the match frame to the bare step — target
+// ≤ 1.15 — and the allocation counts are printed as counters). The bare world runs the same
+// Box2D library in the same process, so it too goes without the library's profile timers.
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
 
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -225,33 +227,46 @@ double median(std::vector<double> v) {
 }
 
 // One frame of the match while the break runs (the first 40 frames after the impulse, when all
-// bodies are moving), and the bare physics step of the same world in the same states.
+// bodies are moving), and the bare physics step of the same world in the same states. The three
+// are timed in turn, frame by frame, so that a busy machine slows them alike and the ratio holds.
 void BM_MatchFrameDuringBreak(benchmark::State& state) {
   Match match;
+  // A second scene from the same break states, for the baselines: the scene's world stepped
+  // alone through the wrapper, and the bare Box2D copy of it.
+  Match bare;
+  std::unique_ptr<BareWorld> copy;
   // The pieces stay in play: no pocket scoring sequences are started by this measurement.
-  std::vector<double> frameUs, stepUs;
+  std::vector<double> frameUs, stepUs, bareUs;
   double movingSum = 0;
   long samples = 0;
   long breakAllocations = 0;
   gAllocations = 0;
   constexpr int kFramesPerBreak = 40;
   int frame = kFramesPerBreak;
+  const float dt = bare.runtime.clock.fixedDeltaTime;
+  auto timed = [](std::vector<double>& into, auto&& body) {
+    const auto t0 = std::chrono::steady_clock::now();
+    body();
+    const auto t1 = std::chrono::steady_clock::now();
+    into.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+  };
   for (auto _ : state) {
     if (frame == kFramesPerBreak) {
       state.PauseTiming();
       match.rackAndBreak();
+      bare.rackAndBreak();
+      copy = std::make_unique<BareWorld>(bare.scene());
       frame = 0;
       state.ResumeTiming();
     }
     const long before = gAllocations.load();
     gCounting = true;
-    const auto t0 = std::chrono::steady_clock::now();
-    match.runner.runFrame();
-    const auto t1 = std::chrono::steady_clock::now();
+    timed(frameUs, [&] { match.runner.runFrame(); });
     gCounting = false;
     breakAllocations += gAllocations.load() - before;
-    frameUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     state.PauseTiming();
+    timed(bareUs, [&] { copy->step(dt); });
+    timed(stepUs, [&] { bare.scene().physics().step(dt); });
     movingSum += match.moving();
     ++samples;
     ++frame;
@@ -260,27 +275,6 @@ void BM_MatchFrameDuringBreak(benchmark::State& state) {
   state.counters["frame_median_us"] = median(frameUs);
   state.counters["allocs_per_break_frame"] = samples ? static_cast<double>(breakAllocations) / static_cast<double>(samples) : 0;
   state.counters["bodies_moving_avg"] = samples ? movingSum / static_cast<double>(samples) : 0;
-
-  // The baselines, from the same break states: the scene's world stepped alone through the
-  // wrapper, and the bare Box2D copy of it.
-  Match bare;
-  std::vector<double> bareUs;
-  for (int round = 0; round < 50; ++round) {
-    bare.rackAndBreak();
-    BareWorld copy(bare.scene());
-    for (int i = 0; i < kFramesPerBreak; ++i) {
-      const auto t0 = std::chrono::steady_clock::now();
-      copy.step(bare.runtime.clock.fixedDeltaTime);
-      const auto t1 = std::chrono::steady_clock::now();
-      bareUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    }
-    for (int i = 0; i < kFramesPerBreak; ++i) {
-      const auto t0 = std::chrono::steady_clock::now();
-      bare.scene().physics().step(bare.runtime.clock.fixedDeltaTime);
-      const auto t1 = std::chrono::steady_clock::now();
-      stepUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    }
-  }
   state.counters["wrapper_physics_step_median_us"] = median(stepUs);
   state.counters["bare_box2d_step_median_us"] = median(bareUs);
   state.counters["frame_over_bare_box2d"] = median(frameUs) / std::max(median(bareUs), 1e-9);

@@ -24,6 +24,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/runtime.h"
 #include "frontend/profile_keys.h"
+#include "frontend/scene_names.h"
 #include "frontend/profile_values.h"
 #include "play/autoplay.h"
 #include "play/opponent_ai.h"
@@ -31,6 +32,7 @@
 #include "scenes/game_art.h"
 #include "scenes/game_scene.h"
 #include "scenes/scene_registry.h"
+#include "tournament/tournament_autopilot.h"
 
 #ifndef CARROM_VERSION
 #define CARROM_VERSION "0.0.0"
@@ -50,7 +52,8 @@ constexpr const char* kUsage =
     "  --frames N         stop after N frames\n"
     "  --seed S           seed of the random generator (default 1)\n"
     "  --screenshot FILE  write the last drawn frame as PNG\n"
-    "  --autoplay         the computer plays side 1 too, through the same controls\n"
+    "  --autoplay         the computer plays side 1 too, through the same controls; started\n"
+    "                     with --scene Tournament-c# it plays the whole tournament by taps\n"
     "  --matches N        with --headless --autoplay: play N matches, print one line each and a\n"
     "                     summary (wins per side, draws, pieces per shot per side), exit\n"
     "  --difficulty L     the computer's level for this run: easy, medium or hard (default: the\n"
@@ -72,6 +75,8 @@ struct Options {
   bool headless = false;
   bool autoplay = false;
   bool stats = false;
+  // With autoplay from the tournament screen: the program also presses on from match to match.
+  bool autoplayTournament() const { return autoplay && scene && *scene == scene::kTournament; }
   std::optional<int> matches;
   std::optional<OpponentLevel> difficulty;
   std::optional<OpponentLevel> versus;
@@ -207,10 +212,14 @@ double secondsSince(SteadyClock::time_point t) {
 
 int runHeadless(engine::Runtime& runtime, const Options& options, engine::FrameStats& stats) {
   engine::HeadlessRunner runner(runtime);
+  TournamentAutopilot pilot;
   while (!runtime.device.quitRequested()) {
     if (options.frames && static_cast<long long>(runner.framesRun()) >= *options.frames) break;
     const auto begun = SteadyClock::now();
-    if (options.autoplay) Autoplay::ensureIn(runtime);
+    if (options.autoplay) {
+      Autoplay::ensureIn(runtime);
+      if (options.autoplayTournament()) pilot.beforeFrame(runtime);
+    }
     runner.runFrame();
     stats.record(secondsSince(begun), false);
   }
@@ -257,6 +266,7 @@ int runWindow(engine::Runtime& runtime, const Options& options, engine::FrameSta
   } const detach{runtime.device};
 
   engine::DrawList list;
+  TournamentAutopilot pilot;
   long long frames = 0;
   auto last = std::chrono::steady_clock::now();
   while (!runtime.device.quitRequested()) {
@@ -266,7 +276,10 @@ int runWindow(engine::Runtime& runtime, const Options& options, engine::FrameSta
     const auto now = std::chrono::steady_clock::now();
     const float delta = std::chrono::duration<float>(now - last).count();
     last = now;
-    if (options.autoplay) Autoplay::ensureIn(runtime);
+    if (options.autoplay) {
+      Autoplay::ensureIn(runtime);
+      if (options.autoplayTournament()) pilot.beforeFrame(runtime);
+    }
     runtime.runFrame(delta);
     engine::Scene* scene = runtime.scenes().activeScene();
     if (!scene) break;

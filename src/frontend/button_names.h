@@ -64,6 +64,13 @@ inline constexpr std::string_view kContinueTournament = "ContinueTournamentBtn";
 inline constexpr std::array kAll = {kPause, kResume, kRestart, kMenu, kContinueTournament};
 }  // namespace pause
 
+// Tournament screen "Tournament-c#".
+namespace tournament {
+inline constexpr std::string_view kStart = "BtnStart";  // start / continue / exit / finish
+inline constexpr std::string_view kExit = "BtnExit";    // leave the tournament for good
+inline constexpr std::array kAll = {kStart, kExit};
+}  // namespace tournament
+
 // Objects that take taps on purpose and do nothing with them: panels that keep a tap from
 // reaching the buttons behind them.
 inline constexpr std::string_view kExitPopupPanel = "ExitPopup";

@@ -29,6 +29,9 @@ struct TextTable {
   // Adverts and popups.
   std::string_view consentTitle, consentLine1, consentLine2, consentAccept, consentReject, privacyPolicy, ok,
       rateTitle, rateLater, morePromo;
+  // Tournament screen.
+  std::string_view quarterFinals, semiFinals, final, champion, prize, captionStart, captionContinue, captionExit,
+      captionFinish, captionOhNo, leaveTournament, stageQuarterFinal, stageSemiFinal, stageFinal, stageWon, stageOut;
   // Opponent levels.
   std::string_view levelCaption;  // the configuration screen's level selector
 };

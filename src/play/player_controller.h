@@ -16,7 +16,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 
-class playerController : public engine::Component {
+class playerController final : public engine::Component {
  public:
   // While true a unit may aim and shoot. True whenever a playerController is created; false
   // from the moment a shot is fired; set by the turn cycle at the start of every turn.

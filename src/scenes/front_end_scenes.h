@@ -11,6 +11,8 @@ void buildSplashScene(engine::Scene& scene);
 void buildMenuScene(engine::Scene& scene);
 void buildDifficultyScene(engine::Scene& scene);
 void buildConfigScene(engine::Scene& scene);
+// The tournament bracket "Tournament-c#".
+void buildTournamentScene(engine::Scene& scene);
 // The pause panel with its PauseManager and the first match's hints, over a built match scene.
 void addMatchFrontEnd(engine::Scene& scene);
 

@@ -25,6 +25,7 @@ void registerAllScenes(engine::SceneManager& manager) {
   manager.registerScene(scene::kDifficulty, buildDifficultyScene);
   manager.registerScene(scene::kConfig, buildConfigScene);
   manager.registerScene(scene::kGame, buildMatchScene);
+  manager.registerScene(scene::kTournament, buildTournamentScene);
 }
 
 // The ad manager's scene with the consent question; it hands over to the splash.

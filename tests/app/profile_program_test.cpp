@@ -166,8 +166,10 @@ TEST(ProfileProgramTest, ASecondGameOnTheSameProfileSaysSoAndLeavesIt) {
   const pid_t first = start({{"--headless", "--profile", path}, {}}, sink);
   close(sink);
   bool open = false;
+  // The profile and its write-ahead log: the game makes the log a moment after opening the file,
+  // and the listing below must not be taken in between.
   for (int i = 0; i < 3000 && !open; ++i) {
-    open = holdsOpen(first, path);
+    open = holdsOpen(first, path) && holdsOpen(first, path + "-wal");
     if (!open) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ASSERT_TRUE(open) << "the first game never opened its profile";

@@ -251,18 +251,5 @@ TEST_F(ConfigTest, TournamentModeShowsSideOneOnlyAndGoesOnToTheTournament) {
   EXPECT_EQ(sceneName(), scene::kTournament);
 }
 
-TEST_F(ConfigTest, WithoutATournamentScreenStartLogsOneLineAndTheScreenKeepsWorking) {
-  store->setInt(profile::kIsTournament, 1);
-  store->setInt(profile::kTorunamentLevel, 1);
-  open();
-  EXPECT_EQ(sceneName(), scene::kConfig);
-  tap(std::string(names::kStart));
-  runSeconds(0.6);
-  EXPECT_EQ(sceneName(), scene::kConfig);
-  EXPECT_EQ(errors.size(), 1u);
-  press(names::kP1TeamRight);
-  EXPECT_EQ(config().p1TeamCounter, 12);
-}
-
 }  // namespace
 }  // namespace fronttest

@@ -83,6 +83,7 @@ TEST_F(FrontEndPathTest, EveryScreensButtonNamesMatchTheObjectsItsBuilderMakes) 
       {scene::kDifficulty, {button::difficulty::kAll.begin(), button::difficulty::kAll.end()}, true},
       {scene::kConfig, {button::config::kAll.begin(), button::config::kAll.end()}, true},
       {scene::kGame, {button::pause::kAll.begin(), button::pause::kAll.end()}, false},
+      {scene::kTournament, {button::tournament::kAll.begin(), button::tournament::kAll.end()}, true},
   };
   const std::set<std::string_view> blockers(button::kBlockers.begin(), button::kBlockers.end());
   for (const Screen& screen : screens) {

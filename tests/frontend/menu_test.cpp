@@ -82,7 +82,9 @@ TEST_F(MenuTest, ModeButtonsSaveTheirKeysBeforeTheWait) {
 
 TEST_F(MenuTest, ButtonsForScreensNotThereYetLookUnavailableAndDoNothing) {
   load(scene::kMenu);
-  for (std::string_view b : {names::kTournament, names::kShop, names::kBuyCoins}) {
+  // The tournament's screen is part of the game: its button is live from the start.
+  EXPECT_FALSE(shown(std::string(names::kTournament) + "-Unavailable"));
+  for (std::string_view b : {names::kShop, names::kBuyCoins}) {
     SCOPED_TRACE(std::string(b));
     EXPECT_TRUE(shown(std::string(b) + "-Unavailable"));
     tap(std::string(b));

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/platform/headless/headless_runner.h"
@@ -129,6 +130,23 @@ TEST_F(TwoPlayerMatch, EachSideShootsFromItsOwnBaselineAndScores) {
   runner.runFrames(2);
   EXPECT_TRUE(GlobalGameManager::opponentsTurn);
   EXPECT_EQ(strikerTexture(), flags[7]);
+}
+
+// Bodies at rest are left asleep: once a shot has settled and the next turn is waiting, no
+// piece's nor the striker's transform is written, frame after frame, while nothing moves.
+TEST_F(TwoPlayerMatch, SettledBoardIsLeftAloneWhileTheNextTurnWaits) {
+  place(3);
+  const Vec3 S = gm->Striker->position();
+  drag(S, S + Vec3{1, 0, 0});  // a slow shot towards the empty left rail
+  ASSERT_TRUE(runUntil([] { return GlobalGameManager::opponentsTurn && playerController::canShoot; }, 14));
+  runner.runSeconds(1);
+  std::vector<engine::SceneObject*> bodies(gm->geetiyan.begin(), gm->geetiyan.end());
+  bodies.push_back(gm->Striker);
+  std::vector<uint64_t> versions;
+  for (engine::SceneObject* o : bodies) versions.push_back(o->transformVersion());
+  runner.runSeconds(3);
+  for (size_t i = 0; i < bodies.size(); ++i)
+    EXPECT_EQ(bodies[i]->transformVersion(), versions[i]) << bodies[i]->name() << " was written while at rest";
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ struct Touch {
 };
 
 // Keys the game reads. Escape is also the device's back button.
-enum class Key { Unknown = 0, Escape, Enter, Space, Left, Right, Up, Down, P, R, M, Count };
+enum class Key { Unknown = 0, Escape, Enter, Space, Left, Right, Up, Down, P, R, M, W, L, Count };
 
 class Input {
  public:

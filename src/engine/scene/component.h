@@ -50,8 +50,9 @@ class Component {
   virtual void onEnable() {}
   virtual void onDisable() {}
   virtual void start() {}
-  virtual void update() {}
-  virtual void lateUpdate() {}
+  // The empty defaults note that the component has no such hook, so the scene stops calling it.
+  virtual void update() { hasUpdate_ = false; }
+  virtual void lateUpdate() { hasLateUpdate_ = false; }
   virtual void onDestroy() {}
   virtual void onCollisionEnter(const Collision& /*collision*/) {}
   virtual void onTriggerEnter(Collider& /*other*/) {}
@@ -77,7 +78,7 @@ class Component {
 
  protected:
   // Copies the settings only; the copy belongs to no object until attached.
-  Component(const Component& other) : enabled_(other.enabled_) {}
+  Component(const Component& other) : enabled_(other.enabled_), exactType_(other.exactType_) {}
 
  public:
 
@@ -99,7 +100,15 @@ class Component {
   bool awoken_ = false;
   bool started_ = false;
   bool enableNotified_ = false;  // onEnable was called and onDisable not since
+  bool hasUpdate_ = true;        // false once the default update ran: the frame skips it
+  bool hasLateUpdate_ = true;
+  // The concrete type it was made as (see SceneObject::getComponent); null if unknown.
+  const void* exactType_ = nullptr;
 };
+
+// One address per component type, which names the type without RTTI's string compares.
+template <class T>
+inline constexpr char kComponentTypeKey = 0;
 
 // Base for components whose copy is a plain member-wise copy of their settings.
 template <class Derived>

@@ -35,6 +35,8 @@ SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
 
 void Scene::adoptObject(std::unique_ptr<SceneObject> object) {
   object->scene_ = this;
+  // It may come with components that never started in the scene it left.
+  startsDue_ = true;
   live_.push_back(object.get());
   byId_[object->id()] = object.get();
   owned_.push_back(std::move(object));
@@ -84,6 +86,7 @@ SceneObject& Scene::instantiate(const SceneObject& original, Vec3 position, Vec3
 }
 
 void Scene::wakeComponent(Component& c) {
+  startsDue_ = startsDue_ || !c.started_;
   if (!c.awoken_) {
     c.awoken_ = true;
     c.awake();
@@ -234,9 +237,13 @@ PhysicsWorld& Scene::physics() {
 }
 
 BodyId Scene::ensureBody(SceneObject& object) {
-  for (const PhysicsBinding& b : bindings_)
-    if (b.object == &object) return b.body;
   const RigidBody* rb = object.getComponent<RigidBody>();
+  for (PhysicsBinding& b : bindings_) {
+    if (b.object != &object) continue;
+    // A RigidBody added after a collider turns the static body into a moving one.
+    b.moving = b.moving || rb != nullptr;
+    return b.body;
+  }
   BodyDef def;
   def.type = rb ? (rb->isKinematic ? BodyType::Kinematic : BodyType::Dynamic) : BodyType::Static;
   const Vec3 p = object.position();
@@ -253,7 +260,8 @@ BodyId Scene::ensureBody(SceneObject& object) {
   def.enabled = object.activeInHierarchy();
   def.user = object.id();
   const BodyId body = physics().createBody(def);
-  bindings_.push_back({&object, body, object.transformVersion()});
+  bindings_.push_back({&object, body, object.transformVersion(), rb != nullptr, physics_->position(body),
+                       physics_->angle(body)});
   return body;
 }
 
@@ -273,16 +281,33 @@ void Scene::fixedStep(float dt) {
     if (b.object->transformVersion() == b.syncedVersion) continue;
     physics_->setTransform(b.body, b.object->position().xy(), b.object->eulerAngles().z * kDegToRad);
     b.syncedVersion = b.object->transformVersion();
+    b.syncedPosition = physics_->position(b.body);
+    b.syncedAngle = physics_->angle(b.body);
   }
   physics_->step(dt);
   for (PhysicsBinding& b : bindings_) {
-    SceneObject& o = *b.object;
-    if (!o.activeInHierarchy() || !o.getComponent<RigidBody>()) continue;
+    if (!b.moving) continue;
     const Vec2 p = physics_->position(b.body);
-    const Vec3 e = o.eulerAngles();
-    o.setPosition({p.x, p.y, o.position().z});
-    o.setEulerAngles({e.x, e.y, physics_->angle(b.body) * kRadToDeg});
+    const float angle = physics_->angle(b.body);
+    // A body at rest is left alone: writing its object's transform would read as a teleport to
+    // anything watching the version, and costs a transform walk for nothing.
+    if (p == b.syncedPosition && angle == b.syncedAngle) continue;
+    SceneObject& o = *b.object;
+    if (!o.activeInHierarchy()) continue;
+    if (!o.parent_ && o.localEuler_.x == 0 && o.localEuler_.y == 0) {
+      // A top-level object turned only about z (every piece): its local values are its world
+      // values, so the pose is written straight in, without the rotation round trip.
+      o.localPosition_ = {p.x, p.y, o.localPosition_.z};
+      o.localEuler_ = {0, 0, angle * kRadToDeg};
+      o.touchTransform();
+    } else {
+      const Vec3 e = o.eulerAngles();
+      o.setPosition({p.x, p.y, o.position().z});
+      o.setEulerAngles({e.x, e.y, angle * kRadToDeg});
+    }
     b.syncedVersion = o.transformVersion();
+    b.syncedPosition = p;
+    b.syncedAngle = angle;
   }
   dispatchPhysicsEvents();
 }
@@ -319,37 +344,52 @@ void Scene::dispatchPhysicsEvents() {
   }
 }
 
-// Calls `fn` on every enabled component of every active object that existed when the pass
-// began, in creation order. Objects made during the pass wait for the next frame.
-template <class Fn>
-void Scene::forEachRunningComponent(Fn&& fn) {
+// Calls `fn` on every enabled component that `wants` it, of every active object that existed
+// when the pass began, in creation order. Objects made during the pass wait for the next frame.
+// Most objects of a screen (labels, pictures) have no hook to run: `hasHook` tells whether the
+// object may have one, and the others are passed over without walking their parent chain.
+template <class HasHook, class Wants, class Fn>
+void Scene::forEachRunningComponent(HasHook&& hasHook, Wants&& wants, Fn&& fn) {
   const size_t count = live_.size();
   for (size_t i = 0; i < count && i < live_.size(); ++i) {
     SceneObject* o = live_[i];
-    // Index loop: a hook may add components to its own object.
+    if (!hasHook(*o)) continue;
+    const auto& components = o->components();
+    const bool any = std::any_of(components.begin(), components.end(),
+                                 [&](const auto& c) { return c->enabled_ && wants(*c); });
+    if (!any || !o->activeInHierarchy()) continue;
+    // Index loop: a hook may add components to its own object. Only a hook can deactivate the
+    // object, so its state is read again after each call.
     for (size_t k = 0; k < o->components().size(); ++k) {
       Component& c = *o->components()[k];
-      if (c.enabled_ && o->activeInHierarchy()) fn(c);
+      if (!c.enabled_ || !wants(c)) continue;
+      fn(c);
+      if (!o->activeInHierarchy()) break;
     }
   }
 }
 
 void Scene::startAndUpdate() {
-  // Every start due this frame runs before the first update.
-  forEachRunningComponent([](Component& c) {
-    if (c.started_) return;
-    c.started_ = true;
-    c.start();
-  });
-  forEachRunningComponent([](Component& c) {
-    if (c.started_) c.update();
-  });
+  // Every start due this frame runs before the first update. Only a component that woke since
+  // the last pass can be due.
+  if (startsDue_) {
+    startsDue_ = false;
+    forEachRunningComponent([](const SceneObject& o) { return !o.components().empty(); },
+                            [](const Component& c) { return !c.started_; },
+                            [](Component& c) {
+                              c.started_ = true;
+                              c.start();
+                            });
+  }
+  forEachRunningComponent([](SceneObject& o) { return o.mayHaveHook(&Component::hasUpdate_, o.mayUpdate_); },
+                          [](const Component& c) { return c.started_ && c.hasUpdate_; },
+                          [](Component& c) { c.update(); });
 }
 
 void Scene::lateUpdate() {
-  forEachRunningComponent([](Component& c) {
-    if (c.started_) c.lateUpdate();
-  });
+  forEachRunningComponent(
+      [](SceneObject& o) { return o.mayHaveHook(&Component::hasLateUpdate_, o.mayLateUpdate_); },
+      [](const Component& c) { return c.started_ && c.hasLateUpdate_; }, [](Component& c) { c.lateUpdate(); });
 }
 
 }  // namespace engine

@@ -80,8 +80,8 @@ class Scene {
   std::unique_ptr<SceneObject> releaseObject(SceneObject& object);
 
  private:
-  template <class Fn>
-  void forEachRunningComponent(Fn&& fn);
+  template <class HasHook, class Wants, class Fn>
+  void forEachRunningComponent(HasHook&& hasHook, Wants&& wants, Fn&& fn);
   void destroyNow(SceneObject& object);
   SceneObject* objectById(uint64_t id) const;
   void dispatchPhysicsEvents();
@@ -91,6 +91,9 @@ class Scene {
     SceneObject* object;
     BodyId body;
     uint64_t syncedVersion;
+    bool moving;  // the object has a RigidBody: the body's pose is copied back after each step
+    Vec2 syncedPosition;  // the body's pose when the object's transform was last matched to it
+    float syncedAngle;
   };
   struct PendingDestroy {
     SceneObject* object;
@@ -101,6 +104,7 @@ class Scene {
   std::string name_;
   Camera camera_;
   bool open_ = false;
+  bool startsDue_ = false;  // a component woke since the last start pass and may need its start
   std::vector<std::unique_ptr<SceneObject>> owned_;
   std::vector<SceneObject*> live_;
   std::unordered_map<uint64_t, SceneObject*> byId_;

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -74,14 +76,24 @@ class SceneObject {
   template <class T, class... Args>
   T& addComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    owned->exactType_ = &kComponentTypeKey<T>;
     T& ref = *owned;
     attach(std::move(owned));
     return ref;
   }
   template <class T>
   T* getComponent() const {
-    for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    // Frame code looks components up all the time. The type a component was made as is known,
+    // so an exact match costs one compare; only a base-class look-up (or a component of unknown
+    // make) needs a dynamic_cast. A final type can only match exactly.
+    for (const auto& c : components_) {
+      if (c->exactType_ == &kComponentTypeKey<T>) return static_cast<T*>(c.get());
+      if constexpr (!std::is_final_v<T>) {
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      } else if (c->exactType_ == nullptr && typeid(*c) == typeid(T)) {
+        return static_cast<T*>(c.get());
+      }
+    }
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -90,6 +102,15 @@ class SceneObject {
   friend class Scene;
   void attach(std::unique_ptr<Component> component);
   void touchTransform();
+  // Whether a component may still have the hook `has` points at. Each component tells once its
+  // default hook ran; when none has one, `known` is cleared until a component is added.
+  bool mayHaveHook(bool Component::*has, bool& known) {
+    if (!known) return false;
+    for (const auto& c : components_)
+      if (c.get()->*has) return true;
+    known = false;
+    return false;
+  }
   // Hierarchy activation changed from `wasActive` for this subtree.
   void propagateActivation(bool nowActive);
 
@@ -106,6 +127,8 @@ class SceneObject {
   Vec3 localScale_{1, 1, 1};
   uint64_t transformVersion_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
+  bool mayUpdate_ = true;      // see mayHaveHook
+  bool mayLateUpdate_ = true;
 };
 
 }  // namespace engine

@@ -135,6 +135,38 @@ TEST_F(SceneTest, DeactivatingAParentHidesItsSubtree) {
   EXPECT_EQ(gCalls, (std::vector<std::string>{"p.disable", "c.disable"}));
 }
 
+// The frame passes over objects whose components have no hooks, and runs the start pass only
+// when something woke: a component added to such an object after quiet frames, or an object
+// first shown after them, must still get its start before its first update and every update.
+TEST_F(SceneTest, HooksComeToComponentsAddedOrShownAfterQuietFrames) {
+  runtime.scenes().registerScene("Q", [](engine::Scene& s) {
+    s.createObject("picture").addComponent<engine::Renderer>();
+    engine::SceneObject& hidden = s.createObject("hidden");
+    hidden.addComponent<Recorder>().label = "h";
+    hidden.setActive(false);
+  });
+  runtime.scenes().loadNow("Q");
+  engine::Scene& s = *runtime.scenes().activeScene();
+  runner.runFrames(5);
+  gCalls.clear();
+
+  engine::SceneObject& picture = *s.findByName("picture");
+  picture.addComponent<Recorder>().label = "p";  // woken as it is added, before it has its label
+  runner.runFrame();
+  EXPECT_EQ(gCalls, (std::vector<std::string>{".awake", ".enable", "p.start", "p.update", "p.late"}));
+  // Looked up through its base and as itself.
+  EXPECT_NE(picture.getComponent<engine::Component>(), nullptr);
+  EXPECT_EQ(picture.getComponent<Recorder>()->label, "p");
+  EXPECT_EQ(picture.getComponent<engine::TextLabel>(), nullptr);
+
+  runner.runFrames(3);
+  gCalls.clear();
+  s.findByNameIncludingInactive("hidden")->setActive(true);
+  runner.runFrame();
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"h.awake", "h.enable", "h.start", "p.update", "h.update", "p.late",
+                                               "h.late"}));
+}
+
 TEST_F(SceneTest, CopiesTakeComponentsAndChildrenAndDestroyWaitsForItsDelay) {
   runtime.scenes().registerScene("C", [](engine::Scene& s) {
     engine::SceneObject& banner = s.createObject("banner");

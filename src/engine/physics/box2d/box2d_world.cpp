@@ -5,6 +5,19 @@
 #include <algorithm>
 #include <cmath>
 
+// Box2D 2.4 times every step, and every island of every step, with two gettimeofday calls a
+// timer, only to fill the b2Profile that the game never reads; on a board of twenty pieces that
+// was a third of a headless match's time. The library calls its timer through the dynamic symbol
+// table, so these definitions in the program take the place of the library's own: the profile
+// reads zero and nothing else changes (no Box2D decision depends on the clock).
+// (Linux and Android, where the program's symbols come first; elsewhere the library keeps its
+// timer.)
+#if defined(__linux__)
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
+#endif
+
 namespace engine {
 namespace {
 

@@ -28,6 +28,8 @@ Key keyFor(SDL_Keycode code) {
     case SDLK_p: return Key::P;
     case SDLK_r: return Key::R;
     case SDLK_m: return Key::M;
+    case SDLK_w: return Key::W;
+    case SDLK_l: return Key::L;
     default: return Key::Unknown;
   }
 }

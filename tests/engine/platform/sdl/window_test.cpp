@@ -119,7 +119,8 @@ TEST_F(SdlWindowTest, KeysMapToGameKeysAndBackIsEscape) {
   };
   const Case cases[] = {{SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape}, {SDLK_RETURN, Key::Enter},
                         {SDLK_SPACE, Key::Space},   {SDLK_LEFT, Key::Left},     {SDLK_p, Key::P},
-                        {SDLK_r, Key::R},           {SDLK_m, Key::M}};
+                        {SDLK_r, Key::R},           {SDLK_m, Key::M},           {SDLK_w, Key::W},
+                        {SDLK_l, Key::L}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     SDL_Event e{};
