@@ -27,6 +27,8 @@
 #include "frontend/scene_names.h"
 #include "frontend/profile_values.h"
 #include "play/autoplay.h"
+#include "play/opponent_ai.h"
+#include "play/opponent_level.h"
 #include "scenes/game_art.h"
 #include "scenes/game_scene.h"
 #include "scenes/scene_registry.h"
@@ -52,7 +54,11 @@ constexpr const char* kUsage =
     "  --screenshot FILE  write the last drawn frame as PNG\n"
     "  --autoplay         the computer plays side 1 too, through the same controls; started\n"
     "                     with --scene Tournament-c# it plays the whole tournament by taps\n"
-    "  --matches N        with --headless --autoplay: play N matches, print one line each, exit\n"
+    "  --matches N        with --headless --autoplay: play N matches, print one line each and a\n"
+    "                     summary (wins per side, draws, pieces per shot per side), exit\n"
+    "  --difficulty L     the computer's level for this run: easy, medium or hard (default: the\n"
+    "                     saved choice; a tournament's round)\n"
+    "  --versus L         with --headless --autoplay: side 1's level, easy (default), medium or hard\n"
     "  --log-level L      info, warning (default), error or off\n"
     "  --ads MODE         how the desktop's test adverts behave: fill (the default in a window),\n"
     "                     no-fill (the default headless), fail, slow or skip (rewarded videos\n"
@@ -72,6 +78,8 @@ struct Options {
   // With autoplay from the tournament screen: the program also presses on from match to match.
   bool autoplayTournament() const { return autoplay && scene && *scene == scene::kTournament; }
   std::optional<int> matches;
+  std::optional<OpponentLevel> difficulty;
+  std::optional<OpponentLevel> versus;
   std::optional<long long> frames;
   unsigned long long seed = 1;
   engine::LogLevel logLevel = engine::LogLevel::Warning;
@@ -153,6 +161,11 @@ Options parseOptions(int argc, char** argv) {
       o.stats = true;
     } else if (a == "--matches") {
       o.matches = parseNumber<int>(a, value(), 1);
+    } else if (a == "--difficulty" || a == "--versus") {
+      const std::string_view v = value();
+      const std::optional<OpponentLevel> level = opponent_level::parse(v);
+      if (!level) fail(std::string(a) + " needs easy, medium or hard, got '" + std::string(v) + "'");
+      (a == "--difficulty" ? o.difficulty : o.versus) = level;
     } else if (a == "--frames") {
       o.frames = parseNumber<long long>(a, value(), 1);
     } else if (a == "--seed") {
@@ -172,6 +185,7 @@ Options parseOptions(int argc, char** argv) {
     }
   }
   if (o.matches && !(o.headless && o.autoplay)) fail("--matches goes with --headless --autoplay");
+  if (o.versus && !(o.headless && o.autoplay)) fail("--versus goes with --headless --autoplay");
   return o;
 }
 
@@ -334,6 +348,8 @@ int main(int argc, char** argv) {
   const Options options = parseOptions(argc, argv);
   engine::log::setTerminalLevel(options.logLevel);
   engine::Random::global().reseed(options.seed);
+  OpponentAI::levelOverride = options.difficulty;
+  Autoplay::defaultLevel = options.versus.value_or(OpponentLevel::Easy);
 
   // Pictures and sounds made in code are kept between runs in the per-user cache folder.
   engine::AssetCache::global().open(engine::defaultCacheFolder(),
@@ -349,6 +365,8 @@ int main(int argc, char** argv) {
   if (options.matches) {
     Autoplay::Options play;
     play.gameTime = profile::readGameTime(runtime.prefs());
+    play.sideOneLevel = Autoplay::defaultLevel;
+    play.sideTwoLevel = options.difficulty.value_or(OpponentLevel::Easy);
     Autoplay::runMatches(scenes::registerAllScenes, *options.matches, options.seed, play, stdout);
     if (options.stats) std::fputs(engine::FrameStats{}.report().c_str(), stdout);
     return 0;

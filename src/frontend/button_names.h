@@ -45,9 +45,13 @@ inline constexpr std::string_view kTimeRight = "durationBtnRight";
 inline constexpr std::string_view kTimeLeft = "durationBtnLeft";
 inline constexpr std::string_view kStart = "Btn-Start";
 inline constexpr std::string_view kBack = "Btn-Back";
+// The computer's level, in one-player matches outside a tournament.
+inline constexpr std::string_view kLevelRight = "levelBtnRight";
+inline constexpr std::string_view kLevelLeft = "levelBtnLeft";
 inline constexpr std::array kAll = {kP1TeamRight,      kP1TeamLeft,      kP2TeamRight,      kP2TeamLeft,
                                     kP1FormationRight, kP1FormationLeft, kP2FormationRight, kP2FormationLeft,
-                                    kTimeRight,        kTimeLeft,        kStart,            kBack};
+                                    kTimeRight,        kTimeLeft,        kStart,            kBack,
+                                    kLevelRight,       kLevelLeft};
 }  // namespace config
 
 // The match's pause menu and end screen in "Game-c#" (read on press, see PauseManager).

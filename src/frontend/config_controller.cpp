@@ -1,5 +1,7 @@
 #include "frontend/config_controller.h"
 
+#include <algorithm>
+
 #include "engine/core/input.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene_manager.h"
@@ -42,6 +44,8 @@ void ConfigController::awake() {
     setActiveIf(VsModeTitle, true);
   }
   isTournamentMode = tournament;
+  levelCounter = std::clamp(profile::readInt(store, profile::kDifficulty), 0, 2);
+  setActiveIf(levelSel, mode == 0 && tournament == 0);
   if (isTournamentMode == 1) {
     // A tournament under way goes straight on to its screen (when the game has one: otherwise
     // the load is refused with a logged line and this screen stays usable).
@@ -64,6 +68,7 @@ void ConfigController::awake() {
   showFormation(2);
   setBars(2, p2TeamCounter);
   showTime();
+  showLevel();
   team_init();
   showTeamArrows();
 }
@@ -110,6 +115,11 @@ void ConfigController::showFormation(int side) {
 }
 
 void ConfigController::showTime() { setText(gameTimeLabel, availableTimes, timeCounter); }
+
+void ConfigController::showLevel() {
+  setText(levelLabel, availableLevels, levelCounter);
+  setText(levelLabel_arab, availableLevels_arab, levelCounter);
+}
 
 void ConfigController::checkAvailableTeam() {
   const engine::PreferenceStore& store = prefs();
@@ -175,6 +185,8 @@ engine::Task ConfigController::pressButton(std::string_view name) {
   if (name == b::kP2FormationLeft) return formationArrow(2, -1);
   if (name == b::kTimeRight) return timeArrow(+1);
   if (name == b::kTimeLeft) return timeArrow(-1);
+  if (name == b::kLevelRight) return levelArrow(+1);
+  if (name == b::kLevelLeft) return levelArrow(-1);
   if (name == b::kStart) return startMatch();
   if (name == b::kBack) return back();
   return {};
@@ -245,6 +257,15 @@ engine::Task ConfigController::timeArrow(int direction) {
   co_return;
 }
 
+engine::Task ConfigController::levelArrow(int direction) {
+  if (!offersLevel()) co_return;
+  playSfx(tapSfx);
+  startTask(animateButton(hitInfo.object));
+  // Easy, Medium, Hard and round again.
+  levelCounter = (levelCounter + direction + 3) % 3;
+  showLevel();
+}
+
 engine::Task ConfigController::startMatch() {
   playSfx(tapSfx);
   startTask(animateButton(hitInfo.object));
@@ -256,6 +277,7 @@ engine::Task ConfigController::startMatch() {
   store.setInt(profile::kOpponentFormation, p2FormationCounter);
   store.setInt(profile::kOpponentFlag, p2TeamCounter);
   store.setInt(profile::kGameTime, timeCounter);
+  if (offersLevel()) store.setInt(profile::kDifficulty, levelCounter);
   co_await engine::WaitSeconds{kStartWait};
   scenes().loadScene(isTournamentMode == 1 ? scene::kTournament : scene::kGame);
 }

@@ -32,6 +32,7 @@ class ConfigController final : public ScreenController {
   int p1FormationCounter = 0;
   int p2FormationCounter = 0;
   int timeCounter = 0;  // 0, 1, 2: 180, 300, 480 s
+  int levelCounter = 0;  // the computer's level: 0 Easy, 1 Medium, 2 Hard
   int isTournamentMode = 0;
   std::array<bool, kTeams> isAvailableTeam{};
   std::array<bool, kFormations> isAvailableForm{};
@@ -43,6 +44,8 @@ class ConfigController final : public ScreenController {
   std::vector<std::string> availableFormations;    // formation names by index
   std::vector<std::string> availableFormations_arab;
   std::vector<std::string> availableTimes;         // match-length labels
+  std::vector<std::string> availableLevels;        // the computer's level names, by level
+  std::vector<std::string> availableLevels_arab;
   engine::TextLabel* Player1 = nullptr;            // country names
   engine::TextLabel* Player2 = nullptr;
   engine::TextLabel* Player1_arab = nullptr;
@@ -63,6 +66,11 @@ class ConfigController final : public ScreenController {
   engine::SceneObject* p2TeamSel = nullptr;
   engine::SceneObject* p2FormationSel = nullptr;
   engine::SceneObject* timeSel = nullptr;
+  // The computer's level: shown in one-player matches outside a tournament (a tournament's
+  // level goes by its round).
+  engine::SceneObject* levelSel = nullptr;
+  engine::TextLabel* levelLabel = nullptr;
+  engine::TextLabel* levelLabel_arab = nullptr;
   engine::SceneObject* playBtn = nullptr;
   engine::SceneObject* VsModeTitle = nullptr;
   engine::SceneObject* QuickMatchTitle = nullptr;
@@ -92,6 +100,9 @@ class ConfigController final : public ScreenController {
   engine::Task teamArrow(int side, int direction);
   engine::Task formationArrow(int side, int direction);
   engine::Task timeArrow(int direction);
+  engine::Task levelArrow(int direction);
+  void showLevel();
+  bool offersLevel() const { return levelSel != nullptr && levelSel->activeSelf(); }
   engine::Task startMatch();
   engine::Task back();
   bool teamArrowAllowed(int counter, int direction);

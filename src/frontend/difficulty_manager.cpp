@@ -3,8 +3,10 @@
 #include "ads/ads_manager.h"
 #include "engine/core/input.h"
 #include "engine/device/device.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/scene/scene_manager.h"
 #include "frontend/button_names.h"
+#include "frontend/profile_keys.h"
 #include "frontend/scene_names.h"
 #include "frontend/store_links.h"
 
@@ -21,6 +23,8 @@ engine::Task DifficultyManager::pressButton(std::string_view name) {
 engine::Task DifficultyManager::choose(int choice) {
   playSfx(tapSfx);
   startTask(animateButton(hitInfo.object));
+  // The computer plays the next matches at the chosen level (also offered on the set-up).
+  prefs().setInt(profile::kDifficulty, choice);
   if (choice == 0) Easy();
   if (choice == 1) Medium();
   if (choice == 2) Hard();

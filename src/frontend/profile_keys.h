@@ -35,6 +35,8 @@ inline constexpr std::string_view kIsRated = "isRated";
 inline constexpr std::string_view kSound = "Sound";
 // 1 once a match has been played to its end: the first match's hints are not shown again.
 inline constexpr std::string_view kFinishedAMatch = "FinishedAMatch";
+// The computer's level in one-player matches: 0 Easy (also when absent), 1 Medium, 2 Hard.
+inline constexpr std::string_view kDifficulty = "Difficulty";
 
 // Tournament bracket prefixes, each followed by a slot number.
 inline constexpr std::string_view kTournamentTeamsPrefix = "TournamentTeams";        // slots 0..7

@@ -109,6 +109,8 @@ const TextTable kEnglishTexts = {
     .coinsAdded = "COINS ADDED",
     .noVideo = "No video right now, try again later",
     .freeCoins = "FREE COINS",
+    // Opponent levels.
+    .levelCaption = "LEVEL",
 };
 
 const TextTable kArabicTexts = {
@@ -220,4 +222,6 @@ const TextTable kArabicTexts = {
     .coinsAdded = "أضيفت العملات",
     .noVideo = "لا يوجد فيديو الآن، حاول لاحقًا",
     .freeCoins = "عملات مجانية",
+    // Opponent levels.
+    .levelCaption = "المستوى",
 };

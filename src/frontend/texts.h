@@ -35,6 +35,8 @@ struct TextTable {
   // Shop.
   std::string_view shopTitle, shopFormations, shopTeams, teamShopTitle, formationShopTitle, owned, notEnoughCoins,
       coinStoreTitle, coinStoreLine, watchVideo, freeCoinsTitle, freeCoinsQuestion, watch, coinsAdded, noVideo, freeCoins;
+  // Opponent levels.
+  std::string_view levelCaption;  // the configuration screen's level selector
 };
 
 extern const TextTable kEnglishTexts;

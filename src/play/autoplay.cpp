@@ -1,5 +1,6 @@
 #include "play/autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -15,6 +16,8 @@
 #include "frontend/profile_keys.h"
 #include "match/global_game_manager.h"
 #include "match/piece_behaviour.h"
+#include "match/teams_manager.h"
+#include "play/board_copy.h"
 #include "play/opponent_ai.h"
 #include "play/player_controller.h"
 #include "play/player_move.h"
@@ -75,8 +78,32 @@ bool Autoplay::sideOneToPlace() const {
          !GlobalGameManager::shootHappened && !GlobalGameManager::gameIsFinished && playerController::canShoot;
 }
 
+ShooterSide Autoplay::sideOne() const {
+  ShooterSide side;
+  side.baselineY = PlayerMove::kSide1BaselineY;
+  side.minX = PlayerMove::kMinX;
+  side.maxX = PlayerMove::kMaxX;
+  side.clearance = kClearance;
+  const float P = TeamsManager::getTeamSettings(prefs().getInt(profile::kPlayerFlag, 0)).x;
+  side.fullImpulse = playerController::kPowerPerUnit * GlobalGameManager::maxDistance * playerController::powerFactor(P);
+  // The shortest pull that still fires, with a margin.
+  side.leastImpulse = playerController::kPowerPerUnit * (playerController::kMinimumPull + 0.1f) *
+                      playerController::powerFactor(P);
+  return side;
+}
+
 bool Autoplay::planHandle(float& x) {
   const float y = PlayerMove::kSide1BaselineY;
+  if (level != OpponentLevel::Easy) {
+    const ShooterSide side = sideOne();
+    const PlannedShot plan = ShotPlanner::plan(BoardCopy::fromScene(scene()), side, level);
+    if (plan.valid && ShotPlanner::strikerPointClear(BoardCopy::fromScene(scene()), side, plan.x)) {
+      plan_ = OpponentAI::playedByHand(plan, side, level, random());
+      x = plan_.x;
+      return true;
+    }
+    plan_ = {};  // no clear point planned: a random one, aimed as the original computer aims
+  }
   const float preferred = random().floatRange(PlayerMove::kMinX, PlayerMove::kMaxX);
   auto clear = [this, y](float cx) {
     const size_t count = std::min<size_t>(manager_->geetiyan.size(), 19);
@@ -102,6 +129,17 @@ bool Autoplay::planHandle(float& x) {
 }
 
 void Autoplay::aimAndShoot(engine::SceneObject& striker) {
+  if (level != OpponentLevel::Easy && plan_.valid) {
+    const float P = TeamsManager::getTeamSettings(prefs().getInt(profile::kPlayerFlag, 0)).x;
+    const float pull = std::clamp(plan_.impulse / (playerController::kPowerPerUnit * playerController::powerFactor(P)),
+                                  playerController::kMinimumPull + 0.05f, GlobalGameManager::maxDistance);
+    const engine::Vec3 flat = engine::normalized(engine::Vec3{plan_.direction.x, plan_.direction.y, 0});
+    const engine::Vec3 S = striker.position();
+    queueDrag(S, S - flat * pull);
+    queueWait(2);
+    shotPending_ = true;
+    return;
+  }
   engine::SceneObject* target = scene().findWithTag("ball");
   if (target == nullptr) {
     gaveUp_ = true;  // nothing to aim at: the shot clock passes the turn
@@ -181,7 +219,7 @@ bool Autoplay::ensureIn(engine::Runtime& runtime) {
   engine::Scene* active = runtime.scenes().activeScene();
   if (active == nullptr || active->name() != kMatchScene || !active->isOpen()) return false;
   if (active->findByNameIncludingInactive(kObjectName) != nullptr) return true;
-  active->createObject(kObjectName).addComponent<Autoplay>();
+  active->createObject(kObjectName).addComponent<Autoplay>().level = defaultLevel;
   return true;
 }
 
@@ -211,6 +249,7 @@ class MatchWatch {
         ++result_.piecesPocketed;
         result_.pointsPocketed += points;
         (sideOne ? result_.pointsToSideOne : result_.pointsToSideTwo) += points;
+        ++(sideOne ? result_.piecesToSideOne : result_.piecesToSideTwo);
       } else if (!piece.inPlay && inPlay) {
         ++result_.queenReturns;  // only the queen ever comes back
         ++(sideOne ? result_.queenReturnsOfSideOne : result_.queenReturnsOfSideTwo);
@@ -266,6 +305,8 @@ Autoplay::MatchResult Autoplay::playMatch(const SceneRegistrar& registerScenes, 
                                           const Options& options) {
   MatchResult result;
   result.seed = seed;
+  result.sideOneLevel = options.sideOneLevel;
+  result.sideTwoLevel = options.sideTwoLevel;
   engine::Random::global().reseed(seed);
   const bool clockWas = GlobalGameManager::matchClockEnabled;
   GlobalGameManager::matchClockEnabled = options.matchClock;
@@ -273,6 +314,7 @@ Autoplay::MatchResult Autoplay::playMatch(const SceneRegistrar& registerScenes, 
     engine::Runtime runtime;
     registerScenes(runtime.scenes());
     runtime.prefs().setInt(profile::kGameTime, options.gameTime);
+    runtime.prefs().setInt(profile::kDifficulty, static_cast<int>(options.sideTwoLevel));
     if (!runtime.scenes().loadNow(kMatchScene)) {
       result.endedBy = "no match scene";
       GlobalGameManager::matchClockEnabled = clockWas;
@@ -287,6 +329,7 @@ Autoplay::MatchResult Autoplay::playMatch(const SceneRegistrar& registerScenes, 
       return result;
     }
     Autoplay& hand = scene.createObject(kObjectName).addComponent<Autoplay>();
+    hand.level = options.sideOneLevel;
     engine::HeadlessRunner runner(runtime);
     MatchWatch watch(*manager, result);
     const int playerShots = playerController::shotsFired;
@@ -334,11 +377,34 @@ Autoplay::MatchResult Autoplay::playMatch(const SceneRegistrar& registerScenes, 
 std::string Autoplay::describe(const MatchResult& r, int index) {
   char line[320];
   std::snprintf(line, sizeof line,
-                "match %d seed %llu: score %d-%d, pieces %d (%d points, %d queen returns), shots %d, "
+                "match %d seed %llu: %s vs %s, score %d-%d, pieces %d (%d points, %d queen returns), shots %d, "
                 "%.1f game s, ended by %s%s%s",
-                index, static_cast<unsigned long long>(r.seed), r.sideOneScore, r.sideTwoScore, r.piecesPocketed,
+                index, static_cast<unsigned long long>(r.seed), opponent_level::name(r.sideOneLevel),
+                opponent_level::name(r.sideTwoLevel), r.sideOneScore, r.sideTwoScore, r.piecesPocketed,
                 r.pointsPocketed, r.queenReturns, r.shots, r.gameSeconds, r.endedBy.c_str(),
                 r.firstProblem.empty() ? "" : "; PROBLEM: ", r.firstProblem.c_str());
+  return line;
+}
+
+std::string Autoplay::summarize(const std::vector<MatchResult>& results) {
+  int wins1 = 0, wins2 = 0, draws = 0, pieces1 = 0, pieces2 = 0, shots1 = 0, shots2 = 0;
+  for (const MatchResult& r : results) {
+    if (r.sideOneScore > r.sideTwoScore) ++wins1;
+    else if (r.sideTwoScore > r.sideOneScore) ++wins2;
+    else ++draws;
+    pieces1 += r.piecesToSideOne;
+    pieces2 += r.piecesToSideTwo;
+    shots1 += r.sideOneShots;
+    shots2 += r.shots - r.sideOneShots;
+  }
+  const char* level1 = results.empty() ? "easy" : opponent_level::name(results.front().sideOneLevel);
+  const char* level2 = results.empty() ? "easy" : opponent_level::name(results.front().sideTwoLevel);
+  char line[320];
+  std::snprintf(line, sizeof line,
+                "summary: %zu matches, side 1 (%s) won %d, side 2 (%s) won %d, draws %d; pieces per shot "
+                "side 1 %.2f (%d/%d), side 2 %.2f (%d/%d)",
+                results.size(), level1, wins1, level2, wins2, draws, shots1 > 0 ? double(pieces1) / shots1 : 0.0,
+                pieces1, shots1, shots2 > 0 ? double(pieces2) / shots2 : 0.0, pieces2, shots2);
   return line;
 }
 
@@ -351,6 +417,10 @@ std::vector<Autoplay::MatchResult> Autoplay::runMatches(const SceneRegistrar& re
       std::fprintf(out, "%s\n", describe(results.back(), i + 1).c_str());
       std::fflush(out);
     }
+  }
+  if (out != nullptr) {
+    std::fprintf(out, "%s\n", summarize(results).c_str());
+    std::fflush(out);
   }
   return results;
 }

@@ -19,6 +19,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "play/opponent_level.h"
+#include "play/shot_planner.h"
 
 namespace engine {
 class Runtime;
@@ -46,6 +48,11 @@ class Autoplay : public engine::Component {
 
   // Shots this component has released through the striker control.
   int shotsTaken = 0;
+  // How side 1 chooses its shots: Easy aims as the original computer does; Medium and Hard plan
+  // them as the computer of that level would, and play them through the same controls.
+  OpponentLevel level = OpponentLevel::Easy;
+  // The level given to autoplay objects added by `ensureIn` (the command line's --versus).
+  static inline OpponentLevel defaultLevel = OpponentLevel::Easy;
 
   void awake() override;
   void update() override;
@@ -57,6 +64,8 @@ class Autoplay : public engine::Component {
     bool matchClock = true;      // false: the match ends on its pieces alone
     double maxGameSeconds = 4 * 3600;  // safety stop, reported as "limit"
     bool checkEveryFrame = true;       // board and NaN checks on every frame (else every 10th)
+    OpponentLevel sideOneLevel = OpponentLevel::Easy;  // autoplay's hand
+    OpponentLevel sideTwoLevel = OpponentLevel::Easy;  // the computer, saved as "Difficulty"
   };
 
   struct MatchResult {
@@ -69,6 +78,9 @@ class Autoplay : public engine::Component {
     // The same by the side whose turn it was: what each side's score must come to.
     int pointsToSideOne = 0, pointsToSideTwo = 0;
     int queenReturnsOfSideOne = 0, queenReturnsOfSideTwo = 0;
+    OpponentLevel sideOneLevel = OpponentLevel::Easy, sideTwoLevel = OpponentLevel::Easy;
+    // Pieces that dropped on each side's turn (a returned queen is not taken off).
+    int piecesToSideOne = 0, piecesToSideTwo = 0;
     int shots = 0;               // both sides
     int sideOneShots = 0;        // released by autoplay through the controls
     double gameSeconds = 0;
@@ -93,6 +105,10 @@ class Autoplay : public engine::Component {
                                              const Options& options, std::FILE* out);
   // The line printed for one match.
   static std::string describe(const MatchResult& result, int index);
+  // The line that ends a run: wins per side, draws, pieces per shot per side.
+  static std::string summarize(const std::vector<MatchResult>& results);
+  // Side 1 as a shooter: its baseline, the handle's clearance and its team's strength.
+  ShooterSide sideOne() const;
 
   // For a windowed or open-ended headless run: adds the autoplay object to the active scene when
   // it is the match scene and has none yet. Call once per frame. Returns whether one is there.
@@ -117,6 +133,7 @@ class Autoplay : public engine::Component {
   engine::SceneObject* basket_ = nullptr;
   std::deque<Event> script_;
   float plannedX_ = 0;
+  PlannedShot plan_;            // Medium and Hard: this turn's shot, as the hand will play it
   bool planned_ = false;
   int attempts_ = 0;
   bool shotPending_ = false;   // a release was scripted; waiting to see it fire

@@ -1,8 +1,14 @@
 #include "play/opponent_ai.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <future>
 #include <string>
 
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/prefs/preference_store.h"
@@ -11,12 +17,15 @@
 #include "frontend/profile_keys.h"
 #include "match/global_game_manager.h"
 #include "match/teams_manager.h"
+#include "play/board_copy.h"
 #include "play/opponent_unit_controller.h"
 #include "play/player_controller.h"
+#include "play/player_move.h"
 
 std::vector<engine::SceneObject*> OpponentAI::myTeam;
 bool OpponentAI::opponentCanShoot = true;
 int OpponentAI::shotsFired = 0;
+std::optional<OpponentLevel> OpponentAI::levelOverride;
 
 void OpponentAI::awake() {
   engine::Scene& s = scene();
@@ -26,6 +35,7 @@ void OpponentAI::awake() {
   isReadyToShoot = false;
   opponentCanShoot = true;
   myTeam = s.findAllWithTag("Player");
+  level = levelOverride.value_or(opponent_level::forMatch(prefs()));
   const int flag = prefs().getInt(profile::kOpponentFlag, 0);
   const bool known = flag >= 0 && flag < static_cast<int>(availableFlags.size());
   const engine::TextureId texture = known ? availableFlags[static_cast<size_t>(flag)] : neutralFlag;
@@ -44,7 +54,7 @@ void OpponentAI::update() {
   // A piece still dropping from the last shot is waited out first (its banner, its points).
   if (GlobalGameManager::opponentsTurn && opponentCanShoot && !GlobalGameManager::goalHappened && target != nullptr) {
     opponentCanShoot = false;
-    startTask(shoot());
+    startTask(level == OpponentLevel::Easy ? shoot() : plannedShot());
   }
 }
 
@@ -156,4 +166,105 @@ engine::Task OpponentAI::visualDebug() {
   }
   debugLines.clear();
   isReadyToShoot = true;
+}
+
+// ---- The planning levels ----------------------------------------------------------------------
+
+namespace {
+
+// A standard normal number from two uniform ones (Box–Muller): the hand's error.
+float normal(engine::Random& rng) {
+  const float u1 = std::max(1e-6f, rng.floatRange(0, 1));
+  const float u2 = rng.floatRange(0, 1);
+  return std::sqrt(-2 * std::log(u1)) * std::cos(2 * engine::kPi * u2);
+}
+
+}  // namespace
+
+ShooterSide OpponentAI::side() const {
+  ShooterSide side;
+  side.baselineY = PlayerMove::kSide2BaselineY;
+  side.minX = PlayerMove::kMinX;
+  side.maxX = PlayerMove::kMaxX;
+  const float P = TeamsManager::getTeamSettings(prefs().getInt(profile::kPlayer2Flag, 0)).x;
+  side.fullImpulse = shootPower * playerController::powerFactor(P);
+  side.leastImpulse = side.fullImpulse * 0.25f;
+  return side;
+}
+
+PlannedShot OpponentAI::playedByHand(const PlannedShot& plan, const ShooterSide& side, OpponentLevel level,
+                                     engine::Random& rng) {
+  const float aim = normal(rng);
+  const float strength = normal(rng);
+  return ShotPlanner::withNoise(plan, side, level, aim, strength);
+}
+
+engine::Task OpponentAI::plannedShot() {
+  // The board as it stands when the turn is noticed, copied into plain values: the worker reads
+  // only its copy, so the match goes on untouched while it thinks.
+  const ShooterSide shooter = side();
+  const OpponentLevel thinking = level;
+  std::future<PlannedShot> plan = std::async(std::launch::async, [board = BoardCopy::fromScene(scene()), shooter,
+                                                                   thinking] {
+    // Below the frame loop, so that on a busy machine the thinking gives way to the frames.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 5);
+    return ShotPlanner::plan(board, shooter, thinking);
+  });
+  co_await engine::WaitSeconds{kPlanSeconds};
+  // The thinking takes a fraction of the half second on a phone's clock; a headless run whose
+  // frames go faster than real time waits here for it, so the shot never depends on the machine.
+  PlannedShot chosen = plan.get();
+  if (!GlobalGameManager::opponentsTurn || GlobalGameManager::shootHappened) co_return;
+  if (GlobalGameManager::goalHappened) {
+    opponentCanShoot = true;
+    co_return;
+  }
+  engine::SceneObject* striker = Striker != nullptr ? Striker : (myTeam.empty() ? nullptr : myTeam.front());
+  if (striker == nullptr || !chosen.valid) {
+    // Nothing planned (no piece left to play): the original opponent's shot.
+    co_await engine::WaitSeconds{kThinkSeconds - kPlanSeconds};
+    if (GlobalGameManager::opponentsTurn && !GlobalGameManager::shootHappened && !GlobalGameManager::goalHappened)
+      takeShot();
+    co_return;
+  }
+  lastPlan = playedByHand(chosen, shooter, level, random());
+  // Slide along the baseline to the chosen point, unless a man lies across the way (the striker
+  // would push it): then it is set down there at the end of the second.
+  const engine::Vec3 from = striker->position();
+  const engine::Vec3 to{lastPlan.x, shooter.baselineY, from.z};
+  const float reach = 0.955f;  // striker and man radii: touching
+  bool wayClear = true;
+  for (engine::SceneObject* piece : scene().findAllWithTag("ball")) {
+    const engine::Vec3 p = piece->position();
+    const float lo = std::min(from.x, to.x), hi = std::max(from.x, to.x);
+    const float nx = std::clamp(p.x, lo, hi);
+    if (std::hypot(p.x - nx, p.y - shooter.baselineY) < reach) wayClear = false;
+  }
+  float t = 0;
+  const float glide = kThinkSeconds - kPlanSeconds;
+  while (t < glide) {
+    t += clock().deltaTime();
+    if (wayClear) {
+      const float k = engine::smoothStep(0, 1, std::min(1.0f, t / glide));
+      striker->setPosition(from + (to - from) * k);
+    }
+    co_await engine::NextFrame{};
+  }
+  if (!GlobalGameManager::opponentsTurn || GlobalGameManager::shootHappened) co_return;
+  if (GlobalGameManager::goalHappened) {
+    opponentCanShoot = true;
+    co_return;
+  }
+  striker->setPosition(to);
+  bestShooter = striker;
+  directionToTarget = {lastPlan.direction.x, lastPlan.direction.y, 0};
+  if (auto* body = striker->getComponent<engine::RigidBody>()) {
+    body->setVelocity({0, 0, 0});
+    body->addImpulse(directionToTarget * lastPlan.impulse);
+  }
+  ++shotsFired;
+  isReadyToShoot = true;  // no overlay: the plan is the shot
+  if (gameController != nullptr)
+    if (auto* manager = gameController->getComponent<GlobalGameManager>())
+      startTask(manager->managePostShoot("Opponent"));
 }

@@ -8,6 +8,7 @@
 // computer's flag ("OpponentFlag").
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -16,6 +17,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tasks/task.h"
+#include "play/opponent_level.h"
+#include "play/shot_planner.h"
 
 class OpponentAI : public engine::Component {
  public:
@@ -29,6 +32,12 @@ class OpponentAI : public engine::Component {
 
   // Seconds between noticing the turn and shooting.
   static constexpr float kThinkSeconds = 1.0f;
+  // A planning level thinks for the first part of that second (on a worker thread, on a copy of
+  // the board) and slides the striker to its chosen point in the rest.
+  static constexpr float kPlanSeconds = 0.5f;
+  // Set for a whole run by the command line's --difficulty: every match plays at this level,
+  // whatever the profile says.
+  static std::optional<OpponentLevel> levelOverride;
   // A unit must lie strictly more than this to the right of the target to be a candidate.
   static constexpr float kCandidateMargin = 1.5f;
   // At or below this angle (degrees) between basket centre and target, the shot goes straight.
@@ -49,6 +58,10 @@ class OpponentAI : public engine::Component {
   engine::Vec3 directionToTarget;  // last aim direction, not normalised
   float shootPower = 40;
   bool isReadyToShoot = false;     // ends the diagnostic overlay when true
+  // The level of this match, read at creation (see opponent_level::forMatch).
+  OpponentLevel level = OpponentLevel::Easy;
+  // The last planned shot (Medium and Hard), as played: with the hand's error.
+  PlannedShot lastPlan;
 
   void awake() override;
   void update() override;
@@ -62,6 +75,14 @@ class OpponentAI : public engine::Component {
   // The decision alone: looks up the target, chooses `bestShooter` and `directionToTarget`
   // and gives the impulse to apply; false with nothing to aim at. Changes nothing else.
   bool decideShot(engine::Vec3& impulse);
+  // The side the computer shoots from, with its team's strength.
+  ShooterSide side() const;
+  // A planning level's shot: plan on a copy of the board while the second passes, slide the
+  // striker to the planned point, then one impulse as the original opponent gives.
+  engine::Task plannedShot();
+  // Draws the hand's error for `plan` from the match's generator and applies it.
+  static PlannedShot playedByHand(const PlannedShot& plan, const ShooterSide& side, OpponentLevel level,
+                                  engine::Random& rng);
   // The diagnostic overlay of the current shot: each frame it refreshes `debugLines` for a
   // development view (nothing of it is in the game's picture). It ends when the shot's settle
   // time has passed or `isReadyToShoot` is set, so it never outlives its shot.

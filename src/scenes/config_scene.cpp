@@ -84,7 +84,7 @@ Side sideSelectors(engine::Scene& scene, ConfigController& c, int side, float x,
   SceneObject& powerBar = bar(scene, p + "PowerBar", {-2.3f, -2.9f, 0}, art.barPower, kBarWidth, &teamSel);
   SceneObject& timeBar = bar(scene, p + "TimeBar", {-2.3f, -3.7f, 0}, art.barTime, 3 * kBarWidth, &teamSel);
 
-  SceneObject& formationSel = object(scene, p + "FormationSel", {x, -3.6f, -1});
+  SceneObject& formationSel = object(scene, p + "FormationSel", {x, -2.9f, -1});
   const LabelPair fCaption = labelPair(scene, p + "FormationCaption", {0, 1.2f, 0}, s(en.formation), s(ar.formation),
                                        0.7f, kLabelCream, &formationSel);
   pair(c, fCaption);
@@ -173,6 +173,22 @@ void buildConfigScene(engine::Scene& scene) {
   c.arab_8_min = &label(scene, "arab_8_min", {0, 0, 0}, s(ar.matchLengths[2]), 0.9f, kTitleGold, &timeSel).object();
   for (SceneObject* o : {c.arab_3_min, c.arab_5_min, c.arab_8_min}) o->setActive(false);
   c.timeSel = &timeSel;
+
+  // ---- The computer's level, under the computer's formation -----------------------------------
+  c.availableLevels = {s(en.easy), s(en.medium), s(en.hard)};
+  c.availableLevels_arab = {s(ar.easy), s(ar.medium), s(ar.hard)};
+  SceneObject& levelSel = object(scene, "levelSel", {kColumnX, -5.35f, -1});
+  pair(c, labelPair(scene, "LevelCaption", {0, 1.1f, 0}, s(en.levelCaption), s(ar.levelCaption), 0.7f, kLabelCream,
+                    &levelSel));
+  // Narrower than the formation's, so its arrows keep clear of the match time's.
+  arrow(scene, names::kLevelLeft, {-3.7f, 0, -0.1f}, false, &levelSel);
+  arrow(scene, names::kLevelRight, {3.7f, 0, -0.1f}, true, &levelSel);
+  quad(object(scene, "LevelPlate", {0, 0, 0.05f}, &levelSel), art.panel, {5.0f, 1.6f, 1});
+  const LabelPair level = labelPair(scene, "levelLabel", {0, 0, 0}, "", "", 0.85f, kTitleGold, &levelSel);
+  pair(c, level);
+  c.levelLabel = level.english;
+  c.levelLabel_arab = level.arabic;
+  c.levelSel = &levelSel;
 
   // ---- Start and back -------------------------------------------------------------------------
   std::vector<SceneObject*> eng, arab;

@@ -50,6 +50,10 @@ TEST(CommandLineTest, BadOptionsNameTheOptionAndExitWithTwo) {
       {"--log-level loud", "--log-level"},
       {"--ads always", "--ads"},
       {"--headless --scene Nowhere", "Nowhere"},
+      {"--difficulty expert", "--difficulty"},
+      {"--difficulty", "--difficulty"},
+      {"--headless --autoplay --versus 2", "--versus"},
+      {"--versus hard", "--versus"},  // only with --headless --autoplay
   };
   for (const Case& c : cases) {
     const Result r = run(c.args);
@@ -65,6 +69,15 @@ TEST(CommandLineTest, DevelopmentSceneRunsHeadless) {
   // The advert test screen with the desktop networks filling, and the first scene with none.
   EXPECT_EQ(run("--headless --ads fill --scene AdsTesting --frames 120").exitCode, 0);
   EXPECT_EQ(run("--headless --ads fail --frames 240").exitCode, 0);
+}
+
+TEST(CommandLineTest, AutoplayMatchesNameBothLevelsAndEndWithASummary) {
+  const Result r = run("--headless --autoplay --matches 1 --seed 4 --difficulty medium --versus hard");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("match 1 seed 4: hard vs medium, score "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("summary: 1 matches, side 1 (hard) won "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(", side 2 (medium) won "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("; pieces per shot side 1 "), std::string::npos) << r.output;
 }
 
 TEST(CommandLineTest, StatsReportFramesTimesAndMemoryAtExit) {

@@ -15,9 +15,11 @@ namespace {
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kClockMatches = 6;
 constexpr int kOpenMatches = 2;
+constexpr int kPlannedMatches = 1;
 #else
 constexpr int kClockMatches = 50;
 constexpr int kOpenMatches = 10;
+constexpr int kPlannedMatches = 2;
 #endif
 
 void expectSound(const Autoplay::MatchResult& r, int index) {
@@ -81,12 +83,46 @@ TEST(AutoplaySoak, MatchesWithoutAClockEndOnTheirPieces) {
   totals.print("matches without a clock");
 }
 
+// The planning levels on both sides: the same invariants hold for shots chosen on a copy of the
+// board and played by the hand's error, with the striker slid to its planned point.
+TEST(AutoplaySoak, PlanningLevelsPlaySoundMatches) {
+  Autoplay::Options options;
+  options.matchClock = false;
+  options.maxGameSeconds = 3 * 3600;
+  options.checkEveryFrame = true;
+  const OpponentLevel pairs[][2] = {{OpponentLevel::Medium, OpponentLevel::Hard},
+                                    {OpponentLevel::Hard, OpponentLevel::Medium}};
+  for (const auto& pair : pairs) {
+    options.sideOneLevel = pair[0];
+    options.sideTwoLevel = pair[1];
+    const auto results = Autoplay::runMatches(scenes::registerAllScenes, kPlannedMatches, 7000, options, stdout);
+    for (size_t i = 0; i < results.size(); ++i) {
+      expectSound(results[i], static_cast<int>(i) + 1);
+      EXPECT_EQ(results[i].endedBy, "pieces");
+      EXPECT_EQ(results[i].sideOneLevel, pair[0]);
+      EXPECT_EQ(results[i].sideTwoLevel, pair[1]);
+      // Both sides pot: a planner that never potted, or never got to shoot, would not.
+      EXPECT_GT(results[i].piecesToSideOne, 0);
+      EXPECT_GT(results[i].piecesToSideTwo, 0);
+    }
+  }
+}
+
 TEST(AutoplaySoak, SameSeedPlaysTheSameMatch) {
   Autoplay::Options options;
   options.maxGameSeconds = 900;
   const auto a = Autoplay::playMatch(scenes::registerAllScenes, 77, options);
   const auto b = Autoplay::playMatch(scenes::registerAllScenes, 77, options);
   EXPECT_EQ(Autoplay::describe(a, 1), Autoplay::describe(b, 1));
+  // Hard against Hard: the plans made on worker threads give the same match too.
+  options.sideOneLevel = OpponentLevel::Hard;
+  options.sideTwoLevel = OpponentLevel::Hard;
+  const auto c = Autoplay::playMatch(scenes::registerAllScenes, 78, options);
+  const auto d = Autoplay::playMatch(scenes::registerAllScenes, 78, options);
+  EXPECT_EQ(Autoplay::describe(c, 1), Autoplay::describe(d, 1));
+  EXPECT_EQ(c.piecesToSideOne, d.piecesToSideOne);
+  EXPECT_EQ(c.piecesToSideTwo, d.piecesToSideTwo);
+  EXPECT_GT(c.piecesPocketed, 0);
 }
 
 }  // namespace

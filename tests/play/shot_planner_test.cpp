@@ -1,0 +1,231 @@
+// The Medium and Hard computer's planner, on copies of the real match board (its rails, pockets
+// and striker), and the computer playing a planned shot in the match scene itself.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "engine/physics/rigid_body.h"
+#include "engine/platform/headless/headless_runner.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/scene/runtime.h"
+#include "frontend/profile_keys.h"
+#include "match/global_game_manager.h"
+#include "play/autoplay.h"
+#include "play/board_copy.h"
+#include "play/opponent_ai.h"
+#include "play/player_move.h"
+#include "play/shot_planner.h"
+#include "scenes/scene_registry.h"
+
+namespace {
+
+constexpr float kSurfaceHalf = 9.65f;
+constexpr float kCentreY = 1.195f;
+
+// The match board as the computer sees it at the first turn.
+BoardCopy matchBoard() {
+  engine::Runtime runtime;
+  scenes::registerAllScenes(runtime.scenes());
+  EXPECT_TRUE(runtime.scenes().loadNow("Game-c#"));
+  return BoardCopy::fromScene(*runtime.scenes().activeScene());
+}
+
+// The board with only these men on it (white men: 10 points).
+BoardCopy withMen(const BoardCopy& board, const std::vector<engine::Vec2>& at) {
+  BoardCopy b = board;
+  b.pieces.clear();
+  for (engine::Vec2 p : at) {
+    BoardCopy::Piece piece = board.pieces.front();
+    piece.position = p;
+    piece.points = 10;
+    piece.isQueen = false;
+    piece.coversQueen = true;
+    b.pieces.push_back(piece);
+  }
+  return b;
+}
+
+// Random boards: men apart from each other, off the pockets and off the computer's baseline.
+BoardCopy randomBoard(const BoardCopy& board, std::mt19937& rng) {
+  std::uniform_real_distribution<float> coord(-kSurfaceHalf + 1.2f, kSurfaceHalf - 1.2f);
+  std::uniform_int_distribution<int> count(4, 14);
+  std::vector<engine::Vec2> at;
+  const int n = count(rng);
+  for (int tries = 0; static_cast<int>(at.size()) < n && tries < 500; ++tries) {
+    const engine::Vec2 p{coord(rng), kCentreY + coord(rng)};
+    bool free = std::fabs(p.y - PlayerMove::kSide2BaselineY) > 1.2f;
+    for (engine::Vec2 q : at) free = free && std::hypot(p.x - q.x, p.y - q.y) > 0.9f;
+    if (free) at.push_back(p);
+  }
+  return withMen(board, at);
+}
+
+ShooterSide computerSide() {
+  ShooterSide side;
+  side.baselineY = PlayerMove::kSide2BaselineY;
+  return side;
+}
+
+void expectClearPoint(const BoardCopy& board, const ShooterSide& side, float x) {
+  for (const BoardCopy::Piece& p : board.pieces)
+    EXPECT_GE(std::hypot(p.position.x - x, p.position.y - side.baselineY), side.clearance)
+        << "the striker stands on a man at x " << x;
+}
+
+TEST(ShotPlanner, PlannedShotsStandClearMeetTheAimedPieceFirstAndRepeat) {
+  const BoardCopy base = matchBoard();
+  const ShooterSide side = computerSide();
+  std::mt19937 rng(11);
+  int pots = 0;
+  for (int i = 0; i < 24; ++i) {
+    const BoardCopy board = randomBoard(base, rng);
+    for (OpponentLevel level : {OpponentLevel::Medium, OpponentLevel::Hard}) {
+      SCOPED_TRACE(testing::Message() << "board " << i << " level " << opponent_level::name(level));
+      const PlannedShot plan = ShotPlanner::plan(board, side, level);
+      ASSERT_TRUE(plan.valid);
+      EXPECT_GE(plan.x, side.minX);
+      EXPECT_LE(plan.x, side.maxX);
+      expectClearPoint(board, side, plan.x);
+      EXPECT_NEAR(std::hypot(plan.direction.x, plan.direction.y), 1.0f, 1e-4f);
+      EXPECT_GE(plan.impulse, side.leastImpulse);
+      EXPECT_LE(plan.impulse, side.fullImpulse);
+      // A clear line: nothing stands between the striker and the piece it aims at.
+      if (plan.target >= 0) {
+        EXPECT_EQ(plan.expected.firstTouched, plan.target);
+      }
+      pots += static_cast<int>(plan.expected.pocketed.size());
+      // The same board gives the same shot.
+      const PlannedShot again = ShotPlanner::plan(board, side, level);
+      EXPECT_EQ(again.x, plan.x);
+      EXPECT_EQ(again.direction.x, plan.direction.x);
+      EXPECT_EQ(again.direction.y, plan.direction.y);
+      EXPECT_EQ(again.impulse, plan.impulse);
+    }
+  }
+  EXPECT_GT(pots, 24) << "open boards give the planner pots to find";
+}
+
+TEST(ShotPlanner, AMenCoveredBaselineLeavesOnlyItsGapToShootFrom) {
+  const BoardCopy base = matchBoard();
+  const ShooterSide side = computerSide();
+  const float y = side.baselineY;
+  // Men on the baseline from the left up to x = 1.5, and a piece to pot in the open.
+  const BoardCopy board = withMen(base, {{-4.5f, y}, {-3, y}, {-1.5f, y}, {0, y}, {1.5f, y}, {-3, -4}});
+  for (OpponentLevel level : {OpponentLevel::Medium, OpponentLevel::Hard}) {
+    const PlannedShot plan = ShotPlanner::plan(board, side, level);
+    ASSERT_TRUE(plan.valid);
+    EXPECT_GE(plan.x, 1.5f + side.clearance);
+    expectClearPoint(board, side, plan.x);
+  }
+}
+
+TEST(ShotPlanner, AWallOfMenIsPlayedNotShotThrough) {
+  const BoardCopy base = matchBoard();
+  const ShooterSide side = computerSide();
+  // A wall across the board between the computer's baseline and one man beyond it; the wall
+  // leaves the side rails' lanes open.
+  std::vector<engine::Vec2> men;
+  for (float x = -5.6f; x <= 5.65f; x += 0.8f) men.push_back({x, 4.6f});
+  const int hidden = static_cast<int>(men.size());
+  men.push_back({0, -2});
+  const BoardCopy board = withMen(base, men);
+  // Medium plays no rebounds: with every straight line to the hidden man blocked, it plays a
+  // man of the wall, and meets that one first.
+  const PlannedShot medium = ShotPlanner::plan(board, side, OpponentLevel::Medium);
+  ASSERT_TRUE(medium.valid);
+  EXPECT_NE(medium.target, hidden);
+  EXPECT_GE(medium.target, 0);
+  EXPECT_EQ(medium.expected.firstTouched, medium.target);
+  // Hard may go round by a rail, but never through the wall either.
+  const PlannedShot hard = ShotPlanner::plan(board, side, OpponentLevel::Hard);
+  ASSERT_TRUE(hard.valid);
+  EXPECT_EQ(hard.expected.firstTouched, hard.target);
+}
+
+TEST(ShotPlanner, ThePackedRackStillGetsAShot) {
+  // No man of the rack has a clean line to a pocket: every candidate is poor.
+  const BoardCopy rack = matchBoard();
+  ASSERT_EQ(rack.pieces.size(), 19u);
+  for (OpponentLevel level : {OpponentLevel::Medium, OpponentLevel::Hard}) {
+    const PlannedShot plan = ShotPlanner::plan(rack, computerSide(), level);
+    ASSERT_TRUE(plan.valid);
+    EXPECT_GT(plan.impulse, 0);
+    EXPECT_GE(plan.expected.firstTouched, 0) << "the shot reaches the rack";
+  }
+  EXPECT_FALSE(ShotPlanner::plan(rack, computerSide(), OpponentLevel::Easy).valid) << "Easy plans nothing";
+}
+
+TEST(ShotPlanner, QueenAndTurnScoring) {
+  BoardCopy board = withMen(matchBoard(), {{0, 0}, {2, 2}});
+  board.pieces[1].isQueen = true;
+  board.pieces[1].points = 25;
+  ShotOutcome none;
+  none.restPositions = {{0, 0}, {2, 2}};
+  ShotOutcome man = none;
+  man.pocketed = {0};
+  ShotOutcome queenThenMan = none;
+  queenThenMan.pocketed = {1, 0};
+  ShotOutcome queenAlone = none;
+  queenAlone.pocketed = {1};
+  // A pot beats none, and a covered queen beats an uncovered one.
+  EXPECT_GT(ShotPlanner::scoreOutcome(board, man, 0), ShotPlanner::scoreOutcome(board, none, 0));
+  EXPECT_GT(ShotPlanner::scoreOutcome(board, queenThenMan, 0), ShotPlanner::scoreOutcome(board, queenAlone, 0));
+  // With her down and waiting for cover, missing the cover costs her return.
+  board.queenState = 1;
+  board.pieces.pop_back();
+  none.restPositions.pop_back();
+  man.restPositions.pop_back();
+  EXPECT_LT(ShotPlanner::scoreOutcome(board, none, 0), -20);
+  EXPECT_GT(ShotPlanner::scoreOutcome(board, man, 0), 30);
+}
+
+// ---- In the match scene -----------------------------------------------------------------------
+
+TEST(PlannedOpponent, ThinksWithoutTouchingTheBoardThenShootsOnceFromItsPoint) {
+  engine::Runtime runtime;
+  scenes::registerAllScenes(runtime.scenes());
+  runtime.prefs().setInt(profile::kDifficulty, 2);
+  const bool clockWas = GlobalGameManager::matchClockEnabled;
+  GlobalGameManager::matchClockEnabled = false;
+  ASSERT_TRUE(runtime.scenes().loadNow("Game-c#"));
+  engine::Scene& scene = *runtime.scenes().activeScene();
+  OpponentAI& ai = *scene.findByNameIncludingInactive("OpponentAI")->getComponent<OpponentAI>();
+  EXPECT_EQ(ai.level, OpponentLevel::Hard);
+  GlobalGameManager& gm = *scene.findWithTag("GameController")->getComponent<GlobalGameManager>();
+  scene.createObject(Autoplay::kObjectName).addComponent<Autoplay>();  // side 1: the original aim
+  engine::HeadlessRunner runner(runtime);
+
+  // A few computer turns, each after a side-1 shot has changed the board.
+  for (int turn = 0; turn < 2; ++turn) {
+    SCOPED_TRACE(turn);
+    ASSERT_TRUE(runner.runUntil(
+        [&] { return GlobalGameManager::opponentsTurn && !OpponentAI::opponentCanShoot && !GlobalGameManager::shootHappened; },
+        60 * 120));
+    const int shots = OpponentAI::shotsFired;
+    std::vector<engine::Vec3> before;
+    for (engine::SceneObject* p : gm.geetiyan) before.push_back(p->position());
+    // The thinking: the pieces stay exactly where they were.
+    runner.runFrames(static_cast<int>(OpponentAI::kPlanSeconds * 60) - 2);
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(gm.geetiyan[i]->position(), before[i]) << i;
+    ASSERT_TRUE(runner.runUntil([&] { return OpponentAI::shotsFired != shots; }, 120));
+    EXPECT_EQ(OpponentAI::shotsFired, shots + 1);
+    // It shot from the planned point of its own baseline, the way it planned (with its error).
+    EXPECT_TRUE(ai.lastPlan.valid);
+    EXPECT_NEAR(gm.Striker->position().x, ai.lastPlan.x, 1e-4f);
+    EXPECT_NEAR(gm.Striker->position().y, PlayerMove::kSide2BaselineY, 1e-4f);
+    const engine::Vec3 v = gm.Striker->getComponent<engine::RigidBody>()->velocity();
+    runner.runFrame();
+    const engine::Vec3 moved = gm.Striker->getComponent<engine::RigidBody>()->velocity();
+    const engine::Vec3 heading = engine::normalized(moved.length() > 0 ? moved : v);
+    EXPECT_NEAR(heading.x, ai.lastPlan.direction.x, 0.05f);
+    EXPECT_NEAR(heading.y, ai.lastPlan.direction.y, 0.05f);
+    // One impulse a turn.
+    runner.runFrames(120);
+    EXPECT_EQ(OpponentAI::shotsFired, shots + 1);
+  }
+  GlobalGameManager::matchClockEnabled = clockWas;
+}
+
+}  // namespace
