@@ -1,36 +1,16 @@
 // The title's prize on a real profile file, with the game killed at every write the "Finish"
 // press makes: the 5000 coins and the end of the tournament are kept together or not at all,
 // so a kill can neither lose the prize nor leave the final won, to be paid a second time.
-#include <signal.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <memory>
 
-#include <chrono>
-#include <filesystem>
-#include <thread>
-
+#include "engine/prefs/sqlite/killed_run.h"
 #include "engine/prefs/sqlite/temp_folder.h"
-#include "engine/prefs/sqlite/write_killer.h"
 #include "tournament/tournament_fixture.h"
 
 namespace tourneytest {
 namespace {
 
-namespace fs = std::filesystem;
 using TournamentCrashTest = TournamentFixture;
-
-int waitFor(pid_t child, double seconds) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  int status = 0;
-  while (std::chrono::steady_clock::now() < until) {
-    if (waitpid(child, &status, WNOHANG) == child) return status;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  kill(child, SIGKILL);
-  waitpid(child, &status, 0);
-  return -1;
-}
 
 // A won final as the match end leaves it, with the bracket that led there.
 void writeWonFinal(const std::string& path) {
@@ -61,39 +41,19 @@ TEST_F(TournamentCrashTest, AKillAtAnyWriteOfTheTitlePaysItOnceOrNotYet) {
   int killPoints = 0;
   for (int killAt = 1; killAt < 200; ++killAt) {
     SCOPED_TRACE("killed before write " + std::to_string(killAt));
-    std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm", ".lock"}) fs::remove(path + suffix, ec);
+    writekiller::removeProfile(path);
     writeWonFinal(path);
 
-    int reports[2];
-    ASSERT_EQ(pipe(reports), 0);
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-      close(reports[0]);
-      writekiller::arm(0);
-      auto store = engine::openProfile(path);
-      if (!store) _exit(3);
-      runtime.setPrefs(std::move(store));
-      if (!runtime.scenes().loadNow(scene::kTournament)) _exit(5);
-      runner.runFrame();
-      writekiller::arm(killAt);
-      manager().processStart();
-      const char returned = 'r';
-      if (write(reports[1], &returned, 1) != 1) _exit(4);
-      runtime.setPrefs(std::make_unique<engine::MemoryPreferenceStore>());
-      _exit(0);
-    }
-    close(reports[1]);
-    const int status = waitFor(child, 60);
-    char report = 0;
-    const bool returned = read(reports[0], &report, 1) == 1;
-    close(reports[0]);
-    ASSERT_NE(status, -1) << "the child hung";
-    ASSERT_TRUE(WIFEXITED(status) || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) << status;
-    if (WIFEXITED(status)) {
-      ASSERT_EQ(WEXITSTATUS(status), 0);
-    }
+    const writekiller::RunEnd run = writekiller::runKilledAt(
+        killAt, path, [&](std::unique_ptr<engine::PreferenceStore> store) { runtime.setPrefs(std::move(store)); },
+        [&] {
+          if (!runtime.scenes().loadNow(scene::kTournament)) return false;
+          runner.runFrame();
+          return true;
+        },
+        [&] { manager().processStart(); });
+    ASSERT_TRUE(run.ok);
+    const bool returned = run.returned;
 
     auto reopened = engine::openProfile(path);
     ASSERT_TRUE(reopened);
@@ -121,7 +81,7 @@ TEST_F(TournamentCrashTest, AKillAtAnyWriteOfTheTitlePaysItOnceOrNotYet) {
     }
     sawUnpaid = sawUnpaid || unpaid;
     sawPaid = sawPaid || paid;
-    if (WIFEXITED(status)) break;  // no write left to die at
+    if (run.exited) break;  // no write left to die at
     ++killPoints;
   }
   EXPECT_TRUE(sawUnpaid);
