@@ -91,39 +91,30 @@ void TournamentManager::setLevelASettings() {
 }
 
 void TournamentManager::setLevelBSettings() {
-  engine::PreferenceStore& store = prefs();
   showLevelA();
-  const int playerResult = profile::readInt(store, profile::kTorunamentMatchResult);
-  saveTogether(store, [&] {
-    for (int k = 0; k < kLevelBSlots; ++k) {
-      const int result = k == 0 ? playerResult : coinToss() ? 1 : 0;
-      store.setInt(numberedKey(profile::kMatchResultsLevelAPrefix, k), result);
-      const int winner = read(store, profile::kTournamentTeamsPrefix, result == 1 ? 2 * k : 2 * k + 1);
-      store.setInt(numberedKey(profile::kWinnersLevelAPrefix, k), winner);
-      showSlot(LevelBTeams[static_cast<size_t>(k)], kFirstB + k, winner);
-    }
-  });
-  if (playerResult == 1) {
-    setCaption(kCaptionContinue);
-  } else {
-    setCaption(kCaptionExit);
-    hideExit();
-  }
-  enableStart();
+  playRound(profile::kTournamentTeamsPrefix, profile::kMatchResultsLevelAPrefix, profile::kWinnersLevelAPrefix,
+            LevelBTeams.data(), kLevelBSlots, kFirstB);
 }
 
 void TournamentManager::setLevelCSettings() {
-  engine::PreferenceStore& store = prefs();
   showLevelA();
   showLevelB();
+  playRound(profile::kWinnersLevelAPrefix, profile::kMatchResultsLevelBPrefix, profile::kWinnersLevelBPrefix,
+            LevelCTeams.data(), kLevelCSlots, kFirstC);
+}
+
+void TournamentManager::playRound(std::string_view entrantsPrefix, std::string_view resultsPrefix,
+                                  std::string_view winnersPrefix, engine::SceneObject* const* winnerSlots,
+                                  int pairs, int firstShown) {
+  engine::PreferenceStore& store = prefs();
   const int playerResult = profile::readInt(store, profile::kTorunamentMatchResult);
   saveTogether(store, [&] {
-    for (int k = 0; k < kLevelCSlots; ++k) {
+    for (int k = 0; k < pairs; ++k) {
       const int result = k == 0 ? playerResult : coinToss() ? 1 : 0;
-      store.setInt(numberedKey(profile::kMatchResultsLevelBPrefix, k), result);
-      const int winner = read(store, profile::kWinnersLevelAPrefix, result == 1 ? 2 * k : 2 * k + 1);
-      store.setInt(numberedKey(profile::kWinnersLevelBPrefix, k), winner);
-      showSlot(LevelCTeams[static_cast<size_t>(k)], kFirstC + k, winner);
+      store.setInt(numberedKey(resultsPrefix, k), result);
+      const int winner = read(store, entrantsPrefix, result == 1 ? 2 * k : 2 * k + 1);
+      store.setInt(numberedKey(winnersPrefix, k), winner);
+      showSlot(winnerSlots[k], firstShown + k, winner);
     }
   });
   if (playerResult == 1) {

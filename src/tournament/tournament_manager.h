@@ -20,6 +20,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/image.h"
@@ -99,6 +100,10 @@ class TournamentManager final : public ScreenController {
   void showLevelB();
   void showLevelC();
   void showSlot(engine::SceneObject* slot, int index, int team);
+  // One round after the player's match: the player's pair (0) takes the saved result, the
+  // others a coin toss; each pair's results and winners are saved together and the winners shown.
+  void playRound(std::string_view entrantsPrefix, std::string_view resultsPrefix, std::string_view winnersPrefix,
+                 engine::SceneObject* const* winnerSlots, int pairs, int firstShown);
   void setCaption(Caption c);
   void enableStart();
   void hideExit();
