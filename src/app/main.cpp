@@ -63,6 +63,8 @@ constexpr const char* kUsage =
     "  --ads MODE         how the desktop's test adverts behave: fill (the default in a window),\n"
     "                     no-fill (the default headless), fail, slow or skip (rewarded videos\n"
     "                     end early and pay nothing); no advert ever uses the network\n"
+    "  --renderer R       how the window is drawn: auto (default: accelerated, except where\n"
+    "                     OpenGL is a software rasteriser), accelerated or software\n"
     "  --stats            at exit, print frame times (median, 99th percentile, worst),\n"
     "                     frames drawn and skipped, and peak memory\n"
     "  --help             show this text\n"
@@ -84,6 +86,7 @@ struct Options {
   unsigned long long seed = 1;
   engine::LogLevel logLevel = engine::LogLevel::Warning;
   std::optional<ads::DesktopBehaviour> ads;
+  engine::RendererChoice renderer = engine::RendererChoice::Automatic;
 };
 
 // `text` with every control character written as an escape (\n, \t, \x1b...), so that a
@@ -174,6 +177,10 @@ Options parseOptions(int argc, char** argv) {
       const std::string_view v = value();
       if (!engine::log::parseLevel(v, o.logLevel))
         fail("--log-level needs info, warning, error or off, got '" + std::string(v) + "'");
+    } else if (a == "--renderer") {
+      const std::string_view v = value();
+      if (!engine::parseRendererChoice(v, o.renderer))
+        fail("--renderer needs auto, accelerated or software, got '" + std::string(v) + "'");
     } else if (a == "--ads") {
       const std::string_view v = value();
       ads::DesktopBehaviour b{};
@@ -247,7 +254,9 @@ int runWindow(engine::Runtime& runtime, const Options& options, engine::FrameSta
     engine::TextureLibrary::global().paintMissing(firstTextures);
   });
   std::string error;
-  std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::open(engine::WindowOptions{}, error);
+  engine::WindowOptions windowOptions;
+  windowOptions.renderer = options.renderer;
+  std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::open(windowOptions, error);
   prefetch.wait();
   if (!window) {
     std::fprintf(stderr, "carrom: cannot open a window (%s); use --headless to run without one\n",

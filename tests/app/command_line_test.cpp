@@ -49,6 +49,7 @@ TEST(CommandLineTest, BadOptionsNameTheOptionAndExitWithTwo) {
       {"--seed -4", "--seed"},
       {"--log-level loud", "--log-level"},
       {"--ads always", "--ads"},
+      {"--renderer opengl", "--renderer"},
       {"--headless --scene Nowhere", "Nowhere"},
       {"--difficulty expert", "--difficulty"},
       {"--difficulty", "--difficulty"},

@@ -2,7 +2,11 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <SDL2/SDL_opengl.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -34,7 +38,67 @@ Key keyFor(SDL_Keycode code) {
   }
 }
 
+// Whether the machine has a graphics device that a hardware OpenGL could drive: the kernel's DRM
+// nodes (Mesa's drivers), NVIDIA's own driver, or the host's GPU under WSL. Without one, OpenGL
+// can only be a software rasteriser. Elsewhere there always is one.
+bool hasGraphicsDevice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+  }
+  return std::filesystem::exists("/dev/nvidiactl", ec) || std::filesystem::exists("/dev/dxg", ec);
+#else
+  return true;
+#endif
+}
+
+// GL_RENDERER of the OpenGL that would draw `window` (made with SDL_WINDOW_OPENGL), read from a
+// bare context made for the question and dropped: no renderer is made and no shader compiled, so
+// a software rasteriser found this way leaves little behind. Empty without OpenGL.
+std::string probeGlRenderer(SDL_Window* window) {
+  SDL_GLContext context = SDL_GL_CreateContext(window);
+  if (!context) return "";
+  using GetString = const GLubyte*(APIENTRY*)(GLenum);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
+  std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
+  SDL_GL_DeleteContext(context);
+  return renderer;
+}
+
+SDL_Renderer* createSoftwareRenderer(SDL_Window* window) {
+  // On X11 the finished frame goes to the screen as a shared-memory image. (SDL's default there
+  // draws it through an OpenGL texture, which where this renderer is chosen is the software
+  // rasteriser again: its shader compiler and its memory, for one copy a frame.)
+  const char* video = SDL_GetCurrentVideoDriver();
+  if (video && SDL_strcmp(video, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 }  // namespace
+
+bool parseRendererChoice(std::string_view text, RendererChoice& choice) {
+  if (text == "auto") choice = RendererChoice::Automatic;
+  else if (text == "accelerated") choice = RendererChoice::Accelerated;
+  else if (text == "software") choice = RendererChoice::Software;
+  else return false;
+  return true;
+}
+
+bool isSoftwareRasteriser(std::string_view glRenderer) {
+  std::string lower(glRenderer);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  // Mesa's (llvmpipe also behind zink and lavapipe), Apple's, Windows' (WARP under WSL, and the
+  // old GDI one) and Google's SwiftShader. Hardware names may mention LLVM (AMD's compiler), so
+  // only whole rasteriser names count.
+  static const char* const kNames[] = {"llvmpipe",          "softpipe",           "swrast",
+                                       "software rasterizer", "software renderer", "basic render driver",
+                                       "gdi generic",       "swiftshader"};
+  return std::any_of(std::begin(kNames), std::end(kNames),
+                     [&](const char* name) { return lower.find(name) != std::string::npos; });
+}
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::string& error) {
   // One finger is one pointer: no mouse events made from touches, no touches made from the mouse.
@@ -66,17 +130,48 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     error = std::string("no display available (only SDL's ") + driver + " video driver works)";
     return nullptr;
   }
+  const char* namedDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool automatic = options.renderer == RendererChoice::Automatic && !(namedDriver && *namedDriver);
+  bool software = options.renderer == RendererChoice::Software;
+  std::string& reason = window->rendererReason_;
+  reason = automatic ? "chosen" : "asked for";
+  if (automatic && !hasGraphicsDevice()) {
+    software = true;
+    reason = "no graphics device, so OpenGL could only be a software rasteriser";
+  }
+  // Where OpenGL is to be asked what it runs on, the window is made for it from the start (the
+  // OpenGL renderer would make it again otherwise).
+  bool probe = automatic && !software;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     options.width, options.height, flags);
+  if (probe)
+    window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options.width, options.height, flags | SDL_WINDOW_OPENGL);
+  if (!window->window_) {
+    // No OpenGL at all (or none for this window): another renderer, maybe software, draws it.
+    probe = false;
+    window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options.width, options.height, flags);
+  }
   if (!window->window_) {
     error = std::string("cannot open a window (") + SDL_GetError() + ")";
     return nullptr;
   }
-  const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
-  if (!window->renderer_) window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (probe) {
+    const std::string gl = probeGlRenderer(window->window_);
+    if (isSoftwareRasteriser(gl)) {
+      software = true;
+      reason = "OpenGL here is " + gl + ", a software rasteriser";
+    } else if (!gl.empty()) {
+      reason += ", OpenGL " + gl;
+    }
+  }
+  if (!software) {
+    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!window->renderer_) reason = std::string("no accelerated renderer: ") + SDL_GetError();
+  }
+  if (!window->renderer_) window->renderer_ = createSoftwareRenderer(window->window_);
   if (!window->renderer_) {
     error = std::string("cannot make a renderer (") + SDL_GetError() + ")";
     return nullptr;
@@ -86,7 +181,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
   if (SDL_GetWindowDisplayMode(window->window_, &mode) == 0 && mode.refresh_rate >= 24 && mode.refresh_rate <= 500)
     window->framePeriod_ = 1.0 / mode.refresh_rate;
   log::info("window: " + std::to_string(window->outputWidth()) + "x" + std::to_string(window->outputHeight()) +
-            " pixels, renderer " + window->rendererName());
+            " pixels, renderer " + window->rendererName() + " (" + reason + ")");
   return window;
 }
 

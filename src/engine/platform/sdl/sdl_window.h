@@ -11,6 +11,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/camera.h"
 #include "engine/core/input.h"
@@ -22,18 +23,36 @@ struct SDL_Renderer;
 
 namespace engine {
 
+// Which of SDL's renderers draws the window.
+enum class RendererChoice {
+  // The accelerated renderer, except where the system's OpenGL is a software rasteriser (Mesa's
+  // llvmpipe, softpipe or swrast: a virtual machine, a remote or virtual X server) or there is no
+  // graphics device at all. There SDL's own software renderer draws the same pictures in a
+  // fraction of the time and memory (no shader compiler, no emulated GPU); on X11 its frame goes
+  // to the screen through shared memory. SDL_RENDER_DRIVER, when set, is followed instead.
+  Automatic,
+  Accelerated,  // the accelerated renderer wherever one can be made (software where none can)
+  Software,     // SDL's software renderer
+};
+
+// "auto", "accelerated" or "software"; false for anything else.
+bool parseRendererChoice(std::string_view text, RendererChoice& choice);
+// True when `glRenderer` (OpenGL's GL_RENDERER string) names a rasteriser that runs on the CPU.
+bool isSoftwareRasteriser(std::string_view glRenderer);
+
 struct WindowOptions {
   std::string title = "Carrom";
   int width = 1280;    // window size before high-DPI scaling, landscape
   int height = 720;
   bool vsync = true;
   bool hidden = false;  // for benchmarks and tests: a real renderer, nothing on screen
+  RendererChoice renderer = RendererChoice::Automatic;
 };
 
 class SdlWindow {
  public:
-  // Opens a resizable, high-DPI window with an accelerated renderer (software if none). Returns
-  // null with `error` filled when there is no display or the window cannot be made; never aborts.
+  // Opens a resizable, high-DPI window with the renderer `options.renderer` chooses. Returns null
+  // with `error` filled when there is no display or the window cannot be made; never aborts.
   static std::unique_ptr<SdlWindow> open(const WindowOptions& options, std::string& error);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
@@ -67,6 +86,8 @@ class SdlWindow {
   int outputHeight() const;
   // The renderer's name ("opengl", "software", ...).
   std::string rendererName() const;
+  // Why this renderer draws the window, for the log ("asked for", "OpenGL here is llvmpipe, ...").
+  const std::string& rendererReason() const { return rendererReason_; }
   const DrawStats& stats() const { return drawer_->stats(); }
   // The drawer's cached static layer (on by default; benchmarks compare without it).
   void setLayerEnabled(bool enabled) { drawer_->setLayerEnabled(enabled); }
@@ -78,6 +99,7 @@ class SdlWindow {
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  std::string rendererReason_;
   std::unique_ptr<SdlDrawer> drawer_;
   DrawList lastList_;
   Camera lastCamera_;

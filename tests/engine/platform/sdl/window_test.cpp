@@ -38,38 +38,117 @@ class SdlWindowTest : public ::testing::Test {
   Input input_;
 };
 
-TEST_F(SdlWindowTest, ScreenshotHoldsThePresentedFrame) {
-  DrawList list;
-  list.clearColor = Color::rgb(0, 0, 255);
-  DrawItem item;
-  item.center = {0, 0};
-  item.size = {4, 4};
-  item.color = Color::rgb(255, 0, 0);
-  list.items.push_back(item);
-  Camera camera;
-  window_->present(list, camera);
-  EXPECT_EQ(camera.viewportWidth(), window_->outputWidth());
-  const std::string path = ::testing::TempDir() + "window_test.png";
-  ASSERT_TRUE(window_->screenshot(path));
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  ASSERT_NE(loaded, nullptr) << IMG_GetError();
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  ASSERT_NE(argb, nullptr);
-  EXPECT_EQ(argb->w, window_->outputWidth());
-  auto pixel = [&](int x, int y) {
-    uint32_t p;
-    std::memcpy(&p, static_cast<uint8_t*>(argb->pixels) + y * argb->pitch + x * 4, 4);
-    return p;
+// Each renderer shows the same frame, in the first frames and once the still items have gone
+// into the cached layer (a backdrop, a tile and a marker standing still, a piece moving over them).
+TEST(SdlWindowRenderers, ScreenshotHoldsThePresentedFrameWithEitherRenderer) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no DISPLAY: run under scripts/with-xvfb to test the window";
+  struct Case {
+    RendererChoice choice;
+    bool software;
   };
-  EXPECT_EQ(pixel(argb->w / 2, argb->h / 2), 0xFFFF0000u);
-  EXPECT_EQ(pixel(2, 2), 0xFF0000FFu);
-  SDL_FreeSurface(argb);
-  std::remove(path.c_str());
-  // A steady frame costs no uploads.
-  const DrawStats before = window_->stats();
-  window_->present(list, camera);
-  EXPECT_EQ(window_->stats().textureUploads, before.textureUploads);
+  const Case cases[] = {{RendererChoice::Software, true}, {RendererChoice::Accelerated, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.software ? "software" : "accelerated");
+    WindowOptions options;
+    options.hidden = true;
+    options.vsync = false;
+    options.width = 320;
+    options.height = 180;
+    options.renderer = c.choice;
+    std::string error;
+    const std::unique_ptr<SdlWindow> window = SdlWindow::open(options, error);
+    ASSERT_TRUE(window) << error;
+    if (c.software) EXPECT_EQ(window->rendererName(), "software");
+    else if (window->rendererName() == "software") GTEST_SKIP() << "no accelerated renderer here";
+
+    DrawList list;
+    list.clearColor = Color::rgb(0, 0, 255);
+    DrawItem backdrop;
+    backdrop.size = {30, 20};
+    backdrop.color = Color::rgb(0, 0, 255);
+    DrawItem tile;
+    tile.center = {-3, 0};
+    tile.size = {2, 2};
+    tile.color = Color::rgb(0, 255, 0);
+    DrawItem marker = tile;
+    marker.center = {3, 0};
+    marker.color = Color::rgb(255, 255, 0);
+    DrawItem piece;
+    piece.size = {2, 2};
+    piece.color = Color::rgb(255, 0, 0);
+    list.items = {backdrop, tile, marker, piece};
+    Camera camera;
+    for (int frame = 0; frame < 6; ++frame) {
+      list.items[3].center.x = 0.1f * static_cast<float>(frame);
+      window->present(list, camera);
+      EXPECT_EQ(camera.viewportWidth(), window->outputWidth());
+      const std::string path = ::testing::TempDir() + "window_test.png";
+      ASSERT_TRUE(window->screenshot(path));
+      SDL_Surface* loaded = IMG_Load(path.c_str());
+      ASSERT_NE(loaded, nullptr) << IMG_GetError();
+      SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(loaded);
+      ASSERT_NE(argb, nullptr);
+      EXPECT_EQ(argb->w, window->outputWidth());
+      auto pixel = [&](Vec2 world) {
+        const Vec2 p = camera.worldToScreen({world.x, world.y, 0});
+        const int x = static_cast<int>(p.x), y = argb->h - 1 - static_cast<int>(p.y);
+        uint32_t value;
+        std::memcpy(&value, static_cast<uint8_t*>(argb->pixels) + y * argb->pitch + x * 4, 4);
+        return value;
+      };
+      SCOPED_TRACE(frame);
+      EXPECT_EQ(pixel(list.items[3].center), 0xFFFF0000u);
+      EXPECT_EQ(pixel({-3, 0}), 0xFF00FF00u);
+      EXPECT_EQ(pixel({3, 0}), 0xFFFFFF00u);
+      EXPECT_EQ(pixel({0, 3}), 0xFF0000FFu);
+      SDL_FreeSurface(argb);
+      std::remove(path.c_str());
+    }
+    EXPECT_GE(window->stats().layerBuilds, 1u) << "the still items went into the layer";
+    // A steady frame costs no uploads.
+    const DrawStats before = window->stats();
+    window->present(list, camera);
+    EXPECT_EQ(window->stats().textureUploads, before.textureUploads);
+  }
+}
+
+// Under a virtual X server OpenGL is always a software rasteriser (it offers no direct
+// rendering), so the automatic choice is SDL's software renderer there.
+TEST_F(SdlWindowTest, TheAutomaticChoiceUnderAVirtualServerIsTheSoftwareRenderer) {
+  EXPECT_EQ(window_->rendererName(), "software") << window_->rendererReason();
+}
+
+TEST(SdlWindowRenderers, SoftwareRasterisersAreKnownByName) {
+  struct Case {
+    const char* glRenderer;
+    bool software;
+  };
+  const Case cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Software Rasterizer", true},
+      {"zink Vulkan 1.3(llvmpipe (LLVM 15.0.6, 256 bits) (MESA_LLVMPIPE))", true},
+      {"D3D12 (Microsoft Basic Render Driver)", true},
+      {"Apple Software Renderer", true},
+      {"GDI Generic", true},
+      {"AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+      {"D3D12 (NVIDIA GeForce RTX 3070)", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(isSoftwareRasteriser(c.glRenderer), c.software) << c.glRenderer;
+  RendererChoice choice = RendererChoice::Software;
+  EXPECT_TRUE(parseRendererChoice("auto", choice));
+  EXPECT_EQ(choice, RendererChoice::Automatic);
+  EXPECT_TRUE(parseRendererChoice("accelerated", choice));
+  EXPECT_EQ(choice, RendererChoice::Accelerated);
+  EXPECT_TRUE(parseRendererChoice("software", choice));
+  EXPECT_EQ(choice, RendererChoice::Software);
+  EXPECT_FALSE(parseRendererChoice("opengl", choice));
+  EXPECT_EQ(choice, RendererChoice::Software) << "left as it was";
 }
 
 TEST_F(SdlWindowTest, OnlyAChangedFrameIsDrawnAndTheLoopKeepsToTheDisplayRate) {
