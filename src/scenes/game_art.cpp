@@ -7,6 +7,7 @@
 
 #include "engine/audio/synth.h"
 #include "engine/render/painter.h"
+#include "scenes/art_sources_hash.h"  // made by the build
 #include "scenes/game_sounds.h"
 #include "scenes/menu_art.h"
 #include "scenes/team_flags.h"
@@ -414,11 +415,7 @@ GameArt paintAll() {
 
 }  // namespace
 
-std::string assetCacheVersion() {
-  return std::string("art ") + kArtVersion + "; painter " + engine::painterBuildStamp() + "; synth " +
-         engine::synthBuildStamp() + "; game art " + (__DATE__ " " __TIME__) + "; game sounds " + gameSoundsBuildStamp() +
-         "; menu art " + menuArtBuildStamp() + "; flags " + teamFlagsBuildStamp();
-}
+std::string assetCacheVersion() { return std::string("art ") + kArtVersion + "; code " + CARROM_ART_SOURCES_HASH; }
 
 const GameArt& gameArt() {
   static const GameArt art = paintAll();

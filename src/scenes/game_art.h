@@ -20,12 +20,14 @@ inline constexpr float kBaselineHalfSpan = 4.82f;
 inline constexpr float kBaselineBand = 0.54f;    // the two lines lie this far either side
 
 // The version of the game's pictures and sounds: the asset cache keeps entries of this version
-// only. Raise it whenever a painter, a synthesiser or the art below changes what it makes.
+// only. Raise it when what they are made from changes outside the code hashed below (a font, a
+// table read from elsewhere).
 inline constexpr const char* kArtVersion = "1";
 
-// The asset cache's version for this build: kArtVersion and when the code that makes the art and
-// the sounds (the match's, the menus', the flags') was compiled, so that a build whose pictures or sounds differ (even one whose
-// author forgot to raise kArtVersion) never reads another build's entries.
+// The asset cache's version for this build: kArtVersion and a hash, made by the build, of the
+// code that paints and synthesises the cached pictures and sounds (CARROM_ART_SOURCES in
+// CMakeLists.txt) and of the compiler and its flags. A build whose art code differs never reads
+// another build's entries; a rebuild of the same code keeps them.
 std::string assetCacheVersion();
 
 struct GameArt {

@@ -53,7 +53,6 @@ GameSounds makeAll() {
 
 }  // namespace
 
-const char* gameSoundsBuildStamp() { return __DATE__ " " __TIME__; }
 
 const GameSounds& gameSounds() {
   static const GameSounds sounds = makeAll();

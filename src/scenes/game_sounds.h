@@ -19,7 +19,5 @@ struct GameSounds {
 
 // Made on the first call of the process and shared afterwards.
 const GameSounds& gameSounds();
-// When this file was compiled (part of assetCacheVersion).
-const char* gameSoundsBuildStamp();
 
 }  // namespace scenes

@@ -133,7 +133,6 @@ MenuArt paintAll() {
 
 }  // namespace
 
-const char* menuArtBuildStamp() { return __DATE__ " " __TIME__; }
 
 const MenuArt& menuArt() {
   static const MenuArt art = paintAll();

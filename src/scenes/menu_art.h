@@ -33,7 +33,5 @@ struct MenuArt {
 
 // Painted on the first call of the process, looked up afterwards.
 const MenuArt& menuArt();
-// When this file was compiled (part of assetCacheVersion).
-const char* menuArtBuildStamp();
 
 }  // namespace scenes

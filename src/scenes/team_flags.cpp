@@ -66,6 +66,5 @@ engine::Image paintNeutralFlag() {
   return engine::makeFlag(kFlagWidthPx, kFlagHeightPx, d);
 }
 
-const char* teamFlagsBuildStamp() { return __DATE__ " " __TIME__; }
 
 }  // namespace scenes

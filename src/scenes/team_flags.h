@@ -18,8 +18,6 @@ engine::FlagDesign teamFlagDesign(int team);
 std::string teamFlagName(int team);
 // The flag as the panels show it, kFlagWidthPx × kFlagHeightPx.
 engine::Image paintTeamFlag(int team);
-// When this file was compiled (part of assetCacheVersion).
-const char* teamFlagsBuildStamp();
 
 // The neutral flag, shown for a saved team that is none of the 21 (profile::kNeutralTeam): no
 // team's colours, a grey field with a pale disc. Same size as a team's.

@@ -449,7 +449,6 @@ AudioClip normalized(std::string name, const AudioClip& clip, float peak) {
   return finish(std::move(name), std::move(s));
 }
 
-const char* synthBuildStamp() { return __DATE__ " " __TIME__; }
 
 AudioClip cachedClip(std::string name, const std::function<AudioClip()>& make) {
   const AssetCache& cache = AssetCache::global();

@@ -69,7 +69,5 @@ AudioClip normalized(std::string name, const AudioClip& clip, float peak);
 // The clip `make` returns, named `name`, read from the asset cache (AssetCache::global()) when
 // it holds one under that name, otherwise made now and stored there for the next run.
 AudioClip cachedClip(std::string name, const std::function<AudioClip()>& make);
-// When the synthesiser was compiled: part of the asset cache's version (see painterBuildStamp).
-const char* synthBuildStamp();
 
 }  // namespace engine

@@ -568,7 +568,6 @@ void paintOnce(std::vector<PaintJob>& jobs) {
   }
 }
 
-const char* painterBuildStamp() { return __DATE__ " " __TIME__; }
 
 void paintWhenNeeded(std::vector<PaintJob>& jobs) {
   TextureLibrary& library = TextureLibrary::global();

@@ -158,8 +158,4 @@ void paintOnce(std::vector<PaintJob>& jobs);
 // given in the jobs' order, as by paintOnce.
 void paintWhenNeeded(std::vector<PaintJob>& jobs);
 
-// When this painter was compiled: part of the asset cache's version, so that pictures cached by a
-// build with other painting code are never shown.
-const char* painterBuildStamp();
-
 }  // namespace engine
