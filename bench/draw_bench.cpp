@@ -1,12 +1,13 @@
 // Drawing the real match screen of "Game-c#" at 1280 × 720: the draw lists of 120 frames of a
 // break (all pieces and the striker moving, the shot clock running), played back in turn so that
-// every frame differs from the one before. Measured on the software canvas (headless screenshots,
-// the software renderer) and, when a display is there (run under `scripts/with-xvfb`), through a hidden
-// window's accelerated renderer, each with the cached static layer and, as the baseline in the
-// same run, without it (every item drawn every frame).
+// every frame differs from the one before. Measured on the software canvas (headless screenshots)
+// and, when a display is there (run under `scripts/with-xvfb`), through a hidden window with each
+// renderer forced (accelerated; software, as the automatic choice takes it on a machine whose
+// OpenGL is a software rasteriser), each with the cached static layer and, as the baseline in
+// the same run, without it (every item drawn every frame).
 //
-// Process CPU time over all threads is the figure for the accelerated renderer (its driver draws
-// on threads of its own). Steady frames must upload no texture and rasterise no text; the counters
+// Process CPU time over all threads is the window's figure (an OpenGL driver draws on threads of
+// its own). Steady frames must upload no texture and rasterise no text; the counters
 // say so, and how many items a frame takes from the layer.
 #include <benchmark/benchmark.h>
 
@@ -92,11 +93,16 @@ void softwareCanvasMatchFrame(benchmark::State& state) {
 }
 BENCHMARK(softwareCanvasMatchFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-void acceleratedWindowMatchFrame(benchmark::State& state) {
+// A hidden window, its renderer forced: the accelerated one (under the virtual X server, Mesa's
+// llvmpipe) or SDL's software one (what the automatic choice takes where OpenGL is a software
+// rasteriser), the frame presented as the program presents it.
+void windowMatchFrame(benchmark::State& state) {
   const bool layer = state.range(0) != 0;
+  const bool accelerated = state.range(1) != 0;
   WindowOptions options;
   options.hidden = true;
   options.vsync = false;
+  options.renderer = accelerated ? RendererChoice::Accelerated : RendererChoice::Software;
   std::string error;
   const std::unique_ptr<SdlWindow> window = SdlWindow::open(options, error);
   if (!window) {
@@ -113,7 +119,15 @@ void acceleratedWindowMatchFrame(benchmark::State& state) {
   state.SetLabel(window->rendererName() + (layer ? ", cached layer" : ", every item"));
   reportSteadyCounters(state, before, window->stats());
 }
-BENCHMARK(acceleratedWindowMatchFrame)->Arg(1)->Arg(0)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(windowMatchFrame)
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->ArgNames({"layer", "accelerated"})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,7 +5,8 @@
 // drawn and shown, no wait. The figure is the process's CPU time over all threads as a share of
 // one core (target ≤ 5 %). The running match (its clocks and pieces moving) with vsync off shows
 // the frame cap: about the display's rate, not as fast as the loop can go. The main menu, left
-// alone, is the other idle screen.
+// alone, is the other idle screen. The window's renderer is the automatic choice (under the
+// virtual X server SDL's software renderer), and for the match also the accelerated one forced.
 //
 // Run under a display: scripts/with-xvfb build/bench/bench_idle (with taskset -c 0,1 for 2 cores).
 #include <benchmark/benchmark.h>
@@ -33,6 +34,9 @@ void matchInWindow(benchmark::State& state) {
   const char* sceneName = state.range(3) != 0 ? "Menu-c#" : "Game-c#";
   engine::WindowOptions options;
   options.vsync = state.range(2) != 0;
+  // The automatic choice (what a player gets: under the virtual X server SDL's software renderer),
+  // or the accelerated renderer forced.
+  if (state.range(4) != 0) options.renderer = engine::RendererChoice::Accelerated;
   std::string error;
   const std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::open(options, error);
   if (!window) {
@@ -84,13 +88,15 @@ void matchInWindow(benchmark::State& state) {
   state.counters["frames_drawn"] = static_cast<double>(drawn);
 }
 BENCHMARK(matchInWindow)
-    ->Args({1, 1, 1, 0})  // the match paused, the program's loop
-    ->Args({1, 1, 0, 0})  // the match paused, the program's loop, no vsync
-    ->Args({0, 1, 1, 0})  // the match paused, every frame drawn (the old loop)
-    ->Args({1, 0, 0, 0})  // the match running, the program's loop, no vsync: capped at the display's rate
-    ->Args({1, 0, 1, 1})  // the main menu left alone, the program's loop
-    ->Args({0, 0, 1, 1})  // the main menu left alone, every frame drawn (the old loop)
-    ->ArgNames({"only_changed", "paused", "vsync", "menu"})
+    ->Args({1, 1, 1, 0, 0})  // the match paused, the program's loop
+    ->Args({1, 1, 0, 0, 0})  // the match paused, the program's loop, no vsync
+    ->Args({0, 1, 1, 0, 0})  // the match paused, every frame drawn (the old loop)
+    ->Args({1, 0, 0, 0, 0})  // the match running, the program's loop, no vsync: capped at the display's rate
+    ->Args({1, 0, 0, 0, 1})  // the same with the accelerated renderer
+    ->Args({1, 1, 1, 0, 1})  // the match paused, the program's loop, the accelerated renderer
+    ->Args({1, 0, 1, 1, 0})  // the main menu left alone, the program's loop
+    ->Args({0, 0, 1, 1, 0})  // the main menu left alone, every frame drawn (the old loop)
+    ->ArgNames({"only_changed", "paused", "vsync", "menu", "accelerated"})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

@@ -4,12 +4,14 @@
 # frame), pinned to two cores, over several runs; prints each run and the median. Targets: at
 # most 300 ms in the window and 150 ms headless, with the asset cache filled (every start after
 # the first on a machine). COLD=1 empties the asset cache before every run (the first start
-# after an install or a new build).
+# after an install or a new build). RENDERER=accelerated or software forces the window's renderer
+# (default: the automatic choice, which under the virtual X server is the software renderer).
 # usage: bench/startup.sh [build-dir]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 runs=${RUNS:-7}
 cores=${CORES:-0,1}
+renderer=${RENDERER:-auto}
 cache=$(mktemp -d)
 trap 'rm -rf "$cache"' EXIT
 export XDG_CACHE_HOME=$cache
@@ -26,13 +28,13 @@ for scene in "" "Game-c#"; do
   name=${scene:-first scene}
   option=${scene:+--scene $scene}
   window=$("$(dirname "$0")/../scripts/with-xvfb" bash -c '
-    "'"$build"'/carrom" '"$option"' --frames 1 >/dev/null 2>&1
+    "'"$build"'/carrom" '"$option"' --renderer '"$renderer"' --frames 1 >/dev/null 2>&1
     for i in $(seq '"$runs"'); do
       '"$cold"'
-      taskset -c '"$cores"' "'"$build"'/carrom" '"$option"' --frames 1 --log-level info 2>&1 |
+      taskset -c '"$cores"' "'"$build"'/carrom" '"$option"' --renderer '"$renderer"' --frames 1 --log-level info 2>&1 |
         grep -o "first frame drawn after [0-9]*" | grep -o "[0-9]*$"
     done')
-  echo "$name, window (first frame drawn, ms): $(echo "$window" | tr '\n' ' ') median $(echo "$window" | median)"
+  echo "$name, window ($renderer renderer; first frame drawn, ms): $(echo "$window" | tr '\n' ' ') median $(echo "$window" | median)"
   headless=""
   for i in $(seq "$runs"); do
     eval "$cold"
