@@ -19,9 +19,11 @@ headless=""
 for i in $(seq "$runs"); do headless+="$(peak "$build/carrom" --headless --scene Game-c# --frames 600)"$'\n'; done
 echo "headless match, 600 frames (peak KB): $(echo "$headless" | tr '\n' ' ') median $(echo "$headless" | median)"
 for renderer in auto accelerated; do
+  choice=""
+  [ "$renderer" = auto ] || choice="--renderer $renderer"
   window=$("$(dirname "$0")/../scripts/with-xvfb" bash -c '
     for i in $(seq '"$runs"'); do
-      /usr/bin/time -f "%M" "'"$build"'/carrom" --scene Game-c# --renderer '"$renderer"' --frames 300 2>&1 >/dev/null | tail -1
+      /usr/bin/time -f "%M" "'"$build"'/carrom" --scene Game-c# '"$choice"' --frames 300 2>&1 >/dev/null | tail -1
     done')
   echo "window match, $renderer renderer, 300 frames (peak KB): $(echo "$window" | tr '\n' ' ') median $(echo "$window" | median)"
 done

@@ -12,6 +12,7 @@ build=$(cd "${1:-build}" && pwd)
 runs=${RUNS:-7}
 cores=${CORES:-0,1}
 renderer=${RENDERER:-auto}
+choice=${RENDERER:+--renderer $RENDERER}
 cache=$(mktemp -d)
 trap 'rm -rf "$cache"' EXIT
 export XDG_CACHE_HOME=$cache
@@ -28,10 +29,10 @@ for scene in "" "Game-c#"; do
   name=${scene:-first scene}
   option=${scene:+--scene $scene}
   window=$("$(dirname "$0")/../scripts/with-xvfb" bash -c '
-    "'"$build"'/carrom" '"$option"' --renderer '"$renderer"' --frames 1 >/dev/null 2>&1
+    "'"$build"'/carrom" '"$option"' '"$choice"' --frames 1 >/dev/null 2>&1
     for i in $(seq '"$runs"'); do
       '"$cold"'
-      taskset -c '"$cores"' "'"$build"'/carrom" '"$option"' --renderer '"$renderer"' --frames 1 --log-level info 2>&1 |
+      taskset -c '"$cores"' "'"$build"'/carrom" '"$option"' '"$choice"' --frames 1 --log-level info 2>&1 |
         grep -o "first frame drawn after [0-9]*" | grep -o "[0-9]*$"
     done')
   echo "$name, window ($renderer renderer; first frame drawn, ms): $(echo "$window" | tr '\n' ' ') median $(echo "$window" | median)"

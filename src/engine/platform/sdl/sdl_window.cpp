@@ -130,11 +130,18 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     error = std::string("no display available (only SDL's ") + driver + " video driver works)";
     return nullptr;
   }
+  // The automatic choice looks at OpenGL only on X11: its accelerated renderer is OpenGL, and it
+  // is the window system here that shows a software frame without OpenGL (SDL draws one through
+  // OpenGL on Wayland, so there the accelerated renderer is no slower). Elsewhere, and when
+  // SDL_RENDER_DRIVER names a renderer, SDL's own choice stands.
   const char* namedDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  const bool automatic = options.renderer == RendererChoice::Automatic && !(namedDriver && *namedDriver);
+  const bool onX11 = driver && SDL_strcmp(driver, "x11") == 0;
+  const bool automatic = options.renderer == RendererChoice::Automatic && onX11 && !(namedDriver && *namedDriver);
   bool software = options.renderer == RendererChoice::Software;
   std::string& reason = window->rendererReason_;
-  reason = automatic ? "chosen" : "asked for";
+  if (options.renderer != RendererChoice::Automatic) reason = "asked for";
+  else if (namedDriver && *namedDriver) reason = "named by SDL_RENDER_DRIVER";
+  else reason = automatic ? "chosen" : "SDL's choice";
   if (automatic && !hasGraphicsDevice()) {
     software = true;
     reason = "no graphics device, so OpenGL could only be a software rasteriser";

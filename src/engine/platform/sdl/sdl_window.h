@@ -25,11 +25,11 @@ namespace engine {
 
 // Which of SDL's renderers draws the window.
 enum class RendererChoice {
-  // The accelerated renderer, except where the system's OpenGL is a software rasteriser (Mesa's
-  // llvmpipe, softpipe or swrast: a virtual machine, a remote or virtual X server) or there is no
-  // graphics device at all. There SDL's own software renderer draws the same pictures in a
-  // fraction of the time and memory (no shader compiler, no emulated GPU); on X11 its frame goes
-  // to the screen through shared memory. SDL_RENDER_DRIVER, when set, is followed instead.
+  // The accelerated renderer, except on X11 where the system's OpenGL is a software rasteriser
+  // (Mesa's llvmpipe, softpipe or swrast: a virtual machine, a remote or virtual X server) or
+  // there is no graphics device at all. There SDL's own software renderer draws the same pictures
+  // in a fraction of the time and memory (no shader compiler, no emulated GPU), its frame shown
+  // through shared memory. SDL_RENDER_DRIVER, when set, is followed instead.
   Automatic,
   Accelerated,  // the accelerated renderer wherever one can be made (software where none can)
   Software,     // SDL's software renderer
