@@ -54,18 +54,14 @@ bool hasGraphicsDevice() {
 #endif
 }
 
-// GL_RENDERER of the OpenGL that would draw `window` (made with SDL_WINDOW_OPENGL), read from a
-// bare context made for the question and dropped: no renderer is made and no shader compiled, so
-// a software rasteriser found this way leaves little behind. Empty without OpenGL.
-std::string probeGlRenderer(SDL_Window* window) {
-  SDL_GLContext context = SDL_GL_CreateContext(window);
-  if (!context) return "";
+// GL_RENDERER of an OpenGL renderer (its context is current once it is made); empty for others.
+std::string glRendererOf(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || SDL_strncmp(info.name, "opengl", 6) != 0) return "";
   using GetString = const GLubyte*(APIENTRY*)(GLenum);
   const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
   const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
-  std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
-  SDL_GL_DeleteContext(context);
-  return renderer;
+  return name ? reinterpret_cast<const char*>(name) : "";
 }
 
 SDL_Renderer* createSoftwareRenderer(SDL_Window* window) {
@@ -146,37 +142,29 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     software = true;
     reason = "no graphics device, so OpenGL could only be a software rasteriser";
   }
-  // Where OpenGL is to be asked what it runs on, the window is made for it from the start (the
-  // OpenGL renderer would make it again otherwise).
-  bool probe = automatic && !software;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  if (probe)
-    window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       options.width, options.height, flags | SDL_WINDOW_OPENGL);
-  if (!window->window_) {
-    // No OpenGL at all (or none for this window): another renderer, maybe software, draws it.
-    probe = false;
-    window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       options.width, options.height, flags);
-  }
+  window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     options.width, options.height, flags);
   if (!window->window_) {
     error = std::string("cannot open a window (") + SDL_GetError() + ")";
     return nullptr;
   }
-  if (probe) {
-    const std::string gl = probeGlRenderer(window->window_);
-    if (isSoftwareRasteriser(gl)) {
-      software = true;
-      reason = "OpenGL here is " + gl + ", a software rasteriser";
-    } else if (!gl.empty()) {
-      reason += ", OpenGL " + gl;
-    }
-  }
   if (!software) {
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
-    if (!window->renderer_) reason = std::string("no accelerated renderer: ") + SDL_GetError();
+    // OpenGL is asked what it runs on through the renderer's own context: where it is hardware
+    // (nearly everywhere) the question costs nothing.
+    const std::string gl = window->renderer_ && automatic ? glRendererOf(window->renderer_) : "";
+    if (isSoftwareRasteriser(gl)) {
+      SDL_DestroyRenderer(window->renderer_);
+      window->renderer_ = nullptr;
+      reason = "OpenGL here is " + gl + ", a software rasteriser";
+    } else if (!window->renderer_) {
+      reason = std::string("no accelerated renderer: ") + SDL_GetError();
+    } else if (!gl.empty()) {
+      reason += ", OpenGL " + gl;
+    }
   }
   if (!window->renderer_) window->renderer_ = createSoftwareRenderer(window->window_);
   if (!window->renderer_) {
