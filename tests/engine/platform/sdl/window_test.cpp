@@ -114,10 +114,13 @@ TEST(SdlWindowRenderers, ScreenshotHoldsThePresentedFrameWithEitherRenderer) {
   }
 }
 
-// Under a virtual X server OpenGL is always a software rasteriser (it offers no direct
-// rendering), so the automatic choice is SDL's software renderer there.
-TEST_F(SdlWindowTest, TheAutomaticChoiceUnderAVirtualServerIsTheSoftwareRenderer) {
-  EXPECT_EQ(window_->rendererName(), "software") << window_->rendererReason();
+// The automatic choice takes the software renderer exactly where OpenGL would be a software
+// rasteriser. Under a virtual X server (as the tests run) it always is: the server offers no
+// direct rendering, so OpenGL there is Mesa's llvmpipe or there is no graphics device at all.
+TEST_F(SdlWindowTest, TheAutomaticChoiceIsTheSoftwareRendererWhereOpenGLIsARasteriser) {
+  const std::string& reason = window_->rendererReason();
+  if (window_->rendererName() == "software") EXPECT_NE(reason.find("software rasteriser"), std::string::npos) << reason;
+  else EXPECT_FALSE(isSoftwareRasteriser(reason)) << "an emulated GPU kept: " << reason;
 }
 
 TEST(SdlWindowRenderers, SoftwareRasterisersAreKnownByName) {
