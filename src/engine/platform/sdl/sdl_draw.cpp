@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/platform/sdl/sdl_gl_layer_copy.h"
+
 namespace engine {
 namespace {
 
@@ -57,7 +59,7 @@ Image halved(const Image& source) {
 
 }  // namespace
 
-SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer) {}
+SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer), layerCopy_(GlLayerCopy::create(renderer)) {}
 
 SdlDrawer::~SdlDrawer() { dropCaches(); }
 
@@ -67,6 +69,7 @@ void SdlDrawer::setLayerEnabled(bool enabled) {
 }
 
 void SdlDrawer::dropLayer() {
+  if (layerCopy_) layerCopy_->forgetTexture();
   if (layer_) SDL_DestroyTexture(layer_);
   layer_ = nullptr;
   layerValid_ = false;
@@ -265,6 +268,7 @@ bool SdlDrawer::prepareLayer(const DrawList& list, const Camera& camera) {
 
   const int w = camera.viewportWidth(), h = camera.viewportHeight();
   if (!layer_ || layerWidth_ != w || layerHeight_ != h) {
+    if (layerCopy_) layerCopy_->forgetTexture();
     if (layer_) SDL_DestroyTexture(layer_);
     layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!layer_) {
@@ -303,7 +307,8 @@ void SdlDrawer::draw(const DrawList& list, const Camera& camera) {
   ++stats_.frames;
   paintMissingTextures(list);
   if (layerEnabled_ && prepareLayer(list, camera)) {
-    SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+    if (layerCopy_ && layerCopy_->copy(layer_, layerWidth_, layerHeight_)) ++stats_.layerBlits;
+    else SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
     stats_.itemsFromLayer += layerItems_.size();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     size_t next = 0;

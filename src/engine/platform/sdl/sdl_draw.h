@@ -28,7 +28,8 @@
 // items over it. An item joins the layer only where it covers nothing drawn over the layer before
 // it in the list, so the picture is the same pixel for pixel; the layer is drawn afresh whenever
 // one of its items changes or is covered by such an item, or the camera, the output size, the
-// clear colour or the library changes.
+// clear colour or the library changes. With SDL's OpenGL renderer the layer goes onto the window
+// as one framebuffer blit (GlLayerCopy), elsewhere as a plain copy.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +47,8 @@ struct SDL_Texture;
 
 namespace engine {
 
+class GlLayerCopy;
+
 // What drawing cost so far; counters only grow (compare two readings).
 struct DrawStats {
   uint64_t frames = 0;
@@ -54,6 +57,7 @@ struct DrawStats {
   uint64_t textRasterisations = 0;  // lines shaped and rasterised
   uint64_t layerBuilds = 0;         // times the cached layer was drawn afresh
   uint64_t itemsFromLayer = 0;      // items shown from the cached layer instead of drawn
+  uint64_t layerBlits = 0;          // frames whose layer was copied as one framebuffer blit (OpenGL)
 };
 
 class SdlDrawer {
@@ -144,6 +148,7 @@ class SdlDrawer {
     bool operator==(const View&) const = default;
   };
   bool layerEnabled_ = true;
+  std::unique_ptr<GlLayerCopy> layerCopy_;  // null but for the OpenGL renderer
   SDL_Texture* layer_ = nullptr;
   int layerWidth_ = 0, layerHeight_ = 0;
   bool layerValid_ = false;

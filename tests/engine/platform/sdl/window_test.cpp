@@ -39,7 +39,8 @@ class SdlWindowTest : public ::testing::Test {
 };
 
 // Each renderer shows the same frame, in the first frames and once the still items have gone
-// into the cached layer (a backdrop, a tile and a marker standing still, a piece moving over them).
+// into the cached layer (a backdrop, a tile and a marker standing still, a piece moving over them;
+// placed so that a layer turned over or mirrored shows). With OpenGL the layer is blitted.
 TEST(SdlWindowRenderers, ScreenshotHoldsThePresentedFrameWithEitherRenderer) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no DISPLAY: run under scripts/with-xvfb to test the window";
@@ -68,11 +69,11 @@ TEST(SdlWindowRenderers, ScreenshotHoldsThePresentedFrameWithEitherRenderer) {
     backdrop.size = {30, 20};
     backdrop.color = Color::rgb(0, 0, 255);
     DrawItem tile;
-    tile.center = {-3, 0};
+    tile.center = {-3, 2};
     tile.size = {2, 2};
     tile.color = Color::rgb(0, 255, 0);
     DrawItem marker = tile;
-    marker.center = {3, 0};
+    marker.center = {3, -2};
     marker.color = Color::rgb(255, 255, 0);
     DrawItem piece;
     piece.size = {2, 2};
@@ -100,13 +101,17 @@ TEST(SdlWindowRenderers, ScreenshotHoldsThePresentedFrameWithEitherRenderer) {
       };
       SCOPED_TRACE(frame);
       EXPECT_EQ(pixel(list.items[3].center), 0xFFFF0000u);
-      EXPECT_EQ(pixel({-3, 0}), 0xFF00FF00u);
-      EXPECT_EQ(pixel({3, 0}), 0xFFFFFF00u);
-      EXPECT_EQ(pixel({0, 3}), 0xFF0000FFu);
+      EXPECT_EQ(pixel({-3, 2}), 0xFF00FF00u);
+      EXPECT_EQ(pixel({3, -2}), 0xFFFFFF00u);
+      EXPECT_EQ(pixel({-3, -2}), 0xFF0000FFu);
+      EXPECT_EQ(pixel({3, 2}), 0xFF0000FFu);
       SDL_FreeSurface(argb);
       std::remove(path.c_str());
     }
     EXPECT_GE(window->stats().layerBuilds, 1u) << "the still items went into the layer";
+    if (window->rendererName() == "opengl") {
+      EXPECT_GE(window->stats().layerBlits, 1u);
+    }
     // A steady frame costs no uploads.
     const DrawStats before = window->stats();
     window->present(list, camera);
