@@ -7,7 +7,7 @@
 // the same run, without it (every item drawn every frame).
 //
 // Process CPU time over all threads is the window's figure (an OpenGL driver draws on threads of
-// its own). Steady frames must upload no texture and rasterise no text; the counters
+// its own); with OpenGL the layer is copied as a framebuffer blit (layer_blits_per_frame). Steady frames must upload no texture and rasterise no text; the counters
 // say so, and how many items a frame takes from the layer.
 #include <benchmark/benchmark.h>
 
@@ -70,6 +70,7 @@ void reportSteadyCounters(benchmark::State& state, const DrawStats& before, cons
   state.counters["items_from_layer_per_frame"] =
       static_cast<double>(after.itemsFromLayer - before.itemsFromLayer) / frames;
   state.counters["layer_builds"] = static_cast<double>(after.layerBuilds - before.layerBuilds);
+  state.counters["layer_blits_per_frame"] = static_cast<double>(after.layerBlits - before.layerBlits) / frames;
 }
 
 void softwareCanvasMatchFrame(benchmark::State& state) {
