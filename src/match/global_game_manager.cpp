@@ -192,12 +192,18 @@ void GlobalGameManager::language() {
   }
 }
 
+void GlobalGameManager::showScore(engine::TextLabel* label, int value, ShownScore& shown) {
+  if (!label) return;
+  if (shown.text.empty() || value != shown.value) {
+    shown.value = value;
+    shown.text = std::to_string(value);
+  }
+  if (label->text != shown.text) label->text = shown.text;
+}
+
 void GlobalGameManager::manageGameStatus() {
-  char number[16];
-  std::snprintf(number, sizeof number, "%d", WhiteGeeti);
-  if (playerGoalsText && playerGoalsText->text != number) playerGoalsText->text = number;
-  std::snprintf(number, sizeof number, "%d", opponentGoals);
-  if (opponentGoalsText && opponentGoalsText->text != number) opponentGoalsText->text = number;
+  showScore(playerGoalsText, WhiteGeeti, shownPlayerGoals_);
+  showScore(opponentGoalsText, opponentGoals, shownOpponentGoals_);
   if (gameMode == 0) {
     setTextIfChanged(playerOneName, player1Name);
     setTextIfChanged(playerTwoName, cpuName);

@@ -201,6 +201,17 @@ class GlobalGameManager final : public engine::Component {
   bool matchClockExpired() const;
 
  private:
+  // A score as a label shows it: the number and its text, formatted only when the number
+  // changes (the label is still compared every frame, so it follows whatever wrote it last).
+  struct ShownScore {
+    int value = 0;
+    std::string text;
+  };
+  static void showScore(engine::TextLabel* label, int value, ShownScore& shown);
+
+  ShownScore shownPlayerGoals_;
+  ShownScore shownOpponentGoals_;
+
   void takeBarScales();
   void setBarScaleX(engine::SceneObject* bar, float x);
   void startMatchClock();

@@ -110,9 +110,9 @@ Vec2 SceneObject::planeOffset(Vec2 world) const {
 
 void SceneObject::attach(std::unique_ptr<Component> component) {
   component->object_ = this;
-  mayUpdate_ = mayLateUpdate_ = true;
   Component& c = *component;
   components_.push_back(std::move(component));
+  scene_->componentAdded();
   // Added to a running scene: the component wakes at once, as if copied in.
   if (scene_->isOpen() && activeInHierarchy()) scene_->wakeComponent(c);
 }

@@ -77,6 +77,8 @@ class SceneObject {
   T& addComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     owned->exactType_ = &kComponentTypeKey<T>;
+    owned->hasUpdate_ = kHasOwnUpdate<T>;
+    owned->hasLateUpdate_ = kHasOwnLateUpdate<T>;
     T& ref = *owned;
     attach(std::move(owned));
     return ref;
@@ -102,15 +104,6 @@ class SceneObject {
   friend class Scene;
   void attach(std::unique_ptr<Component> component);
   void touchTransform();
-  // Whether a component may still have the hook `has` points at. Each component tells once its
-  // default hook ran; when none has one, `known` is cleared until a component is added.
-  bool mayHaveHook(bool Component::*has, bool& known) {
-    if (!known) return false;
-    for (const auto& c : components_)
-      if (c.get()->*has) return true;
-    known = false;
-    return false;
-  }
   // Hierarchy activation changed from `wasActive` for this subtree.
   void propagateActivation(bool nowActive);
 
@@ -127,8 +120,6 @@ class SceneObject {
   Vec3 localScale_{1, 1, 1};
   uint64_t transformVersion_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
-  bool mayUpdate_ = true;      // see mayHaveHook
-  bool mayLateUpdate_ = true;
 };
 
 }  // namespace engine
