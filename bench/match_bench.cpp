@@ -176,11 +176,15 @@ struct BareWorld {
   int subSteps = 1;
   engine::PhysicsSettings settings;  // the runtime's worlds are made with the defaults
   std::vector<Rubbing> rubbing;
+  // Each moving body with the place of its object in the scene's list.
+  std::vector<std::pair<b2Body*, size_t>> moving;
 
   explicit BareWorld(engine::Scene& scene) {
     world.SetContactListener(&listener);
     subSteps = dynamic_cast<engine::Box2dWorld&>(scene.physics()).subStepCount(0.02f);
-    for (engine::SceneObject* o : scene.objects()) {
+    const std::vector<engine::SceneObject*>& objects = scene.objects();
+    for (size_t index = 0; index < objects.size(); ++index) {
+      engine::SceneObject* o = objects[index];
       if (!o->activeInHierarchy()) continue;
       auto* collider = o->getComponent<engine::Collider>();
       if (!collider || !collider->enabled()) continue;
@@ -223,6 +227,7 @@ struct BareWorld {
         b2MassData mass{rigid->mass, b2Vec2(0, 0), 0.5f * rigid->mass * radius * radius};
         body->SetMassData(&mass);
       }
+      if (def.type == b2_dynamicBody) moving.emplace_back(body, index);
       if (rigid && (rigid->surfaceFriction > 0 || rigid->spinFriction > 0))
         rubbing.push_back({body, rigid->surfaceFriction, rigid->spinFriction * engine::kDegToRad});
     }
@@ -240,6 +245,14 @@ struct BareWorld {
       const float w = body->GetAngularVelocity();
       const float spinSlow = r.angular * dt;
       if (w != 0) body->SetAngularVelocity(std::fabs(w) > spinSlow ? w - std::copysign(spinSlow, w) : 0.0f);
+    }
+  }
+  // The match's pieces and striker change their drag with their speed each frame; the copy's
+  // bodies take the drag their twins in `match` have now.
+  void followDrag(const engine::Scene& match) {
+    for (const auto& [body, index] : moving) {
+      const auto* rigid = match.objects()[index]->getComponent<engine::RigidBody>();
+      if (rigid && body->GetLinearDamping() != rigid->drag) body->SetLinearDamping(rigid->drag);
     }
   }
   // One step of `dt` in sub-steps; returns the microseconds Box2D's own steps took.
@@ -272,6 +285,16 @@ void scrubCaches() {
   ++value;
   for (size_t i = 0; i < buffer.size(); i += 64) buffer[i] = value;
   benchmark::DoNotOptimize(buffer.data());
+}
+
+// The drag the match's game code gave each body, given to its twin in `to` (the wrapper's
+// baseline runs no game code of its own).
+void followDrag(engine::Scene& to, const engine::Scene& match) {
+  for (size_t i = 0; i < to.objects().size() && i < match.objects().size(); ++i) {
+    auto* rigid = to.objects()[i]->getComponent<engine::RigidBody>();
+    const auto* twin = match.objects()[i]->getComponent<engine::RigidBody>();
+    if (rigid && twin && rigid->drag != twin->drag) rigid->setDrag(twin->drag);
+  }
 }
 
 // The bodies' poses in the scene's world: a frame that changed none took no physics step.
@@ -333,6 +356,8 @@ void BM_MatchFrameDuringBreak(benchmark::State& state) {
     state.PauseTiming();
     if (poses(match) != before) {
       steppingFrameUs.push_back(frameUs.back());
+      copy->followDrag(match.scene());
+      followDrag(bare.scene(), match.scene());
       scrubCaches();
       bareUs.push_back(copy->step(dt));
       scrubCaches();
