@@ -159,8 +159,6 @@ BodyId Box2dWorld::createBody(const BodyDef& def) {
   body.user = def.user;
   body.massOverride = 0;
   body.shapes.clear();
-  body.surfaceFriction = 0;
-  body.spinFriction = 0;
   const BodyId id{slot + 1, body.generation};
   if (def.surfaceFriction > 0 || def.spinFriction > 0) setSurfaceFriction(id, def.surfaceFriction, def.spinFriction);
   return id;
@@ -181,7 +179,7 @@ void Box2dWorld::destroyBody(BodyId id) {
   }
   body->shapes.clear();
   body->body = nullptr;
-  std::erase(rubbing_, id.index - 1);
+  std::erase_if(rubbing_, [&](const Rubbing& r) { return r.slot == id.index - 1; });
   ++body->generation;
   freeBodies_.push_back(id.index - 1);
 }
@@ -437,27 +435,32 @@ void Box2dWorld::setLinearDamping(BodyId id, float damping) {
 void Box2dWorld::setSurfaceFriction(BodyId id, float linear, float angular) {
   BodySlot* body = liveBody(id);
   if (body == nullptr) return;
-  body->surfaceFriction = atLeast(linear, 0);
-  body->spinFriction = atLeast(angular, 0);
+  linear = atLeast(linear, 0);
+  angular = atLeast(angular, 0);
   const uint32_t slot = id.index - 1;
-  const bool rubs = body->surfaceFriction > 0 || body->spinFriction > 0;
-  const bool listed = std::find(rubbing_.begin(), rubbing_.end(), slot) != rubbing_.end();
-  if (rubs && !listed) rubbing_.push_back(slot);
-  if (!rubs && listed) std::erase(rubbing_, slot);
+  const bool rubs = linear > 0 || angular > 0;
+  const auto listed = std::find_if(rubbing_.begin(), rubbing_.end(), [&](const Rubbing& r) { return r.slot == slot; });
+  if (listed == rubbing_.end()) {
+    if (rubs) rubbing_.push_back(Rubbing{slot, body->body, linear, angular});
+  } else if (rubs) {
+    listed->linear = linear;
+    listed->angular = angular;
+  } else {
+    rubbing_.erase(listed);
+  }
 }
 
 void Box2dWorld::applySurfaceFriction(float dt) {
-  for (const uint32_t slot : rubbing_) {
-    const BodySlot& entry = bodies_[slot];
+  for (const Rubbing& entry : rubbing_) {
     b2Body* const body = entry.body;
     if (body->GetType() != b2_dynamicBody || !body->IsAwake() || !body->IsEnabled()) continue;
     // Friction takes speed off but never reverses a body: it stops it dead.
     const b2Vec2 v = body->GetLinearVelocity();
     const float speed = v.Length();
-    const float slow = entry.surfaceFriction * dt;
+    const float slow = entry.linear * dt;
     if (speed > 0) body->SetLinearVelocity(speed > slow ? ((speed - slow) / speed) * v : b2Vec2(0, 0));
     const float w = body->GetAngularVelocity();
-    const float spinSlow = entry.spinFriction * dt;
+    const float spinSlow = entry.angular * dt;
     if (w != 0) body->SetAngularVelocity(std::fabs(w) > spinSlow ? w - std::copysign(spinSlow, w) : 0.0f);
   }
 }
