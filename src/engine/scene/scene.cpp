@@ -290,8 +290,9 @@ void Scene::fixedStep(float dt) {
   physics_->step(dt);
   for (PhysicsBinding& b : bindings_) {
     if (!b.moving) continue;
-    const Vec2 p = physics_->position(b.body);
-    const float angle = physics_->angle(b.body);
+    Vec2 p;
+    float angle;
+    physics_->pose(b.body, p, angle);
     // A body at rest is left alone: writing its object's transform would read as a teleport to
     // anything watching the version, and costs a transform walk for nothing.
     if (p == b.syncedPosition && angle == b.syncedAngle) continue;

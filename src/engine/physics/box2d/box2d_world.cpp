@@ -7,13 +7,14 @@
 
 // Box2D 2.4 times every step, and every island of every step, with two gettimeofday calls a
 // timer, only to fill the b2Profile that the game never reads; on a board of twenty pieces that
-// was a third of a headless match's time. The library calls its timer through the dynamic symbol
-// table, so these definitions in the program take the place of the library's own: the profile
-// reads zero and nothing else changes (no Box2D decision depends on the clock).
-// (Linux and Android, where the program's symbols come first; elsewhere the library keeps its
-// timer.)
-#if defined(__linux__)
-b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+// was a third of a headless match's time, and 2.4 has no switch to leave it out. The library
+// reaches its timer through symbols the program may define itself (the dynamic symbol table of
+// a shared Box2D, or an archive member left out of a static link), so these silent definitions
+// take the library's place: the profile reads zero and nothing else changes (no Box2D decision
+// depends on the clock). The build defines CARROM_SILENT_BOX2D_TIMERS only after trying it on
+// the Box2D it links (see CMakeLists.txt); with any other Box2D the library keeps its timer.
+#if defined(CARROM_SILENT_BOX2D_TIMERS)
+b2Timer::b2Timer() {}
 void b2Timer::Reset() {}
 float b2Timer::GetMilliseconds() const { return 0.0f; }
 #endif
@@ -408,6 +409,12 @@ float Box2dWorld::angle(BodyId id) const {
   return body ? body->body->GetAngle() : 0.0f;
 }
 
+void Box2dWorld::pose(BodyId id, Vec2& position, float& angleRad) const {
+  const BodySlot* body = liveBody(id);
+  position = body ? fromB2(body->body->GetPosition()) : Vec2{};
+  angleRad = body ? body->body->GetAngle() : 0.0f;
+}
+
 Vec2 Box2dWorld::linearVelocity(BodyId id) const {
   const BodySlot* body = liveBody(id);
   return body ? fromB2(body->body->GetLinearVelocity()) : Vec2{};
@@ -581,6 +588,14 @@ bool Box2dWorld::stillTouching(const CarriedPair& pair) {
   if (bodyA->GetType() != b2_dynamicBody && bodyB->GetType() != b2_dynamicBody) return false;
   return b2TestOverlap(a->fixture->GetShape(), 0, b->fixture->GetShape(), 0, bodyA->GetTransform(),
                        bodyB->GetTransform());
+}
+
+bool box2dTimersSilenced() {
+#if defined(CARROM_SILENT_BOX2D_TIMERS)
+  return true;
+#else
+  return false;
+#endif
 }
 
 std::unique_ptr<PhysicsWorld> createPhysicsWorld(const PhysicsSettings& settings) {

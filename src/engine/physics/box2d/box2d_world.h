@@ -35,6 +35,10 @@ class b2World;
 
 namespace engine {
 
+// Whether this build replaced Box2D's step timers with silent ones (see box2d_world.cpp); the
+// step's b2Profile then reads zero.
+bool box2dTimersSilenced();
+
 class Box2dWorld final : public PhysicsWorld {
  public:
   static constexpr float kMaxSubStepSeconds = 0.005f;
@@ -61,6 +65,7 @@ class Box2dWorld final : public PhysicsWorld {
   void setTransform(BodyId body, Vec2 position, float angleRad) override;
   Vec2 position(BodyId body) const override;
   float angle(BodyId body) const override;
+  void pose(BodyId body, Vec2& position, float& angleRad) const override;
   Vec2 linearVelocity(BodyId body) const override;
   void setLinearVelocity(BodyId body, Vec2 v) override;
   float angularVelocity(BodyId body) const override;
