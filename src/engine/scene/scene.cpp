@@ -364,12 +364,11 @@ void Scene::refreshRunners() {
 void Scene::runHooks(const std::vector<Component*>& runners, bool Component::*has, void (Component::*hook)()) {
   // The list does not change while it runs (objects and components made by a hook join at the
   // next pass, and are not started yet anyway). Only a hook can deactivate an object, so each
-  // component reads its object's state afresh.
+  // component reads its object's state afresh. An object a hook moved to the survivors' scene
+  // (whose pass of this frame is over) finishes this pass here and runs there from the next.
   for (Component* c : runners) {
     if (!c->enabled_ || !c->started_ || !(c->*has)) continue;
-    const SceneObject& o = c->object();
-    // A hook may have moved the object to the survivors' scene.
-    if (o.scene_ != this || !o.activeInHierarchy()) continue;
+    if (!c->object().activeInHierarchy()) continue;
     (c->*hook)();
     // The empty default ran: the component leaves the list at the next pass.
     if (!(c->*has)) runnersStale_ = true;
