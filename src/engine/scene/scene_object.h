@@ -40,7 +40,8 @@ class SceneObject {
   bool compareTag(const std::string& tag) const { return tag_ == tag; }
 
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  // Inline for a top-level object (the frame asks this of every running component's object).
+  bool activeInHierarchy() const { return parent_ ? activeUnderParent() : active_ && !destroyed_; }
   void setActive(bool active);
   bool isDestroyed() const { return destroyed_; }
 
@@ -58,7 +59,7 @@ class SceneObject {
   void setLocalScale(Vec3 s);
 
   // World transform.
-  Vec3 position() const;
+  Vec3 position() const { return parent_ ? positionUnderParent() : localPosition_; }
   void setPosition(Vec3 world);
   Mat3 worldRotation() const;
   Vec3 eulerAngles() const;          // world rotation as Euler angles (degrees, 0 to 360)
@@ -102,6 +103,8 @@ class SceneObject {
 
  private:
   friend class Scene;
+  bool activeUnderParent() const;
+  Vec3 positionUnderParent() const;
   void attach(std::unique_ptr<Component> component);
   void touchTransform();
   // Hierarchy activation changed from `wasActive` for this subtree.
