@@ -77,7 +77,7 @@ function(carrom_web_site target)
   set_target_properties(${target} PROPERTIES
     SUFFIX ".html"
     RUNTIME_OUTPUT_DIRECTORY "${out}"
-    LINK_DEPENDS "${page};${CARROM_WEB_FONTS}")
+    LINK_DEPENDS "${page};${CMAKE_SOURCE_DIR}/cmake/web-site.cmake;${CARROM_WEB_FONTS}")
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1
     -sFORCE_FILESYSTEM=1
@@ -88,9 +88,7 @@ function(carrom_web_site target)
     "SHELL:--shell-file ${page}"
     ${preload})
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E make_directory "${CARROM_WEB_SITE_DIR}"
-    COMMAND ${CMAKE_COMMAND} -E copy "${out}/carrom.html" "${CARROM_WEB_SITE_DIR}/index.html"
-    COMMAND ${CMAKE_COMMAND} -E copy "${out}/carrom.js" "${out}/carrom.wasm" "${out}/carrom.data"
-            "${CARROM_WEB_SITE_DIR}/"
+    COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DSITE=${CARROM_WEB_SITE_DIR}
+            -P ${CMAKE_SOURCE_DIR}/cmake/web-site.cmake
     VERBATIM)
 endfunction()
