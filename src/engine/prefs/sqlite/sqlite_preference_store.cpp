@@ -482,7 +482,18 @@ int64_t clampStep(int64_t by) {
   return std::clamp<int64_t>(by, -kSpan, kSpan);
 }
 
+std::function<void()>& writtenHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
 }  // namespace
+
+void SqlitePreferenceStore::setWrittenHook(std::function<void()> hook) { writtenHook() = std::move(hook); }
+
+void SqlitePreferenceStore::written() {
+  if (const std::function<void()>& hook = writtenHook()) hook();
+}
 
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::string& path,
                                                                    std::string* whyNot) {
@@ -492,6 +503,8 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::st
     } else {
       log::error(message);
     }
+    // A refused open may still have set a damaged file aside.
+    written();
     return nullptr;
   };
   std::string error;
@@ -515,6 +528,7 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::st
     store.reset();
     return refuse(message);
   }
+  written();
   return store;
 }
 
@@ -543,6 +557,7 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
   if (rc != SQLITE_OK) log::error("profile " + path_ + ": cannot close: " + messageOf(db_, rc));
   // Only now that SQLite has let go of the file may the next game take it.
   if (lockFd_ >= 0) ::close(lockFd_);
+  written();
 }
 
 int32_t SqlitePreferenceStore::getInt(std::string_view key, int32_t fallback) const {
@@ -607,6 +622,7 @@ void SqlitePreferenceStore::saveQueued() {
   std::string reason;
   if (writeQueued(reason)) {
     unsaved_.clear();
+    written();
     if (savingFails_) {
       savingFails_ = false;
       log::warning("profile " + path_ + ": saving works again; everything is saved");

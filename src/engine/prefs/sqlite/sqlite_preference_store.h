@@ -25,6 +25,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -83,6 +84,13 @@ class SqlitePreferenceStore final : public PreferenceStore {
   // The file this store was opened on.
   const std::string& path() const { return path_; }
 
+  // Called after every change that reached the file: each commit, the open (which folds what a
+  // killed run left in the log, and may have set a damaged file aside or made a fresh one) and
+  // the close. Where files need a step of their own to outlive the program (the browser keeps
+  // them in memory until they are written back to its storage), the program hooks that step
+  // here. One hook for the process; empty by default.
+  static void setWrittenHook(std::function<void()> hook);
+
  protected:
   void beginTransaction() override;
   void commitTransaction() override;
@@ -108,6 +116,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
   void saveQueued();
   // One commit of every queued change; false with `reason` set if any step fails.
   bool writeQueued(std::string& reason);
+  // Runs the written hook, if any.
+  static void written();
 
   const std::string path_;
   sqlite3* const db_;

@@ -1,0 +1,14 @@
+// Before the game's main runs: the saved profile's folder (SDL's per-user data folder in the
+// browser) is mounted on the browser's IndexedDB and its files loaded into memory, so the profile
+// opens with what earlier visits saved. The game writes the folder back after every save.
+Module['preRun'] = [].concat(Module['preRun'] || []);
+Module['preRun'].push(function() {
+  var folder = '/libsdl';
+  FS.mkdir(folder);
+  FS.mount(IDBFS, {}, folder);
+  addRunDependency('carrom-saved-files');
+  FS.syncfs(true, function(error) {
+    if (error) console.warn('[warning] profile: the browser storage cannot be read (' + error + '); this visit is not saved');
+    removeRunDependency('carrom-saved-files');
+  });
+});
