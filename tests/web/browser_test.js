@@ -125,11 +125,12 @@ function decodePng(buffer) {
   };
 }
 
-// Where the match screen shows what, in 1280x720 frame pixels. Pieces roam over the surface and
-// may rest on a pocket's lip, so those need most of their points, the frame every one.
+// Where the match screen shows what, in 1280x720 frame pixels. Pieces roam over the surface, a
+// pocket glows as something drops in, and the pocketing banner slides in over the frame's right
+// side: each kind needs most of its points, not every one.
 const kSurface = [[560, 470], [720, 470], [640, 230], [470, 300], [810, 420], [520, 240], [760, 250], [640, 480]];
 const kPockets = [[354, 74], [925, 74], [354, 645], [925, 645]];
-const kFrame = [[312, 360], [968, 360], [640, 34], [640, 690]];                 // the board's wooden frame
+const kFrame = [[312, 200], [312, 360], [312, 520], [968, 200], [968, 360], [968, 520], [640, 34], [640, 690]];
 const kScores = [[110, 245, 180, 295], [1100, 245, 1170, 295]];                  // YOU, COMPUTER: x0 y0 x1 y1
 const kRack = [555, 275, 725, 445];                                              // the pieces at the start
 
@@ -142,7 +143,7 @@ function showsBoard(image, name) {
                  `${name}: the screenshot is ${image.width}x${image.height}, not ${kWidth}x${kHeight}`);
   for (const [what, points, test, needed] of [['playing surface', kSurface, isSurface, kSurface.length - 2],
                                               ['pocket', kPockets, isPocket, kPockets.length - 1],
-                                              ['frame wood', kFrame, isFrameWood, kFrame.length]]) {
+                                              ['frame wood', kFrame, isFrameWood, kFrame.length - 2]]) {
     const misses = points.filter(([x, y]) => !test(image.at(x, y)));
     ok = check(points.length - misses.length >= needed,
                `${name}: ${what} missing at ` + misses.map(([x, y]) => `(${x}, ${y}) rgb(${image.at(x, y).join(', ')})`).join(', ')) && ok;
