@@ -36,8 +36,8 @@
 #include "tournament/tournament_autopilot.h"
 
 #if defined(__EMSCRIPTEN__)
+#include "engine/core/files_written.h"
 #include "engine/platform/web/web_platform.h"
-#include "engine/prefs/sqlite/sqlite_preference_store.h"
 #endif
 
 #ifndef CARROM_VERSION
@@ -410,8 +410,9 @@ int main(int argc, char** argv) {
   OpponentAI::levelOverride = options.difficulty;
   Autoplay::defaultLevel = options.versus.value_or(OpponentLevel::Easy);
 #if defined(__EMSCRIPTEN__)
-  // The browser keeps files in memory: every save of the profile is written on to its storage.
-  engine::SqlitePreferenceStore::setWrittenHook(engine::web::saveFilesSoon);
+  // The browser keeps files in memory: each save of the profile or the asset cache is written on
+  // to its storage.
+  engine::setFilesWrittenHook(engine::web::saveFilesSoon);
 #endif
 
   // Pictures and sounds made in code are kept between runs in the per-user cache folder.

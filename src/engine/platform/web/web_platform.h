@@ -1,9 +1,10 @@
 // The browser's side of the platform (the WebAssembly build only): the frame loop driven by the
 // page's display refresh, files that outlive the page, and links opened in a new tab.
 //
-// The page's file system lives in memory. The folder of the saved profile ("/libsdl", SDL's
-// per-user data folder in the browser) is backed by the browser's IndexedDB: web_storage.js loads
-// it before main runs, and `saveFilesSoon` writes it back.
+// The page's file system lives in memory. The folder of the saved profile and the asset cache
+// ("/libsdl", SDL's per-user data folder in the browser) is backed by the browser's IndexedDB:
+// web_storage.js loads it before main runs, and `saveFilesSoon` writes it back (the program hooks
+// it to engine::filesWritten).
 #pragma once
 
 #include <functional>

@@ -1,6 +1,7 @@
-// Before the game's main runs: the saved profile's folder (SDL's per-user data folder in the
-// browser) is mounted on the browser's IndexedDB and its files loaded into memory, so the profile
-// opens with what earlier visits saved. The game writes the folder back after every save.
+// Before the game's main runs: SDL's per-user data folder in the browser, which holds the saved
+// profile and the asset cache, is mounted on the browser's IndexedDB and its files loaded into
+// memory, so the profile opens with what earlier visits saved and the pictures and sounds made
+// then are read instead of made again. The game writes the folder back after every save.
 Module['preRun'] = [].concat(Module['preRun'] || []);
 Module['preRun'].push(function() {
   var folder = '/libsdl';

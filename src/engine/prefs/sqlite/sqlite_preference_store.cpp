@@ -18,6 +18,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/files_written.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -482,18 +483,7 @@ int64_t clampStep(int64_t by) {
   return std::clamp<int64_t>(by, -kSpan, kSpan);
 }
 
-std::function<void()>& writtenHook() {
-  static std::function<void()> hook;
-  return hook;
-}
-
 }  // namespace
-
-void SqlitePreferenceStore::setWrittenHook(std::function<void()> hook) { writtenHook() = std::move(hook); }
-
-void SqlitePreferenceStore::written() {
-  if (const std::function<void()>& hook = writtenHook()) hook();
-}
 
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::string& path,
                                                                    std::string* whyNot) {
@@ -504,7 +494,7 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::st
       log::error(message);
     }
     // A refused open may still have set a damaged file aside.
-    written();
+    filesWritten();
     return nullptr;
   };
   std::string error;
@@ -528,7 +518,7 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::st
     store.reset();
     return refuse(message);
   }
-  written();
+  filesWritten();
   return store;
 }
 
@@ -557,7 +547,7 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
   if (rc != SQLITE_OK) log::error("profile " + path_ + ": cannot close: " + messageOf(db_, rc));
   // Only now that SQLite has let go of the file may the next game take it.
   if (lockFd_ >= 0) ::close(lockFd_);
-  written();
+  filesWritten();
 }
 
 int32_t SqlitePreferenceStore::getInt(std::string_view key, int32_t fallback) const {
@@ -622,7 +612,7 @@ void SqlitePreferenceStore::saveQueued() {
   std::string reason;
   if (writeQueued(reason)) {
     unsaved_.clear();
-    written();
+    filesWritten();
     if (savingFails_) {
       savingFails_ = false;
       log::warning("profile " + path_ + ": saving works again; everything is saved");

@@ -17,6 +17,10 @@
 // flushes) when the profile opens and closes, and during a run only once it is long, so a save
 // in the frame loop takes tens of microseconds.
 //
+// Every change that reaches the file (each commit, the open, which folds what a killed run left
+// in the log and may set a damaged file aside, and the close) is announced through
+// engine::filesWritten, so a platform that keeps files in memory (the browser) writes them on.
+//
 // A save that fails (a full disk) keeps the changes in memory, warns once, and saves them, all
 // together in one commit, with the next write that succeeds or when the store closes. Nothing
 // already saved is lost. Nothing throws.
@@ -25,7 +29,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -84,13 +87,6 @@ class SqlitePreferenceStore final : public PreferenceStore {
   // The file this store was opened on.
   const std::string& path() const { return path_; }
 
-  // Called after every change that reached the file: each commit, the open (which folds what a
-  // killed run left in the log, and may have set a damaged file aside or made a fresh one) and
-  // the close. Where files need a step of their own to outlive the program (the browser keeps
-  // them in memory until they are written back to its storage), the program hooks that step
-  // here. One hook for the process; empty by default.
-  static void setWrittenHook(std::function<void()> hook);
-
  protected:
   void beginTransaction() override;
   void commitTransaction() override;
@@ -116,8 +112,6 @@ class SqlitePreferenceStore final : public PreferenceStore {
   void saveQueued();
   // One commit of every queued change; false with `reason` set if any step fails.
   bool writeQueued(std::string& reason);
-  // Runs the written hook, if any.
-  static void written();
 
   const std::string path_;
   sqlite3* const db_;
