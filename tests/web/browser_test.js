@@ -183,7 +183,7 @@ class Page {
       for (const w of this.waiters.slice()) this.offer(w, text);
     });
     page.on('pageerror', (error) => fail('page error: ' + error.message));
-    page.on('requestfailed', (request) => fail(`request failed: ${request.url()} (${request.failure()?.errorText}) after ${this.lines.length} lines: ${this.lines.slice(-3).join(' | ')}`));
+    page.on('requestfailed', (request) => fail(`request failed: ${request.url()} (${request.failure()?.errorText}) navigating ${this.navigating} frame ${request.frame()?.url()} after ${this.lines.length} lines: ${this.lines.slice(-3).join(' | ')}`));
     page.on('request', (request) => {
       const url = request.url();
       this.requests.push(url);
@@ -223,7 +223,9 @@ class Page {
   // the time from the start of navigation to that frame's log line (ms, the page's own clock).
   async open(query) {
     const from = this.lines.length;
+    this.navigating = true;
     await this.page.goto(`${this.origin}/?${query}`, { waitUntil: 'load' });
+    this.navigating = false;
     await this.waitForLine(/start-up: first frame drawn after/, 'the first frame', from);
     return this.page.evaluate(() => window.__carromFirstFrameAt);
   }
@@ -329,10 +331,27 @@ async function consentIsAskedAndKept(page) {
   await page.waitForLine(/start-up: sound open/, 'the sound device', 0);
   const audioBefore = await page.page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
   check(audioBefore === 'suspended', `the sound was not held before the first tap (${audioBefore})`);
+  // From here on, every write of the files to IndexedDB is counted: never two at once.
+  await page.page.evaluate(() => {
+    const real = FS.syncfs.bind(FS);
+    window.__carromSyncs = { calls: 0, inFlight: 0, most: 0 };
+    FS.syncfs = (populate, callback) => {
+      const s = window.__carromSyncs;
+      s.calls++;
+      s.most = Math.max(s.most, ++s.inFlight);
+      real(populate, (error) => {
+        s.inFlight--;
+        callback(error);
+      });
+    };
+  });
   const from = page.lines.length;
   await page.tap(440, 507);  // YES, PERSONALISE
   await page.waitForLine(/gdpr\.consent = true/, 'the consent sent to the video service', from);
   await page.savesWritten();
+  const syncs = await page.page.evaluate(() => window.__carromSyncs);
+  console.log(`writes to IndexedDB after the tap: ${syncs.calls}, at most ${syncs.most} at once`);
+  check(syncs.calls >= 1 && syncs.most === 1, `the saves reached IndexedDB wrongly: ${JSON.stringify(syncs)}`);
   const saved = await page.storedProfile();
   check(saved && saved.isConsentYes === 1, `the answer is not in the stored profile: ${JSON.stringify(saved)}`);
   const audioAfter = await page.page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
