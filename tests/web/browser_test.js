@@ -12,6 +12,10 @@
 //      starts the sound, which the browser holds until the first tap;
 //   3. a reload in the same browser profile: the saved answer is used without asking again,
 //      and the stored profile still holds it.
+// With --full it instead plays a first visit by taps, as a player would: the consent panel, the
+// menu's 1 PLAYER, the set-up's START, a whole match against the computer (autoplay plays side
+// 1), the test advert at its end closed by its CLOSE button, and the result screen (about five
+// minutes).
 // Fails on any console error, page error, failed request or request to anywhere but this site.
 // Waits are for the game's own log lines, never for fixed times (the match's 60 s aside). The
 // screenshots go to a folder it prints.
@@ -32,7 +36,8 @@ const kLineTimeoutMs = 60000;  // the longest any awaited line may take: a failu
 const kProfile = '/libsdl/carrom/profile.db';
 const kStorageDatabase = '/libsdl';
 
-const site = path.resolve(process.argv[2] || 'build-web');
+const full = process.argv.includes('--full');
+const site = path.resolve(process.argv.slice(2).find((a) => !a.startsWith('--')) || 'build-web');
 const shotsDir = fs.mkdtempSync(path.join(os.tmpdir(), 'carrom-web-test-'));
 const failures = [];
 function fail(message) {
@@ -178,7 +183,7 @@ class Page {
       for (const w of this.waiters.slice()) this.offer(w, text);
     });
     page.on('pageerror', (error) => fail('page error: ' + error.message));
-    page.on('requestfailed', (request) => fail(`request failed: ${request.url()} (${request.failure()?.errorText}) after ${this.lines.length} lines: ${this.lines.slice(-3).join(' | ')}`));
+    page.on('requestfailed', (request) => fail(`request failed: ${request.url()} (${request.failure()?.errorText}) navigating ${this.navigating} frame ${request.frame()?.url()} after ${this.lines.length} lines: ${this.lines.slice(-3).join(' | ')}`));
     page.on('request', (request) => {
       const url = request.url();
       this.requests.push(url);
@@ -218,7 +223,9 @@ class Page {
   // the time from the start of navigation to that frame's log line (ms, the page's own clock).
   async open(query) {
     const from = this.lines.length;
+    this.navigating = true;
     await this.page.goto(`${this.origin}/?${query}`, { waitUntil: 'load' });
+    this.navigating = false;
     await this.waitForLine(/start-up: first frame drawn after/, 'the first frame', from);
     return this.page.evaluate(() => window.__carromFirstFrameAt);
   }
@@ -324,10 +331,27 @@ async function consentIsAskedAndKept(page) {
   await page.waitForLine(/start-up: sound open/, 'the sound device', 0);
   const audioBefore = await page.page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
   check(audioBefore === 'suspended', `the sound was not held before the first tap (${audioBefore})`);
+  // From here on, every write of the files to IndexedDB is counted: never two at once.
+  await page.page.evaluate(() => {
+    const real = FS.syncfs.bind(FS);
+    window.__carromSyncs = { calls: 0, inFlight: 0, most: 0 };
+    FS.syncfs = (populate, callback) => {
+      const s = window.__carromSyncs;
+      s.calls++;
+      s.most = Math.max(s.most, ++s.inFlight);
+      real(populate, (error) => {
+        s.inFlight--;
+        callback(error);
+      });
+    };
+  });
   const from = page.lines.length;
   await page.tap(440, 507);  // YES, PERSONALISE
   await page.waitForLine(/gdpr\.consent = true/, 'the consent sent to the video service', from);
   await page.savesWritten();
+  const syncs = await page.page.evaluate(() => window.__carromSyncs);
+  console.log(`writes to IndexedDB after the tap: ${syncs.calls}, at most ${syncs.most} at once`);
+  check(syncs.calls >= 1 && syncs.most === 1, `the saves reached IndexedDB wrongly: ${JSON.stringify(syncs)}`);
   const saved = await page.storedProfile();
   check(saved && saved.isConsentYes === 1, `the answer is not in the stored profile: ${JSON.stringify(saved)}`);
   const audioAfter = await page.page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
@@ -345,6 +369,42 @@ async function consentIsAskedAndKept(page) {
   const kept = await page.storedProfile();
   check(kept && kept.isConsentYes === 1, `after the reloads the stored profile lost the answer: ${JSON.stringify(kept)}`);
   return firstFrames;
+}
+
+// A first visit played by taps, from the consent panel to the result screen.
+async function firstVisitByTaps(page) {
+  const kMatchTimeoutMs = 8 * 60000;  // a 3-minute match, its pocketing pauses and its end
+  await page.open(`scene=Consent&autoplay&log-level=info&profile=${encodeURIComponent(kProfile)}`);
+  await page.waitForLine(/scene: loaded Consent/, 'the consent scene', 0);
+  let from = page.lines.length;
+  await page.tap(440, 507);  // YES, PERSONALISE
+  await page.waitForLine(/scene: loaded Menu-c#/, 'the menu', from);
+  await page.screenshot('full-1-menu');
+  from = page.lines.length;
+  await page.tap(756, 206);  // 1 PLAYER
+  await page.waitForLine(/scene: loaded Config-c#/, 'the match set-up', from);
+  await page.screenshot('full-2-setup');
+  from = page.lines.length;
+  await page.tap(1180, 660);  // START
+  await page.waitForLine(/scene: loaded Game-c#/, 'the match', from);
+  await page.screenshot('full-3-match');
+  from = page.lines.length;
+  const finished = new Promise((resolve, reject) => {
+    const poll = setInterval(() => {
+      const i = page.lines.slice(from).findIndex((l) => /GAME IS FINISHED\./.test(l));
+      if (i >= 0) { clearInterval(poll); clearTimeout(limit); resolve(); }
+    }, 500);
+    const limit = setTimeout(() => { clearInterval(poll); reject(new Error('the match did not end')); }, kMatchTimeoutMs);
+  });
+  await finished;
+  const winner = page.lines.slice(from).find((l) => /winner|Draw/.test(l));
+  console.log('match ended: ' + (winner || '?').replace(/^\[info\] /, ''));
+  await page.waitForLine(/Test advert shown/, 'the advert at the end of the match', from);
+  await page.screenshot('full-4-advert');
+  from = page.lines.length;
+  await page.tap(640, 473);  // the test advert's CLOSE
+  await page.waitForLine(/Test advert closed/, 'the advert closed', from);
+  await page.screenshot('full-5-result');
 }
 
 async function main() {
@@ -390,10 +450,14 @@ async function main() {
       }
     });
     page = new Page(tab, origin);
-    const matchFrame = await matchPlaysItself(page);
-    const consentFrames = await consentIsAskedAndKept(page);
-    const all = [matchFrame, ...consentFrames].map((ms) => Math.round(ms));
-    console.log(`first frame after navigation start, ms: ${all.join(', ')}`);
+    if (full) {
+      await firstVisitByTaps(page);
+    } else {
+      const matchFrame = await matchPlaysItself(page);
+      const consentFrames = await consentIsAskedAndKept(page);
+      const all = [matchFrame, ...consentFrames].map((ms) => Math.round(ms));
+      console.log(`first frame after navigation start, ms: ${all.join(', ')}`);
+    }
   } catch (error) {
     fail(error.message);
   } finally {

@@ -10,8 +10,9 @@
 // was a third of a headless match's time. The library calls its timer through the dynamic symbol
 // table, so these definitions in the program take the place of the library's own: the profile
 // reads zero and nothing else changes (no Box2D decision depends on the clock).
-// (Linux and Android, where the program's symbols come first; elsewhere the library keeps its
-// timer.)
+// (Linux and Android, where the program's symbols come first. In the browser, Box2D's own timer
+// is already empty: its source has a clock only for Windows, Linux and Apple, so a WebAssembly
+// build makes no clock call and needs no stand-in. Elsewhere the library keeps its timer.)
 #if defined(__linux__)
 b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
 void b2Timer::Reset() {}
