@@ -58,6 +58,9 @@ const kTypes = {
 
 function serve(root) {
   const server = http.createServer((request, response) => {
+    // A fresh connection for every request: a kept-alive one that the server drops while idle
+    // (between page loads) would make the browser retry, which it reports as a failed request.
+    response.setHeader('Connection', 'close');
     const url = new URL(request.url, 'http://127.0.0.1');
     if (url.pathname === '/favicon.ico') {
       response.writeHead(204).end();
@@ -183,9 +186,29 @@ class Page {
       for (const w of this.waiters.slice()) this.offer(w, text);
     });
     page.on('pageerror', (error) => fail('page error: ' + error.message));
-    page.on('requestfailed', (request) => fail(`request failed: ${request.url()} (${request.failure()?.errorText}) navigating ${this.navigating} frame ${request.frame()?.url()} after ${this.lines.length} lines: ${this.lines.slice(-3).join(' | ')}`));
+    // Which page load issued each request: leaving a page cuts off what it still had open.
+    this.load = 0;
+    this.loadOf = new WeakMap();
+    // The page streams carrom.wasm into the compiler, which may let go of the stream once it
+    // holds the whole module; Chromium then reports the request as aborted. Such a request
+    // counts as loaded when the game goes on to draw its first frame (see `open`).
+    this.wasmCut = new Set();
+    this.started = new Set();  // page loads whose game drew its first frame
+    page.on('requestfailed', (request) => {
+      const error = request.failure()?.errorText;
+      const load = this.loadOf.get(request);
+      if (error === 'net::ERR_ABORTED' && load < this.load) {
+        console.log(`note: ${request.url()} of an earlier page load was cut off when the test left that page`);
+      } else if (error === 'net::ERR_ABORTED' && new URL(request.url()).pathname === '/carrom.wasm') {
+        if (this.started.has(load)) console.log('note: the compiler let go of carrom.wasm\'s stream once it had the module');
+        else this.wasmCut.add(load);
+      } else {
+        fail(`request failed: ${request.url()} (${error}) in load ${load} of ${this.load}`);
+      }
+    });
     page.on('request', (request) => {
       const url = request.url();
+      this.loadOf.set(request, this.load);
       this.requests.push(url);
       if (!url.startsWith(origin + '/') && !url.startsWith('data:') && !url.startsWith('blob:'))
         fail('a request outside the site: ' + url);
@@ -223,10 +246,11 @@ class Page {
   // the time from the start of navigation to that frame's log line (ms, the page's own clock).
   async open(query) {
     const from = this.lines.length;
-    this.navigating = true;
+    ++this.load;
     await this.page.goto(`${this.origin}/?${query}`, { waitUntil: 'load' });
-    this.navigating = false;
     await this.waitForLine(/start-up: first frame drawn after/, 'the first frame', from);
+    this.started.add(this.load);
+    if (this.wasmCut.delete(this.load)) console.log('note: the compiler let go of carrom.wasm\'s stream once it had the module');
     return this.page.evaluate(() => window.__carromFirstFrameAt);
   }
 
@@ -465,6 +489,7 @@ async function main() {
     server.close();
     fs.rmSync(userData, { recursive: true, force: true });
   }
+  if (page && page.wasmCut.size) fail(`carrom.wasm cut off in page load ${[...page.wasmCut].join(', ')}, and no game started`);
   if (page) {
     const own = page.requests.filter((u) => u.startsWith(origin + '/')).map((u) => new URL(u).pathname);
     console.log('requests: ' + [...new Set(own)].join(' '));

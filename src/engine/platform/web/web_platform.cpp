@@ -18,7 +18,7 @@ EM_JS(void, carrom_sync_files, (), {
   }
   state.busy = true;
   var run = function() {
-    FS.syncfs(false, function(error) {
+    var written = function(error) {
       if (error && !state.warned) {
         state.warned = true;
         console.warn('[warning] profile: the browser did not keep the saved game (' + error + ')');
@@ -30,7 +30,12 @@ EM_JS(void, carrom_sync_files, (), {
         state.busy = false;
         state.saved++;
       }
-    });
+    };
+    try {
+      FS.syncfs(false, written);
+    } catch (error) {
+      written(error);
+    }
   };
   run();
 });

@@ -8,8 +8,14 @@ Module['preRun'].push(function() {
   FS.mkdir(folder);
   FS.mount(IDBFS, {}, folder);
   addRunDependency('carrom-saved-files');
-  FS.syncfs(true, function(error) {
+  // Without the browser's storage (blocked, or none at all) the game still starts, in memory.
+  var loaded = function(error) {
     if (error) console.warn('[warning] profile: the browser storage cannot be read (' + error + '); this visit is not saved');
     removeRunDependency('carrom-saved-files');
-  });
+  };
+  try {
+    FS.syncfs(true, loaded);
+  } catch (error) {
+    loaded(error);
+  }
 });
