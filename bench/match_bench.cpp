@@ -2,13 +2,16 @@
 // a break, beside two baselines timed in the same run from the same break states: the scene's
 // physics world stepped alone through the engine's wrapper, and a truly bare Box2D world — a copy
 // of the scene's bodies, shapes, masses, damping and materials made with Box2D's own API — stepped
-// with the same sub-steps and iterations. Also the heap allocations of the steady frames (shot
-// clock running, a pocketing in progress, a whole turn cycle) once the scene is built, counted by
-// the global operator new of this file.
+// with the same sub-steps and iterations. Both baselines take a step exactly when the match frame
+// took one (a 1/60 s frame steps the 0.02 s physics on five frames of six), so all three follow
+// the same break; the bare world gets the board's surface friction between its sub-steps, outside
+// its timing, so that it moves as the match's bodies do while only Box2D's own work is timed.
+// Also the heap allocations of the steady frames (shot clock running, a pocketing in progress, a
+// whole turn cycle) once the scene is built, counted by the global operator new of this file.
 //
-// Run: bench_match  (the frame medians, the ratio of the match frame to the bare step — target
-// ≤ 1.15 — and the allocation counts are printed as counters). The bare world runs the same
-// Box2D library in the same process, so it too goes without the library's profile timers.
+// Run: bench_match  (counters: the frame medians, the ratio of a frame that steps the physics to
+// the bare step — target ≤ 1.15 — and the allocation counts). The bare world runs the same Box2D
+// library in the same process, so it too goes without the library's profile timers.
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
 
@@ -162,15 +165,26 @@ struct BareWorld {
       contact->SetRestitution(std::min(contact->GetFixtureA()->GetRestitution(), contact->GetFixtureB()->GetRestitution()));
     }
   };
+  // A body that rubs on the board, with the engine's friction figures (per second, radians).
+  struct Rubbing {
+    b2Body* body;
+    float linear;
+    float angular;
+  };
   b2World world{b2Vec2(0, 0)};
   SmallerRestitution listener;
   int subSteps = 1;
   engine::PhysicsSettings settings;  // the runtime's worlds are made with the defaults
+  std::vector<Rubbing> rubbing;
+  // Each moving body with the place of its object in the scene's list.
+  std::vector<std::pair<b2Body*, size_t>> moving;
 
   explicit BareWorld(engine::Scene& scene) {
     world.SetContactListener(&listener);
     subSteps = dynamic_cast<engine::Box2dWorld&>(scene.physics()).subStepCount(0.02f);
-    for (engine::SceneObject* o : scene.objects()) {
+    const std::vector<engine::SceneObject*>& objects = scene.objects();
+    for (size_t index = 0; index < objects.size(); ++index) {
+      engine::SceneObject* o = objects[index];
       if (!o->activeInHierarchy()) continue;
       auto* collider = o->getComponent<engine::Collider>();
       if (!collider || !collider->enabled()) continue;
@@ -178,6 +192,7 @@ struct BareWorld {
       b2BodyDef def;
       def.type = !rigid ? b2_staticBody : rigid->isKinematic ? b2_kinematicBody : b2_dynamicBody;
       def.position.Set(o->position().x, o->position().y);
+      def.angle = o->eulerAngles().z * engine::kDegToRad;
       if (rigid) {
         def.linearVelocity.Set(rigid->velocity().x, rigid->velocity().y);
         def.angularVelocity = rigid->angularVelocity() * engine::kPi / 180;
@@ -212,11 +227,46 @@ struct BareWorld {
         b2MassData mass{rigid->mass, b2Vec2(0, 0), 0.5f * rigid->mass * radius * radius};
         body->SetMassData(&mass);
       }
+      if (def.type == b2_dynamicBody) moving.emplace_back(body, index);
+      if (rigid && (rigid->surfaceFriction > 0 || rigid->spinFriction > 0))
+        rubbing.push_back({body, rigid->surfaceFriction, rigid->spinFriction * engine::kDegToRad});
     }
   }
-  void step(float dt) {
-    for (int i = 0; i < subSteps; ++i)
-      world.Step(dt / static_cast<float>(subSteps), settings.velocityIterations, settings.positionIterations);
+  // The board's friction on the moving bodies after a sub-step, as the engine applies it: speed
+  // taken off, never reversed.
+  void rub(float dt) {
+    for (const Rubbing& r : rubbing) {
+      b2Body* body = r.body;
+      if (body->GetType() != b2_dynamicBody || !body->IsAwake() || !body->IsEnabled()) continue;
+      const b2Vec2 v = body->GetLinearVelocity();
+      const float speed = v.Length();
+      const float slow = r.linear * dt;
+      if (speed > 0) body->SetLinearVelocity(speed > slow ? ((speed - slow) / speed) * v : b2Vec2(0, 0));
+      const float w = body->GetAngularVelocity();
+      const float spinSlow = r.angular * dt;
+      if (w != 0) body->SetAngularVelocity(std::fabs(w) > spinSlow ? w - std::copysign(spinSlow, w) : 0.0f);
+    }
+  }
+  // The match's pieces and striker change their drag with their speed each frame; the copy's
+  // bodies take the drag their twins in `match` have now.
+  void followDrag(const engine::Scene& match) {
+    for (const auto& [body, index] : moving) {
+      const auto* rigid = match.objects()[index]->getComponent<engine::RigidBody>();
+      if (rigid && body->GetLinearDamping() != rigid->drag) body->SetLinearDamping(rigid->drag);
+    }
+  }
+  // One step of `dt` in sub-steps; returns the microseconds Box2D's own steps took.
+  double step(float dt) {
+    const float subDt = dt / static_cast<float>(subSteps);
+    double us = 0;
+    for (int i = 0; i < subSteps; ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
+      world.Step(subDt, settings.velocityIterations, settings.positionIterations);
+      const auto t1 = std::chrono::steady_clock::now();
+      us += std::chrono::duration<double, std::micro>(t1 - t0).count();
+      rub(subDt);
+    }
+    return us;
   }
 };
 
@@ -224,6 +274,41 @@ double median(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
+}
+
+// Pushes this core's private caches out with a walk over a buffer twice their size, so that
+// each timed run starts from the same state (its data in the shared cache at best), whatever
+// ran just before it, as a game frame does after the drawing.
+void scrubCaches() {
+  static std::vector<unsigned char> buffer(1 << 20);
+  static unsigned char value = 0;
+  ++value;
+  for (size_t i = 0; i < buffer.size(); i += 64) buffer[i] = value;
+  benchmark::DoNotOptimize(buffer.data());
+}
+
+// The drag the match's game code gave each body, given to its twin in `to` (the wrapper's
+// baseline runs no game code of its own).
+void followDrag(engine::Scene& to, const engine::Scene& match) {
+  for (size_t i = 0; i < to.objects().size() && i < match.objects().size(); ++i) {
+    auto* rigid = to.objects()[i]->getComponent<engine::RigidBody>();
+    const auto* twin = match.objects()[i]->getComponent<engine::RigidBody>();
+    if (rigid && twin && rigid->drag != twin->drag) rigid->setDrag(twin->drag);
+  }
+}
+
+// The bodies' poses in the scene's world: a frame that changed none took no physics step.
+std::vector<float> poses(Match& match) {
+  std::vector<float> out;
+  engine::PhysicsWorld& world = match.scene().physics();
+  auto add = [&](engine::SceneObject& o) {
+    const engine::Vec2 at = world.position(o.getComponent<engine::RigidBody>()->body());
+    out.push_back(at.x);
+    out.push_back(at.y);
+  };
+  for (engine::SceneObject* p : match.gm().geetiyan) add(*p);
+  add(match.striker());
+  return out;
 }
 
 // One frame of the match while the break runs (the first 40 frames after the impulse, when all
@@ -236,7 +321,7 @@ void BM_MatchFrameDuringBreak(benchmark::State& state) {
   Match bare;
   std::unique_ptr<BareWorld> copy;
   // The pieces stay in play: no pocket scoring sequences are started by this measurement.
-  std::vector<double> frameUs, stepUs, bareUs;
+  std::vector<double> frameUs, steppingFrameUs, stepUs, bareUs;
   double movingSum = 0;
   long samples = 0;
   long breakAllocations = 0;
@@ -259,25 +344,37 @@ void BM_MatchFrameDuringBreak(benchmark::State& state) {
       frame = 0;
       state.ResumeTiming();
     }
-    const long before = gAllocations.load();
+    state.PauseTiming();
+    const std::vector<float> before = poses(match);
+    scrubCaches();
+    state.ResumeTiming();
+    const long allocationsBefore = gAllocations.load();
     gCounting = true;
     timed(frameUs, [&] { match.runner.runFrame(); });
     gCounting = false;
-    breakAllocations += gAllocations.load() - before;
+    breakAllocations += gAllocations.load() - allocationsBefore;
     state.PauseTiming();
-    timed(bareUs, [&] { copy->step(dt); });
-    timed(stepUs, [&] { bare.scene().physics().step(dt); });
+    if (poses(match) != before) {
+      steppingFrameUs.push_back(frameUs.back());
+      copy->followDrag(match.scene());
+      followDrag(bare.scene(), match.scene());
+      scrubCaches();
+      bareUs.push_back(copy->step(dt));
+      scrubCaches();
+      timed(stepUs, [&] { bare.scene().physics().step(dt); });
+    }
     movingSum += match.moving();
     ++samples;
     ++frame;
     state.ResumeTiming();
   }
   state.counters["frame_median_us"] = median(frameUs);
+  state.counters["stepping_frame_median_us"] = median(steppingFrameUs);
   state.counters["allocs_per_break_frame"] = samples ? static_cast<double>(breakAllocations) / static_cast<double>(samples) : 0;
   state.counters["bodies_moving_avg"] = samples ? movingSum / static_cast<double>(samples) : 0;
   state.counters["wrapper_physics_step_median_us"] = median(stepUs);
   state.counters["bare_box2d_step_median_us"] = median(bareUs);
-  state.counters["frame_over_bare_box2d"] = median(frameUs) / std::max(median(bareUs), 1e-9);
+  state.counters["frame_over_bare_box2d"] = median(steppingFrameUs) / std::max(median(bareUs), 1e-9);
 }
 BENCHMARK(BM_MatchFrameDuringBreak)->Iterations(4000)->Unit(benchmark::kMicrosecond);
 

@@ -162,10 +162,19 @@ engine::Task GlobalGameManager::onSceneStart() {
 
 // ---- Per frame ------------------------------------------------------------------------------
 
+void GlobalGameManager::findStrikerControls() {
+  if (Striker == controlsOf_ && (!Striker || Striker->components().size() == controlsCount_)) return;
+  controlsOf_ = Striker;
+  controlsCount_ = Striker ? Striker->components().size() : 0;
+  strikerControl_ = Striker ? Striker->getComponent<playerController>() : nullptr;
+  strikerCompanion_ = Striker ? Striker->getComponent<OpponentUnitController>() : nullptr;
+}
+
 void GlobalGameManager::update() {
   if (Striker) {
-    auto* control = Striker->getComponent<playerController>();
-    auto* companion = Striker->getComponent<OpponentUnitController>();
+    findStrikerControls();
+    playerController* const control = strikerControl_;
+    OpponentUnitController* const companion = strikerCompanion_;
     const bool playerControls = playerController::canShoot;
     if (control && control->enabled() != playerControls) control->setEnabled(playerControls);
     if (companion && companion->enabled() == playerControls) companion->setEnabled(!playerControls);
@@ -182,7 +191,16 @@ void GlobalGameManager::update() {
 }
 
 void GlobalGameManager::language() {
+  // Only this manager switches these labels, so they need touching only when the language, the
+  // mode or the lists changed.
   const bool arabic = pubR::language_option != 0;
+  if ((arabic ? 1 : 0) == shownLanguage_ && gameMode == shownLanguageMode_ && eng_text.size() == shownEnglishLabels_ &&
+      arab_text.size() == shownArabicLabels_)
+    return;
+  shownLanguage_ = arabic ? 1 : 0;
+  shownLanguageMode_ = gameMode;
+  shownEnglishLabels_ = eng_text.size();
+  shownArabicLabels_ = arab_text.size();
   for (engine::SceneObject* o : eng_text) setActiveIf(o, !arabic);
   for (size_t i = 0; i < arab_text.size(); ++i) {
     bool show = arabic;
@@ -192,12 +210,18 @@ void GlobalGameManager::language() {
   }
 }
 
+void GlobalGameManager::showScore(engine::TextLabel* label, int value, ShownScore& shown) {
+  if (!label) return;
+  if (shown.text.empty() || value != shown.value) {
+    shown.value = value;
+    shown.text = std::to_string(value);
+  }
+  if (label->text != shown.text) label->text = shown.text;
+}
+
 void GlobalGameManager::manageGameStatus() {
-  char number[16];
-  std::snprintf(number, sizeof number, "%d", WhiteGeeti);
-  if (playerGoalsText && playerGoalsText->text != number) playerGoalsText->text = number;
-  std::snprintf(number, sizeof number, "%d", opponentGoals);
-  if (opponentGoalsText && opponentGoalsText->text != number) opponentGoalsText->text = number;
+  showScore(playerGoalsText, WhiteGeeti, shownPlayerGoals_);
+  showScore(opponentGoalsText, opponentGoals, shownOpponentGoals_);
   if (gameMode == 0) {
     setTextIfChanged(playerOneName, player1Name);
     setTextIfChanged(playerTwoName, cpuName);

@@ -27,6 +27,9 @@
 #include "engine/scene/scene_object.h"
 #include "engine/tasks/task.h"
 
+class playerController;
+class OpponentUnitController;
+
 class GlobalGameManager final : public engine::Component {
  public:
   // ---- Static match state -----------------------------------------------------------------
@@ -201,6 +204,28 @@ class GlobalGameManager final : public engine::Component {
   bool matchClockExpired() const;
 
  private:
+  // A score as a label shows it: the number and its text, formatted only when the number
+  // changes (the label is still compared every frame, so it follows whatever wrote it last).
+  struct ShownScore {
+    int value = 0;
+    std::string text;
+  };
+  static void showScore(engine::TextLabel* label, int value, ShownScore& shown);
+
+  ShownScore shownPlayerGoals_;
+  ShownScore shownOpponentGoals_;
+  // The striker's two controls, looked up again when the striker or its components change.
+  engine::SceneObject* controlsOf_ = nullptr;
+  size_t controlsCount_ = 0;
+  playerController* strikerControl_ = nullptr;
+  OpponentUnitController* strikerCompanion_ = nullptr;
+  void findStrikerControls();
+  // What `language` last showed the labels for (language, mode, label counts); -1 never.
+  int shownLanguage_ = -1;
+  int shownLanguageMode_ = -1;
+  size_t shownEnglishLabels_ = 0;
+  size_t shownArabicLabels_ = 0;
+
   void takeBarScales();
   void setBarScaleX(engine::SceneObject* bar, float x);
   void startMatchClock();

@@ -8,12 +8,21 @@
 #include "match/global_game_manager.h"
 #include "match/pocket_script.h"
 
-void PieceBehaviour::awake() { gameController = scene().findWithTag("GameController"); }
+void PieceBehaviour::awake() {
+  gameController = scene().findWithTag("GameController");
+  body_ = nullptr;
+}
+
+engine::RigidBody* PieceBehaviour::body() {
+  // Components are never taken off an object, so the one found stays this piece's.
+  if (body_ == nullptr) body_ = object().getComponent<engine::RigidBody>();
+  return body_;
+}
 
 void PieceBehaviour::update() { manageBallFriction(); }
 
 void PieceBehaviour::manageBallFriction() {
-  auto* body = object().getComponent<engine::RigidBody>();
+  engine::RigidBody* body = this->body();
   if (!body) return;
   ballSpeed = body->velocity().length();
   const float drag = ballSpeed < kSlowSpeed ? kSlowDrag : kGlideDrag;

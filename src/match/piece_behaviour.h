@@ -13,6 +13,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tasks/task.h"
@@ -71,6 +72,10 @@ class PieceBehaviour : public engine::Component {
   // Invisible, kinematic and at rest; retagged per the rules.
   void takeOutOfPlay();
 
+  // The piece's body, found at its first frame (a copy finds its own).
+  engine::RigidBody* body();
+
   PieceRules rules_;
   int pocketings_ = 0;  // drops so far; a wait acts only for the latest one
+  engine::RigidBody* body_ = nullptr;
 };

@@ -7,7 +7,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 
-class OpponentUnitController : public engine::Component {
+class OpponentUnitController final : public engine::Component {
  public:
   // Editor settings.
   int unitIndex = 0;                  // 1-based, set by the computer opponent's set-up

@@ -5,7 +5,9 @@
 #include "play/striker_physics.h"
 
 void StrikerFriction::lateUpdate() {
-  auto* body = object().getComponent<engine::RigidBody>();
+  // Components are never taken off an object, so the body found stays the striker's.
+  if (body_ == nullptr) body_ = object().getComponent<engine::RigidBody>();
+  engine::RigidBody* const body = body_;
   if (body == nullptr) return;
   const float wanted = body->velocity().length() < kSlowSpeed ? kSlowDrag : StrikerPhysics::kDrag;
   if (body->drag != wanted) body->setDrag(wanted);

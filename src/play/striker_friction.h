@@ -8,6 +8,7 @@
 // instead of losing its first step to the resting striker's stopping drag.
 #pragma once
 
+#include "engine/physics/rigid_body.h"
 #include "engine/scene/component.h"
 
 class StrikerFriction : public engine::Component {
@@ -16,4 +17,7 @@ class StrikerFriction : public engine::Component {
   static constexpr float kSlowDrag = 3.0f;
 
   void lateUpdate() override;
+
+ private:
+  engine::RigidBody* body_ = nullptr;  // found at the first late update
 };

@@ -1,4 +1,8 @@
 // Who scores what when a piece drops: the side to play, whatever the colour.
+#include <functional>
+#include <vector>
+
+#include "frontend/pub_r.h"
 #include "match/ball_manager.h"
 #include "match/ball_manager2.h"
 #include "match/match_fixture.h"
@@ -48,6 +52,57 @@ INSTANTIATE_TEST_SUITE_P(EachPieceEachSide, ScoringTest,
                                            ScoringCase{"WhiteMan-2", true, 0, 10, 0},
                                            ScoringCase{"BlackMan-2", true, 0, 5, 0},
                                            ScoringCase{"Queen", true, 0, 25, 1}));
+
+using ScoreLabelFixture = MatchFixture;
+
+// The score labels follow the scores through what a match goes through: points for either side,
+// a language switch, a score going back to an earlier value or below zero, something else
+// writing a label, and a restart in the middle of a match.
+TEST_F(ScoreLabelFixture, LabelsFollowTheScoresThroughTheMatch) {
+  load();
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    const char* side1;
+    const char* side2;
+  };
+  const std::vector<Step> steps = {
+      {"kick-off", [] {}, "0", "0"},
+      {"side 1 pockets a white man",
+       [&] {
+         shoot("Player");
+         runSeconds(0.5);
+         dropInPocket(piece("WhiteMan-1"));
+       },
+       "10", "0"},
+      {"Arabic", [] { pubR::language_option = 1; }, "10", "0"},
+      {"English again", [] { pubR::language_option = 0; }, "10", "0"},
+      {"a label written over", [&] { gm().playerGoalsText->text = "99"; }, "10", "0"},
+      {"side 2 below zero", [] { GlobalGameManager::opponentGoals = -25; }, "10", "-25"},
+      {"back to earlier values",
+       [] {
+         GlobalGameManager::WhiteGeeti = 0;
+         GlobalGameManager::opponentGoals = 0;
+       },
+       "0", "0"},
+      {"and up again", [] { GlobalGameManager::WhiteGeeti = 10; }, "10", "0"},
+      {"restart with points on the board", [&] { load(); }, "0", "0"},
+      {"side 1 pockets a black man in the new match",
+       [&] {
+         shoot("Player");
+         runSeconds(0.5);
+         dropInPocket(piece("BlackMan-1"));
+       },
+       "5", "0"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    runSeconds(0.2);
+    EXPECT_EQ(gm().playerGoalsText->text, step.side1);
+    EXPECT_EQ(gm().opponentGoalsText->text, step.side2);
+  }
+}
 
 using PieceFixture = MatchFixture;
 

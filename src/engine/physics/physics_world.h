@@ -107,6 +107,8 @@ class PhysicsWorld {
   virtual void setTransform(BodyId body, Vec2 position, float angleRad) = 0;
   virtual Vec2 position(BodyId body) const = 0;
   virtual float angle(BodyId body) const = 0;
+  // Both at once (the scene reads every moving body's pose after each step).
+  virtual void pose(BodyId body, Vec2& position, float& angleRad) const = 0;
   virtual Vec2 linearVelocity(BodyId body) const = 0;
   virtual void setLinearVelocity(BodyId body, Vec2 v) = 0;
   virtual float angularVelocity(BodyId body) const = 0;  // radians/s

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/math.h"
 #include "engine/tasks/task.h"
@@ -78,7 +79,11 @@ class Component {
 
  protected:
   // Copies the settings only; the copy belongs to no object until attached.
-  Component(const Component& other) : enabled_(other.enabled_), exactType_(other.exactType_) {}
+  Component(const Component& other)
+      : enabled_(other.enabled_),
+        hasUpdate_(other.hasUpdate_),
+        hasLateUpdate_(other.hasLateUpdate_),
+        exactType_(other.exactType_) {}
 
  public:
 
@@ -100,7 +105,9 @@ class Component {
   bool awoken_ = false;
   bool started_ = false;
   bool enableNotified_ = false;  // onEnable was called and onDisable not since
-  bool hasUpdate_ = true;        // false once the default update ran: the frame skips it
+  // False when the type has no such hook (known when it is added, see SceneObject::addComponent)
+  // or once the default ran: the frame skips it.
+  bool hasUpdate_ = true;
   bool hasLateUpdate_ = true;
   // The concrete type it was made as (see SceneObject::getComponent); null if unknown.
   const void* exactType_ = nullptr;
@@ -109,6 +116,12 @@ class Component {
 // One address per component type, which names the type without RTTI's string compares.
 template <class T>
 inline constexpr char kComponentTypeKey = 0;
+
+// Whether a component type has its own update / late update (else it inherits the empty default).
+template <class T>
+inline constexpr bool kHasOwnUpdate = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
+template <class T>
+inline constexpr bool kHasOwnLateUpdate = !std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>;
 
 // Base for components whose copy is a plain member-wise copy of their settings.
 template <class Derived>

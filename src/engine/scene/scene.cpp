@@ -37,6 +37,7 @@ void Scene::adoptObject(std::unique_ptr<SceneObject> object) {
   object->scene_ = this;
   // It may come with components that never started in the scene it left.
   startsDue_ = true;
+  runnersStale_ = true;
   live_.push_back(object.get());
   byId_[object->id()] = object.get();
   owned_.push_back(std::move(object));
@@ -44,6 +45,7 @@ void Scene::adoptObject(std::unique_ptr<SceneObject> object) {
 
 std::unique_ptr<SceneObject> Scene::releaseObject(SceneObject& object) {
   std::erase(live_, &object);
+  runnersStale_ = true;
   // A destruction asked for here no longer concerns this scene.
   std::erase_if(pendingDestroys_, [&](const PendingDestroy& p) { return p.object == &object; });
   byId_.erase(object.id());
@@ -152,6 +154,7 @@ void Scene::destroyNow(SceneObject& object) {
   if (object.parent_) std::erase(object.parent_->children_, &object);
   object.parent_ = nullptr;
   std::erase(live_, &object);
+  runnersStale_ = true;
   byId_.erase(object.id());
 }
 
@@ -287,8 +290,9 @@ void Scene::fixedStep(float dt) {
   physics_->step(dt);
   for (PhysicsBinding& b : bindings_) {
     if (!b.moving) continue;
-    const Vec2 p = physics_->position(b.body);
-    const float angle = physics_->angle(b.body);
+    Vec2 p;
+    float angle;
+    physics_->pose(b.body, p, angle);
     // A body at rest is left alone: writing its object's transform would read as a teleport to
     // anything watching the version, and costs a transform walk for nothing.
     if (p == b.syncedPosition && angle == b.syncedAngle) continue;
@@ -344,52 +348,63 @@ void Scene::dispatchPhysicsEvents() {
   }
 }
 
-// Calls `fn` on every enabled component that `wants` it, of every active object that existed
-// when the pass began, in creation order. Objects made during the pass wait for the next frame.
-// Most objects of a screen (labels, pictures) have no hook to run: `hasHook` tells whether the
-// object may have one, and the others are passed over without walking their parent chain.
-template <class HasHook, class Wants, class Fn>
-void Scene::forEachRunningComponent(HasHook&& hasHook, Wants&& wants, Fn&& fn) {
-  const size_t count = live_.size();
-  for (size_t i = 0; i < count && i < live_.size(); ++i) {
-    SceneObject* o = live_[i];
-    if (!hasHook(*o)) continue;
-    const auto& components = o->components();
-    const bool any = std::any_of(components.begin(), components.end(),
-                                 [&](const auto& c) { return c->enabled_ && wants(*c); });
-    if (!any || !o->activeInHierarchy()) continue;
-    // Index loop: a hook may add components to its own object. Only a hook can deactivate the
-    // object, so its state is read again after each call.
-    for (size_t k = 0; k < o->components().size(); ++k) {
-      Component& c = *o->components()[k];
-      if (!c.enabled_ || !wants(c)) continue;
-      fn(c);
-      if (!o->activeInHierarchy()) break;
+void Scene::refreshRunners() {
+  if (!runnersStale_) return;
+  runnersStale_ = false;
+  updaters_.clear();
+  lateUpdaters_.clear();
+  for (SceneObject* o : live_) {
+    for (const auto& c : o->components()) {
+      if (c->hasUpdate_) updaters_.push_back(c.get());
+      if (c->hasLateUpdate_) lateUpdaters_.push_back(c.get());
     }
   }
 }
 
+void Scene::runHooks(const std::vector<Component*>& runners, bool Component::*has, void (Component::*hook)()) {
+  // The list does not change while it runs (objects and components made by a hook join at the
+  // next pass, and are not started yet anyway). Only a hook can deactivate an object, so each
+  // component reads its object's state afresh. An object a hook moved to the survivors' scene
+  // (whose pass of this frame is over) finishes this pass here and runs there from the next.
+  for (Component* c : runners) {
+    if (!c->enabled_ || !c->started_ || !(c->*has)) continue;
+    if (!c->object().activeInHierarchy()) continue;
+    (c->*hook)();
+    // The empty default ran: the component leaves the list at the next pass.
+    if (!(c->*has)) runnersStale_ = true;
+  }
+}
+
 void Scene::startAndUpdate() {
-  // Every start due this frame runs before the first update. Only a component that woke since
-  // the last pass can be due.
+  // Every start due this frame runs before the first update, in creation order. Only a
+  // component that woke since the last pass can be due. Objects made by a start wait for the
+  // next frame; a start may add components to its own object (index loops), and only a hook
+  // can deactivate an object, so its state is read again after each call.
   if (startsDue_) {
     startsDue_ = false;
-    forEachRunningComponent([](const SceneObject& o) { return !o.components().empty(); },
-                            [](const Component& c) { return !c.started_; },
-                            [](Component& c) {
-                              c.started_ = true;
-                              c.start();
-                            });
+    const size_t count = live_.size();
+    for (size_t i = 0; i < count && i < live_.size(); ++i) {
+      SceneObject* o = live_[i];
+      const auto& components = o->components();
+      const bool any = std::any_of(components.begin(), components.end(),
+                                   [](const auto& c) { return c->enabled_ && !c->started_; });
+      if (!any || !o->activeInHierarchy()) continue;
+      for (size_t k = 0; k < o->components().size(); ++k) {
+        Component& c = *o->components()[k];
+        if (!c.enabled_ || c.started_) continue;
+        c.started_ = true;
+        c.start();
+        if (!o->activeInHierarchy()) break;
+      }
+    }
   }
-  forEachRunningComponent([](SceneObject& o) { return o.mayHaveHook(&Component::hasUpdate_, o.mayUpdate_); },
-                          [](const Component& c) { return c.started_ && c.hasUpdate_; },
-                          [](Component& c) { c.update(); });
+  refreshRunners();
+  runHooks(updaters_, &Component::hasUpdate_, &Component::update);
 }
 
 void Scene::lateUpdate() {
-  forEachRunningComponent(
-      [](SceneObject& o) { return o.mayHaveHook(&Component::hasLateUpdate_, o.mayLateUpdate_); },
-      [](const Component& c) { return c.started_ && c.hasLateUpdate_; }, [](Component& c) { c.lateUpdate(); });
+  refreshRunners();
+  runHooks(lateUpdaters_, &Component::hasLateUpdate_, &Component::lateUpdate);
 }
 
 }  // namespace engine

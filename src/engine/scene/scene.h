@@ -78,10 +78,15 @@ class Scene {
   void forgetBody(SceneObject& object);
   void adoptObject(std::unique_ptr<SceneObject> object);
   std::unique_ptr<SceneObject> releaseObject(SceneObject& object);
+  // A component was added to one of this scene's objects: it may bring a hook to run.
+  void componentAdded() { runnersStale_ = true; }
 
  private:
-  template <class HasHook, class Wants, class Fn>
-  void forEachRunningComponent(HasHook&& hasHook, Wants&& wants, Fn&& fn);
+  // Brings `updaters_` and `lateUpdaters_` up to date with the live objects, if they changed.
+  void refreshRunners();
+  // Runs `hook` of every component of `runners` that has it, is enabled and started, on an
+  // object still active in this scene.
+  void runHooks(const std::vector<Component*>& runners, bool Component::*has, void (Component::*hook)());
   void destroyNow(SceneObject& object);
   SceneObject* objectById(uint64_t id) const;
   void dispatchPhysicsEvents();
@@ -107,6 +112,14 @@ class Scene {
   bool startsDue_ = false;  // a component woke since the last start pass and may need its start
   std::vector<std::unique_ptr<SceneObject>> owned_;
   std::vector<SceneObject*> live_;
+  // The components of live objects that have an update (late update) hook, in creation order
+  // of their objects and then in the order they were added: most components of a screen have
+  // none, and the frame's passes walk only these. Rebuilt at the start of a pass after objects
+  // came or went, a component was added, or a component's hook turned out to be the empty
+  // default.
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
+  bool runnersStale_ = true;
   std::unordered_map<uint64_t, SceneObject*> byId_;
   std::vector<PendingDestroy> pendingDestroys_;
   std::unique_ptr<PhysicsWorld> physics_;

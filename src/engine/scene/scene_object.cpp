@@ -12,7 +12,7 @@ SceneObject::SceneObject(Scene& scene, uint64_t id, std::string name)
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::activeInHierarchy() const {
+bool SceneObject::activeUnderParent() const {
   for (const SceneObject* o = this; o; o = o->parent_)
     if (!o->active_) return false;
   return !destroyed_;
@@ -67,8 +67,7 @@ Vec3 SceneObject::lossyScale() const {
   return parent_ ? scaleEach(parent_->lossyScale(), localScale_) : localScale_;
 }
 
-Vec3 SceneObject::position() const {
-  if (!parent_) return localPosition_;
+Vec3 SceneObject::positionUnderParent() const {
   return parent_->position() + parent_->worldRotation().apply(scaleEach(parent_->lossyScale(), localPosition_));
 }
 
@@ -110,9 +109,9 @@ Vec2 SceneObject::planeOffset(Vec2 world) const {
 
 void SceneObject::attach(std::unique_ptr<Component> component) {
   component->object_ = this;
-  mayUpdate_ = mayLateUpdate_ = true;
   Component& c = *component;
   components_.push_back(std::move(component));
+  scene_->componentAdded();
   // Added to a running scene: the component wakes at once, as if copied in.
   if (scene_->isOpen() && activeInHierarchy()) scene_->wakeComponent(c);
 }

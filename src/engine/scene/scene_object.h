@@ -40,7 +40,8 @@ class SceneObject {
   bool compareTag(const std::string& tag) const { return tag_ == tag; }
 
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  // Inline for a top-level object (the frame asks this of every running component's object).
+  bool activeInHierarchy() const { return parent_ ? activeUnderParent() : active_ && !destroyed_; }
   void setActive(bool active);
   bool isDestroyed() const { return destroyed_; }
 
@@ -58,7 +59,7 @@ class SceneObject {
   void setLocalScale(Vec3 s);
 
   // World transform.
-  Vec3 position() const;
+  Vec3 position() const { return parent_ ? positionUnderParent() : localPosition_; }
   void setPosition(Vec3 world);
   Mat3 worldRotation() const;
   Vec3 eulerAngles() const;          // world rotation as Euler angles (degrees, 0 to 360)
@@ -77,6 +78,8 @@ class SceneObject {
   T& addComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     owned->exactType_ = &kComponentTypeKey<T>;
+    owned->hasUpdate_ = kHasOwnUpdate<T>;
+    owned->hasLateUpdate_ = kHasOwnLateUpdate<T>;
     T& ref = *owned;
     attach(std::move(owned));
     return ref;
@@ -101,17 +104,10 @@ class SceneObject {
 
  private:
   friend class Scene;
+  bool activeUnderParent() const;
+  Vec3 positionUnderParent() const;
   void attach(std::unique_ptr<Component> component);
   void touchTransform();
-  // Whether a component may still have the hook `has` points at. Each component tells once its
-  // default hook ran; when none has one, `known` is cleared until a component is added.
-  bool mayHaveHook(bool Component::*has, bool& known) {
-    if (!known) return false;
-    for (const auto& c : components_)
-      if (c.get()->*has) return true;
-    known = false;
-    return false;
-  }
   // Hierarchy activation changed from `wasActive` for this subtree.
   void propagateActivation(bool nowActive);
 
@@ -128,8 +124,6 @@ class SceneObject {
   Vec3 localScale_{1, 1, 1};
   uint64_t transformVersion_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
-  bool mayUpdate_ = true;      // see mayHaveHook
-  bool mayLateUpdate_ = true;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // destruction, and the subtree rule for deactivation.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,25 @@ class Recorder final : public engine::CopyableComponent<Recorder> {
   }
   void lateUpdate() override { gCalls.push_back(label + ".late"); }
   void onDestroy() override { gCalls.push_back(label + ".destroy"); }
+};
+
+// Runs `act` at the start of its update on the frames it is given (counted from its first).
+class Script final : public engine::Component {
+ public:
+  std::vector<std::function<void(engine::Scene&)>> acts;
+  void update() override {
+    if (frame_ < acts.size() && acts[frame_]) acts[frame_](scene());
+    ++frame_;
+  }
+
+ private:
+  size_t frame_ = 0;
+};
+
+// A component with a late update and no update.
+class LateOnly final : public engine::Component {
+ public:
+  void lateUpdate() override { gCalls.push_back("d.late"); }
 };
 
 class SceneTest : public ::testing::Test {
@@ -165,6 +185,61 @@ TEST_F(SceneTest, HooksComeToComponentsAddedOrShownAfterQuietFrames) {
   runner.runFrame();
   EXPECT_EQ(gCalls, (std::vector<std::string>{"h.awake", "h.enable", "h.start", "p.update", "h.update", "p.late",
                                                "h.late"}));
+}
+
+// The frame's passes run the components that have the hook, in creation order, and follow
+// what hooks do to the scene in the middle of a pass: an object destroyed (at the frame's end),
+// a component switched off or on, an object made, hidden or shown again, and an object that
+// moves itself to the survivors (it finishes the frame, runs there from then on, and the objects
+// after it still run this frame).
+TEST_F(SceneTest, PassesFollowWhatHooksChangeMidFrame) {
+  runtime.scenes().registerScene("M", [](engine::Scene& s) {
+    engine::SceneObject& a = s.createObject("a");
+    a.addComponent<Script>();
+    a.addComponent<Recorder>().label = "a";
+    s.createObject("b").addComponent<Recorder>().label = "b";
+    s.createObject("c").addComponent<Recorder>().label = "c";
+    s.createObject("d").addComponent<LateOnly>();
+    s.createObject("picture").addComponent<engine::Renderer>();
+  });
+  runtime.scenes().loadNow("M");
+  engine::Scene& s = *runtime.scenes().activeScene();
+  auto recorder = [&](const std::string& name) {
+    return s.findByNameIncludingInactive(name)->getComponent<Recorder>();
+  };
+  s.findByName("a")->getComponent<Script>()->acts = {
+      {}, {}, {},
+      [&](engine::Scene& scene) {
+        scene.destroy(*scene.findByName("b"));
+        recorder("c")->setEnabled(false);
+        engine::SceneObject& e = scene.createObject("e");
+        e.setActive(false);
+        e.addComponent<Recorder>().label = "e";
+        e.setActive(true);
+      },
+      [&](engine::Scene& scene) {
+        recorder("c")->setEnabled(true);
+        scene.findByName("e")->setActive(false);
+      },
+      [&](engine::Scene& scene) {
+        runtime.scenes().markSurvivor(*scene.findByName("a"));
+        scene.findByNameIncludingInactive("e")->setActive(true);
+      }};
+  runner.runFrames(3);
+  using Calls = std::vector<std::string>;
+  const std::vector<Calls> expected = {
+      {"c.disable", "e.awake", "e.enable", "a.update", "b.update", "a.late", "b.late", "d.late", "b.disable",
+       "b.destroy"},
+      {"e.start", "c.enable", "e.disable", "a.update", "c.update", "a.late", "c.late", "d.late"},
+      {"e.enable", "a.update", "c.update", "e.update", "a.late", "c.late", "d.late", "e.late"},
+      {"a.update", "c.update", "e.update", "a.late", "c.late", "d.late", "e.late"},
+  };
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE("frame " + std::to_string(i + 1) + " of the changes");
+    gCalls.clear();
+    runner.runFrame();
+    EXPECT_EQ(gCalls, expected[i]);
+  }
 }
 
 TEST_F(SceneTest, CopiesTakeComponentsAndChildrenAndDestroyWaitsForItsDelay) {

@@ -7,14 +7,16 @@
 
 // Box2D 2.4 times every step, and every island of every step, with two gettimeofday calls a
 // timer, only to fill the b2Profile that the game never reads; on a board of twenty pieces that
-// was a third of a headless match's time. The library calls its timer through the dynamic symbol
-// table, so these definitions in the program take the place of the library's own: the profile
-// reads zero and nothing else changes (no Box2D decision depends on the clock).
-// (Linux and Android, where the program's symbols come first. In the browser, Box2D's own timer
-// is already empty: its source has a clock only for Windows, Linux and Apple, so a WebAssembly
-// build makes no clock call and needs no stand-in. Elsewhere the library keeps its timer.)
-#if defined(__linux__)
-b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+// was a third of a headless match's time, and 2.4 has no switch to leave it out. The library
+// reaches its timer through symbols the program may define itself (the dynamic symbol table of
+// a shared Box2D, or an archive member left out of a static link), so these silent definitions
+// take the library's place: the profile reads zero and nothing else changes (no Box2D decision
+// depends on the clock). The build defines CARROM_SILENT_BOX2D_TIMERS only after trying it on
+// the Box2D it links (see CMakeLists.txt); with any other Box2D the library keeps its timer. (A
+// WebAssembly Box2D makes no clock call either way: its source has a clock only for Windows,
+// Linux and Apple, and elsewhere compiles the same silent timer.)
+#if defined(CARROM_SILENT_BOX2D_TIMERS)
+b2Timer::b2Timer() {}
 void b2Timer::Reset() {}
 float b2Timer::GetMilliseconds() const { return 0.0f; }
 #endif
@@ -160,8 +162,6 @@ BodyId Box2dWorld::createBody(const BodyDef& def) {
   body.user = def.user;
   body.massOverride = 0;
   body.shapes.clear();
-  body.surfaceFriction = 0;
-  body.spinFriction = 0;
   const BodyId id{slot + 1, body.generation};
   if (def.surfaceFriction > 0 || def.spinFriction > 0) setSurfaceFriction(id, def.surfaceFriction, def.spinFriction);
   return id;
@@ -182,7 +182,7 @@ void Box2dWorld::destroyBody(BodyId id) {
   }
   body->shapes.clear();
   body->body = nullptr;
-  std::erase(rubbing_, id.index - 1);
+  std::erase_if(rubbing_, [&](const Rubbing& r) { return r.slot == id.index - 1; });
   ++body->generation;
   freeBodies_.push_back(id.index - 1);
 }
@@ -411,6 +411,12 @@ float Box2dWorld::angle(BodyId id) const {
   return body ? body->body->GetAngle() : 0.0f;
 }
 
+void Box2dWorld::pose(BodyId id, Vec2& position, float& angleRad) const {
+  const BodySlot* body = liveBody(id);
+  position = body ? fromB2(body->body->GetPosition()) : Vec2{};
+  angleRad = body ? body->body->GetAngle() : 0.0f;
+}
+
 Vec2 Box2dWorld::linearVelocity(BodyId id) const {
   const BodySlot* body = liveBody(id);
   return body ? fromB2(body->body->GetLinearVelocity()) : Vec2{};
@@ -438,27 +444,32 @@ void Box2dWorld::setLinearDamping(BodyId id, float damping) {
 void Box2dWorld::setSurfaceFriction(BodyId id, float linear, float angular) {
   BodySlot* body = liveBody(id);
   if (body == nullptr) return;
-  body->surfaceFriction = atLeast(linear, 0);
-  body->spinFriction = atLeast(angular, 0);
+  linear = atLeast(linear, 0);
+  angular = atLeast(angular, 0);
   const uint32_t slot = id.index - 1;
-  const bool rubs = body->surfaceFriction > 0 || body->spinFriction > 0;
-  const bool listed = std::find(rubbing_.begin(), rubbing_.end(), slot) != rubbing_.end();
-  if (rubs && !listed) rubbing_.push_back(slot);
-  if (!rubs && listed) std::erase(rubbing_, slot);
+  const bool rubs = linear > 0 || angular > 0;
+  const auto listed = std::find_if(rubbing_.begin(), rubbing_.end(), [&](const Rubbing& r) { return r.slot == slot; });
+  if (listed == rubbing_.end()) {
+    if (rubs) rubbing_.push_back(Rubbing{slot, body->body, linear, angular});
+  } else if (rubs) {
+    listed->linear = linear;
+    listed->angular = angular;
+  } else {
+    rubbing_.erase(listed);
+  }
 }
 
 void Box2dWorld::applySurfaceFriction(float dt) {
-  for (const uint32_t slot : rubbing_) {
-    const BodySlot& entry = bodies_[slot];
+  for (const Rubbing& entry : rubbing_) {
     b2Body* const body = entry.body;
     if (body->GetType() != b2_dynamicBody || !body->IsAwake() || !body->IsEnabled()) continue;
     // Friction takes speed off but never reverses a body: it stops it dead.
     const b2Vec2 v = body->GetLinearVelocity();
     const float speed = v.Length();
-    const float slow = entry.surfaceFriction * dt;
+    const float slow = entry.linear * dt;
     if (speed > 0) body->SetLinearVelocity(speed > slow ? ((speed - slow) / speed) * v : b2Vec2(0, 0));
     const float w = body->GetAngularVelocity();
-    const float spinSlow = entry.spinFriction * dt;
+    const float spinSlow = entry.angular * dt;
     if (w != 0) body->SetAngularVelocity(std::fabs(w) > spinSlow ? w - std::copysign(spinSlow, w) : 0.0f);
   }
 }
@@ -579,6 +590,14 @@ bool Box2dWorld::stillTouching(const CarriedPair& pair) {
   if (bodyA->GetType() != b2_dynamicBody && bodyB->GetType() != b2_dynamicBody) return false;
   return b2TestOverlap(a->fixture->GetShape(), 0, b->fixture->GetShape(), 0, bodyA->GetTransform(),
                        bodyB->GetTransform());
+}
+
+bool box2dTimersSilenced() {
+#if defined(CARROM_SILENT_BOX2D_TIMERS)
+  return true;
+#else
+  return false;
+#endif
 }
 
 std::unique_ptr<PhysicsWorld> createPhysicsWorld(const PhysicsSettings& settings) {

@@ -35,6 +35,10 @@ class b2World;
 
 namespace engine {
 
+// Whether this build replaced Box2D's step timers with silent ones (see box2d_world.cpp); the
+// step's b2Profile then reads zero.
+bool box2dTimersSilenced();
+
 class Box2dWorld final : public PhysicsWorld {
  public:
   static constexpr float kMaxSubStepSeconds = 0.005f;
@@ -61,6 +65,7 @@ class Box2dWorld final : public PhysicsWorld {
   void setTransform(BodyId body, Vec2 position, float angleRad) override;
   Vec2 position(BodyId body) const override;
   float angle(BodyId body) const override;
+  void pose(BodyId body, Vec2& position, float& angleRad) const override;
   Vec2 linearVelocity(BodyId body) const override;
   void setLinearVelocity(BodyId body, Vec2 v) override;
   float angularVelocity(BodyId body) const override;
@@ -88,9 +93,16 @@ class Box2dWorld final : public PhysicsWorld {
     uint32_t generation = 1;
     uint64_t user = 0;
     float massOverride = 0;         // > 0 once setMass asked for a mass
-    float surfaceFriction = 0;      // units/s², see BodyDef
-    float spinFriction = 0;         // radians/s²
     std::vector<uint32_t> shapes;   // slots of the body's shapes, in the order added
+  };
+
+  // A body with surface friction, with what it needs each sub-step side by side: the friction
+  // pass touches these entries and the bodies only.
+  struct Rubbing {
+    uint32_t slot;
+    b2Body* body;
+    float linear;   // units/s², see BodyDef::surfaceFriction
+    float angular;  // radians/s²
   };
 
   struct ShapeSlot {
@@ -136,7 +148,7 @@ class Box2dWorld final : public PhysicsWorld {
   std::vector<ShapeSlot> shapes_;
   std::vector<uint32_t> freeBodies_;  // reused last-freed first; order is deterministic
   std::vector<uint32_t> freeShapes_;
-  std::vector<uint32_t> rubbing_;  // slots of bodies with surface friction
+  std::vector<Rubbing> rubbing_;  // bodies with surface friction, in the order they got it
   std::vector<CarriedPair> carried_;
   bool rebuilding_ = false;  // true while our own call makes Box2D drop contacts
   std::vector<PhysicsEvent> events_;

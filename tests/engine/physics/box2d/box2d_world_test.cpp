@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include <box2d/box2d.h>
+
+#include "engine/physics/box2d/box2d_world.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
@@ -404,6 +407,54 @@ TEST(SurfaceFrictionTest, StopsSlidingAndSpinningBodiesDeadWithoutReversing) {
   world->setLinearVelocity(body, {10, 0});
   run(*world, 30, kStep);
   EXPECT_NEAR(world->linearVelocity(body).x, 10.0f, 1e-4f);
+}
+
+// The friction a body has now is the one it rubs with: raised later, cleared, or never given
+// to a body made in the slot of a destroyed rubbing one.
+TEST(SurfaceFrictionTest, RubsWithTheFrictionItHasNow) {
+  auto world = createPhysicsWorld();
+  BodyDef def;
+  def.surfaceFriction = 20;
+  const BodyId raised = world->createBody(def);
+  world->addShape(raised, ShapeDef{});
+  world->setSurfaceFriction(raised, 40, 0);
+  const BodyId cleared = world->createBody(def);
+  world->addShape(cleared, ShapeDef{});
+  world->setSurfaceFriction(cleared, 0, 0);
+  const BodyId doomed = world->createBody(def);
+  world->addShape(doomed, ShapeDef{});
+  world->destroyBody(doomed);
+  const BodyId reused = world->createBody(BodyDef{});
+  world->addShape(reused, ShapeDef{});
+  ASSERT_EQ(reused.index, doomed.index) << "the new body takes the freed slot";
+  world->setTransform(cleared, {0, 10}, 0);
+  world->setTransform(reused, {0, 20}, 0);
+  for (const BodyId body : {raised, cleared, reused}) world->setLinearVelocity(body, {10, 0});
+  run(*world, 35, kStep);
+  EXPECT_EQ(world->linearVelocity(raised).x, 0.0f);
+  EXPECT_NEAR(world->position(raised).x, 10.0f * 10.0f / (2 * 40.0f), 0.05f);
+  EXPECT_NEAR(world->linearVelocity(cleared).x, 10.0f, 1e-4f);
+  EXPECT_NEAR(world->linearVelocity(reused).x, 10.0f, 1e-4f);
+}
+
+// Where the build silences Box2D's own step timers, the library's steps really reach the silent
+// ones: its profile reads zero. (A Box2D linked so that it keeps its timers is left to them.)
+TEST(Box2dTimersTest, SilencedTimersReachTheLibrarysSteps) {
+  if (!box2dTimersSilenced()) GTEST_SKIP() << "this Box2D keeps its own timers";
+  b2World world(b2Vec2(0, 0));
+  b2BodyDef def;
+  def.type = b2_dynamicBody;
+  def.linearVelocity.Set(1, 0);
+  b2CircleShape circle;
+  circle.m_radius = kManRadius;
+  for (int i = 0; i < 20; ++i) {
+    def.position.Set(static_cast<float>(i % 5), static_cast<float>(i / 5));
+    world.CreateBody(&def)->CreateFixture(&circle, 1.0f);
+  }
+  for (int i = 0; i < 50; ++i) world.Step(0.005f, 8, 3);
+  EXPECT_EQ(world.GetProfile().step, 0.0f);
+  EXPECT_EQ(world.GetProfile().solve, 0.0f);
+  EXPECT_EQ(world.GetProfile().collide, 0.0f);
 }
 
 struct FastStepCase {
