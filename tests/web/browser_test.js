@@ -11,7 +11,8 @@
 //   2. the consent panel: a tap on its accept button is saved (read back from IndexedDB) and
 //      starts the sound, which the browser holds until the first tap;
 //   3. a reload in the same browser profile: the saved answer is used without asking again,
-//      and the stored profile still holds it.
+//      and the stored profile still holds it;
+//   4. the menu's MORE GAMES: its address opens in a new tab.
 // With --full it instead plays a first visit by taps, as a player would: the consent panel, the
 // menu's 1 PLAYER, the set-up's START, a whole match against the computer (autoplay plays side
 // 1), the test advert at its end closed by its CLOSE button, and the result screen (about five
@@ -395,6 +396,23 @@ async function consentIsAskedAndKept(page) {
   return firstFrames;
 }
 
+// The menu's MORE GAMES opens its address in a new tab (with the browser's pop-up blocker on),
+// and the game's page itself asks for nothing.
+async function linkOpensANewTab(page, browser) {
+  const from = page.lines.length;
+  await page.waitForLine(/scene: loaded Menu-c#/, 'the menu', 0);
+  const opened = new Promise((resolve) => browser.once('targetcreated', resolve));
+  await page.tap(580, 656);  // MORE GAMES
+  const url = (await page.waitForLine(/device: open (\S+)/, 'the address opened', from))[1];
+  const target = await Promise.race([opened, new Promise((resolve) => setTimeout(resolve, kLineTimeoutMs))]);
+  if (check(target && target.type() === 'page', `no new tab for ${url}`)) {
+    check(target.url() === url, `the new tab shows ${target.url()}, not ${url}`);
+    const tab = await target.page();
+    if (tab) await tab.close();
+  }
+  console.log(`link: ${url} opened in a new tab`);
+}
+
 // A first visit played by taps, from the consent panel to the result screen.
 async function firstVisitByTaps(page) {
   const kMatchTimeoutMs = 8 * 60000;  // a 3-minute match, its pocketing pauses and its end
@@ -436,6 +454,7 @@ async function main() {
   const origin = `http://127.0.0.1:${server.address().port}`;
   const userData = fs.mkdtempSync(path.join(os.tmpdir(), 'carrom-web-browser-'));
   const browser = await puppeteer.launch({
+    ignoreDefaultArgs: ['--disable-popup-blocking'],  // links must open as a player's browser allows
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     userDataDir: userData,
@@ -479,6 +498,7 @@ async function main() {
     } else {
       const matchFrame = await matchPlaysItself(page);
       const consentFrames = await consentIsAskedAndKept(page);
+      await linkOpensANewTab(page, browser);
       const all = [matchFrame, ...consentFrames].map((ms) => Math.round(ms));
       console.log(`first frame after navigation start, ms: ${all.join(', ')}`);
     }
