@@ -14,6 +14,7 @@
 #include "ads/ads_manager.h"
 #include "ads/desktop_networks.h"
 #include "engine/core/asset_cache.h"
+#include "engine/core/background.h"
 #include "engine/core/frame_stats.h"
 #include "engine/core/log.h"
 #include "engine/platform/headless/headless_runner.h"
@@ -33,6 +34,11 @@
 #include "scenes/game_scene.h"
 #include "scenes/scene_registry.h"
 #include "tournament/tournament_autopilot.h"
+
+#if defined(__EMSCRIPTEN__)
+#include "engine/core/files_written.h"
+#include "engine/platform/web/web_platform.h"
+#endif
 
 #ifndef CARROM_VERSION
 #define CARROM_VERSION "0.0.0"
@@ -242,15 +248,16 @@ void logStartupStage(const std::string& what) {
   engine::log::info("start-up: " + what + " after " + std::to_string(static_cast<int>(ms)) + " ms");
 }
 
-int runWindow(engine::Runtime& runtime, const Options& options, engine::FrameStats& stats) {
-  // The first frame's pictures are read from the asset cache (or painted) while the window opens;
-  // nothing else uses the texture library until the window is there.
+// Opens the game's window. The first frame's pictures are read from the asset cache (or
+// painted) while it opens; nothing else uses the texture library until the window is there.
+// Null (the reason printed) when there is no display.
+std::unique_ptr<engine::SdlWindow> openGameWindow(engine::Runtime& runtime) {
   engine::DrawList firstList;
   runtime.collectDrawList(firstList);
   std::vector<engine::TextureId> firstTextures;
   for (const engine::DrawItem& item : firstList.items)
     if (item.texture) firstTextures.push_back(item.texture);
-  std::future<void> prefetch = std::async(std::launch::async, [&firstTextures] {
+  std::future<void> prefetch = engine::startInBackground([&firstTextures] {
     engine::TextureLibrary::global().paintMissing(firstTextures);
   });
   std::string error;
@@ -261,58 +268,110 @@ int runWindow(engine::Runtime& runtime, const Options& options, engine::FrameSta
   if (!window) {
     std::fprintf(stderr, "carrom: cannot open a window (%s); use --headless to run without one\n",
                  error.c_str());
-    return 1;
+    return nullptr;
   }
   logStartupStage("window open");
-  engine::SdlWindow* w = window.get();
-  runtime.device.setBackend({[w](bool on) { w->keepScreenOn(on); },
-                             [w](const std::string& url) { return w->openUrl(url); }});
-  // The scenes outlive the window (they go with the runtime), and their last calls to the device
-  // must not reach a closed window: the hooks are removed on every way out.
-  struct DetachDevice {
-    engine::Device& device;
-    ~DetachDevice() { device.setBackend({}); }
-  } const detach{runtime.device};
+  return window;
+}
 
-  engine::DrawList list;
-  TournamentAutopilot pilot;
-  long long frames = 0;
-  auto last = std::chrono::steady_clock::now();
-  while (!runtime.device.quitRequested()) {
-    if (options.frames && frames >= *options.frames) break;
+// The game in a window, one frame at a time. The desktop's loop calls `frame` and then waits for
+// the display; in the browser the page calls it once per display refresh.
+class WindowGame {
+ public:
+  WindowGame(engine::Runtime& runtime, const Options& options, engine::FrameStats& stats,
+             std::unique_ptr<engine::SdlWindow> window)
+      : runtime_(runtime), options_(options), stats_(stats), window_(std::move(window)) {
+    engine::SdlWindow* w = window_.get();
+    runtime_.device.setBackend({[w](bool on) { w->keepScreenOn(on); },
+                                [w](const std::string& url) { return w->openUrl(url); }});
+  }
+  // The scenes outlive the window (they go with the runtime), and their last calls to the device
+  // must not reach a closed window.
+  ~WindowGame() { runtime_.device.setBackend({}); }
+  WindowGame(const WindowGame&) = delete;
+  WindowGame& operator=(const WindowGame&) = delete;
+
+  engine::SdlWindow& window() { return *window_; }
+
+  // Events, the game's frame and, when anything changed, drawing. False once the game is over:
+  // asked to quit, the window closed, the frame count reached or no scene left.
+  bool frame() {
+    if (runtime_.device.quitRequested()) return false;
+    if (options_.frames && frames_ >= *options_.frames) return false;
     const auto begun = SteadyClock::now();
-    if (!window->pumpEvents(runtime.input)) break;
-    const auto now = std::chrono::steady_clock::now();
-    const float delta = std::chrono::duration<float>(now - last).count();
-    last = now;
-    if (options.autoplay) {
-      Autoplay::ensureIn(runtime);
-      if (options.autoplayTournament()) pilot.beforeFrame(runtime);
+    if (!window_->pumpEvents(runtime_.input)) return false;
+    const auto now = SteadyClock::now();
+    const float delta = std::chrono::duration<float>(now - last_).count();
+    last_ = now;
+    if (options_.autoplay) {
+      Autoplay::ensureIn(runtime_);
+      if (options_.autoplayTournament()) pilot_.beforeFrame(runtime_);
     }
-    runtime.runFrame(delta);
-    engine::Scene* scene = runtime.scenes().activeScene();
-    if (!scene) break;
-    runtime.collectDrawList(list);
+    runtime_.runFrame(delta);
+    engine::Scene* scene = runtime_.scenes().activeScene();
+    if (!scene) return false;
+    runtime_.collectDrawList(list_);
     // Only a frame that differs from the one on screen is drawn.
-    const bool drawn = window->presentIfChanged(list, scene->camera());
-    stats.record(secondsSince(begun), drawn);
-    if (frames == 0) {
-      const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gStarted).count();
+    const bool drawn = window_->presentIfChanged(list_, scene->camera());
+    stats_.record(secondsSince(begun), drawn);
+    if (frames_ == 0) {
+      const auto ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - gStarted).count();
       engine::log::info("start-up: first frame drawn after " + std::to_string(static_cast<int>(ms)) + " ms (" +
-                        window->rendererName() + ")");
+                        window_->rendererName() + ")");
       // The sound device takes a tenth of a second to find and open: the first frame is shown
       // first (no sound is due in it; the kick-off whistle comes 1.5 s in). The next frame's time
       // starts after it, so the game does not jump.
-      runtime.setAudio(engine::SdlAudioDevice::createAudioDevice());
+      runtime_.setAudio(engine::SdlAudioDevice::createAudioDevice());
       logStartupStage("sound open");
-      last = std::chrono::steady_clock::now();
+      last_ = SteadyClock::now();
     }
-    ++frames;
-    window->waitForNextFrame();
+    ++frames_;
+    return true;
   }
-  if (options.screenshot && !window->screenshot(*options.screenshot)) return 1;
-  return 0;
+
+  // What is left to do once the last frame ran: the screenshot asked for. The exit code.
+  int finish() {
+    if (options_.screenshot && !window_->screenshot(*options_.screenshot)) return 1;
+    return 0;
+  }
+
+ private:
+  engine::Runtime& runtime_;
+  const Options& options_;
+  engine::FrameStats& stats_;
+  std::unique_ptr<engine::SdlWindow> window_;
+  engine::DrawList list_;
+  TournamentAutopilot pilot_;
+  long long frames_ = 0;
+  SteadyClock::time_point last_ = SteadyClock::now();
+};
+
+int runWindow(engine::Runtime& runtime, const Options& options, engine::FrameStats& stats) {
+  std::unique_ptr<engine::SdlWindow> window = openGameWindow(runtime);
+  if (!window) return 1;
+  WindowGame game(runtime, options, stats, std::move(window));
+  while (game.frame()) game.window().waitForNextFrame();
+  return game.finish();
 }
+
+#if defined(__EMSCRIPTEN__)
+// The browser's page draws a frame per display refresh and must get control back between
+// frames, so the loop is the page's: this never returns. When the game ends (the exit button)
+// the loop stops, the window closes and the profile is closed, which saves it a last time.
+[[noreturn]] void runInBrowser(engine::Runtime& runtime, const Options& options, engine::FrameStats& stats) {
+  std::unique_ptr<engine::SdlWindow> window = openGameWindow(runtime);
+  if (!window) std::exit(1);
+  auto* game = new WindowGame(runtime, options, stats, std::move(window));
+  engine::web::runFrameLoop([game] { return game->frame(); },
+                            [game, &runtime, &options, &stats] {
+                              game->finish();
+                              delete game;
+                              if (options.stats) std::fputs(stats.report().c_str(), stdout);
+                              runtime.setPrefs(std::make_unique<engine::MemoryPreferenceStore>());
+                              engine::log::info("the game has ended");
+                            });
+}
+#endif
 
 // The profile: the file named on the command line; otherwise, in a window, the per-user one.
 // Headless runs and matches the computer plays by itself (autoplay) keep theirs in memory, so
@@ -359,6 +418,11 @@ int main(int argc, char** argv) {
   engine::Random::global().reseed(options.seed);
   OpponentAI::levelOverride = options.difficulty;
   Autoplay::defaultLevel = options.versus.value_or(OpponentLevel::Easy);
+#if defined(__EMSCRIPTEN__)
+  // The browser keeps files in memory: each save of the profile or the asset cache is written on
+  // to its storage.
+  engine::setFilesWrittenHook(engine::web::saveFilesSoon);
+#endif
 
   // Pictures and sounds made in code are kept between runs in the per-user cache folder.
   engine::AssetCache::global().open(engine::defaultCacheFolder(),
@@ -389,6 +453,9 @@ int main(int argc, char** argv) {
   runtime.scenes().loadNow(first);
   logStartupStage("first scene built");
   engine::FrameStats stats;
+#if defined(__EMSCRIPTEN__)
+  if (!options.headless) runInBrowser(runtime, options, stats);
+#endif
   const int code = options.headless ? runHeadless(runtime, options, stats) : runWindow(runtime, options, stats);
   if (options.stats) std::fputs(stats.report().c_str(), stdout);
   return code;

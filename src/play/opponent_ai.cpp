@@ -1,13 +1,10 @@
 #include "play/opponent_ai.h"
 
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <future>
 #include <string>
 
+#include "engine/core/background.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigid_body.h"
@@ -204,10 +201,10 @@ engine::Task OpponentAI::plannedShot() {
   // only its copy, so the match goes on untouched while it thinks.
   const ShooterSide shooter = side();
   const OpponentLevel thinking = level;
-  std::future<PlannedShot> plan = std::async(std::launch::async, [board = BoardCopy::fromScene(scene()), shooter,
-                                                                   thinking] {
+  std::future<PlannedShot> plan = engine::startInBackground([board = BoardCopy::fromScene(scene()), shooter,
+                                                               thinking] {
     // Below the frame loop, so that on a busy machine the thinking gives way to the frames.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 5);
+    engine::lowerThreadPriority(5);
     return ShotPlanner::plan(board, shooter, thinking);
   });
   co_await engine::WaitSeconds{kPlanSeconds};

@@ -1,15 +1,11 @@
 #include "play/shot_planner.h"
 
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <mutex>
-#include <thread>
 
+#include "engine/core/background.h"
 #include "engine/physics/physics_world.h"
 
 namespace {
@@ -82,23 +78,16 @@ void prepareBackend() {
   });
 }
 
-std::vector<ShotOutcome> playAll(const ShotSimulator& sim, const std::vector<Job>& jobs) {
+std::vector<ShotOutcome> playAll(const ShotSimulator& sim, const std::vector<Job>& jobs, unsigned maxThreads) {
   std::vector<ShotOutcome> out(jobs.size());
   prepareBackend();
   const unsigned threads =
-      std::min<unsigned>(ShotPlanner::kThreads, std::max<unsigned>(1, static_cast<unsigned>(jobs.size() / 4)));
-  auto work = [&](unsigned first) {
+      std::min<unsigned>(std::max(1u, maxThreads), std::max<unsigned>(1, static_cast<unsigned>(jobs.size() / 4)));
+  engine::runOnWorkers(threads, [&](unsigned first) {
+    // Below the frame loop: on a busy machine the helpers give way to the frames.
+    if (first > 0) engine::lowerThreadPriority(kHelperNice);
     for (size_t i = first; i < jobs.size(); i += threads) out[i] = sim.play(jobs[i].from, jobs[i].impulse);
-  };
-  std::vector<std::thread> helpers;
-  for (unsigned k = 1; k < threads; ++k)
-    helpers.emplace_back([&work, k] {
-      // Below the frame loop: on a busy machine the helpers give way to the frames.
-      setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kHelperNice);
-      work(k);
-    });
-  work(0);
-  for (std::thread& t : helpers) t.join();
+  });
   return out;
 }
 
@@ -180,7 +169,7 @@ float ShotPlanner::scoreOutcome(const BoardCopy& board, const ShotOutcome& o, in
   return score;
 }
 
-PlannedShot ShotPlanner::plan(const BoardCopy& board, const ShooterSide& side, OpponentLevel level) {
+PlannedShot ShotPlanner::plan(const BoardCopy& board, const ShooterSide& side, OpponentLevel level, unsigned threads) {
   const LevelSettings settings = LevelSettings::of(level);
   PlannedShot best;
   if (settings.strikerPoints <= 0) return best;
@@ -300,7 +289,7 @@ PlannedShot ShotPlanner::plan(const BoardCopy& board, const ShooterSide& side, O
       jobs.push_back({{c.x, side.baselineY}, scale(c.direction, impulse)});
     }
   }
-  std::vector<ShotOutcome> outcomes = playAll(sim, jobs);
+  std::vector<ShotOutcome> outcomes = playAll(sim, jobs, threads);
   int simulations = static_cast<int>(jobs.size());
   for (size_t i = 0; i < tried.size(); ++i) {
     tried[i].score = scoreOutcome(board, outcomes[i], tried[i].c.target);
@@ -318,7 +307,7 @@ PlannedShot ShotPlanner::plan(const BoardCopy& board, const ShooterSide& side, O
       for (float sign : {-1.0f, 1.0f})
         again.push_back({{tried[i].c.x, side.baselineY},
                          scale(rotate(tried[i].c.direction, sign * settings.aimNoiseDegrees), tried[i].impulse)});
-    const std::vector<ShotOutcome> off = playAll(sim, again);
+    const std::vector<ShotOutcome> off = playAll(sim, again, threads);
     simulations += static_cast<int>(again.size());
     for (size_t i = 0; i < count; ++i) {
       const float total = tried[i].score + scoreOutcome(board, off[2 * i], tried[i].c.target) +

@@ -53,9 +53,11 @@ struct LevelSettings {
 
 class ShotPlanner {
  public:
-  // Threads a plan plays its shots out on (the results do not depend on it).
+  // Threads a plan plays its shots out on by default (the results do not depend on it; where the
+  // platform has no threads they all run in turn on the calling thread).
   static constexpr unsigned kThreads = 4;
-  static PlannedShot plan(const BoardCopy& board, const ShooterSide& side, OpponentLevel level);
+  static PlannedShot plan(const BoardCopy& board, const ShooterSide& side, OpponentLevel level,
+                          unsigned threads = kThreads);
   // The planned shot as played by the level's hand: aim turned by aimNormal standard deviations,
   // strength scaled by strengthNormal ones (two standard normal numbers from the match's
   // generator).

@@ -5,16 +5,18 @@
 #include <vector>
 
 #include "engine/audio/synth.h"
+#include "engine/core/background.h"
 
 namespace scenes {
 
 namespace {
 
 // Each clip is read from the asset cache or made on its own thread: the crowd recordings are
-// long, and start-up should wait for the longest of them, not for all of them in turn.
+// long, and start-up should wait for the longest of them, not for all of them in turn. (Without
+// threads, each is made when it is collected.)
 template <class Make>
 std::future<engine::AudioClip> later(std::string name, Make make) {
-  return std::async(std::launch::async, [name = std::move(name), make] { return engine::cachedClip(name, make); });
+  return engine::startInBackground([name = std::move(name), make] { return engine::cachedClip(name, make); });
 }
 
 GameSounds makeAll() {

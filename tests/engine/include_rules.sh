@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a source or test file outside its backend folder (src/X or its mirror tests/X)
-# includes SDL, Box2D or SQLite headers. Benchmarks may include them to measure the bare libraries.
+# includes SDL, Box2D, SQLite or Emscripten headers. Benchmarks may include them to measure the
+# bare libraries.
 set -u
 root=${1:?source root}
 cd "$root" || exit 2
@@ -17,5 +18,6 @@ check() {
 check 'SDL2?/|SDL[_.]|SDL>' engine/platform/sdl
 check 'box2d/' engine/physics/box2d
 check 'sqlite3' engine/prefs/sqlite
+check 'emscripten' engine/platform/web
 if [ $bad -ne 0 ]; then exit 1; fi
 echo "include rules hold"

@@ -107,6 +107,36 @@ TEST(ShotPlanner, PlannedShotsStandClearMeetTheAimedPieceFirstAndRepeat) {
   EXPECT_GT(pots, 24) << "open boards give the planner pots to find";
 }
 
+TEST(ShotPlanner, TheShotIsTheSameWhateverTheNumberOfThreads) {
+  // The browser plays every shot out on one thread, the desktop on several: the choice and what
+  // it expects must come out the same to the bit, on the rack and on open boards.
+  const BoardCopy base = matchBoard();
+  const ShooterSide side = computerSide();
+  std::mt19937 rng(5);
+  const BoardCopy boards[] = {base, randomBoard(base, rng), randomBoard(base, rng)};
+  for (size_t i = 0; i < std::size(boards); ++i) {
+    for (OpponentLevel level : {OpponentLevel::Medium, OpponentLevel::Hard}) {
+      const PlannedShot many = ShotPlanner::plan(boards[i], side, level, ShotPlanner::kThreads);
+      for (unsigned threads : {1u, 3u}) {
+        SCOPED_TRACE(testing::Message() << "board " << i << " level " << opponent_level::name(level) << " threads "
+                                        << threads);
+        const PlannedShot plan = ShotPlanner::plan(boards[i], side, level, threads);
+        ASSERT_TRUE(plan.valid);
+        EXPECT_EQ(plan.x, many.x);
+        EXPECT_EQ(plan.direction.x, many.direction.x);
+        EXPECT_EQ(plan.direction.y, many.direction.y);
+        EXPECT_EQ(plan.impulse, many.impulse);
+        EXPECT_EQ(plan.target, many.target);
+        EXPECT_EQ(plan.pocket, many.pocket);
+        EXPECT_EQ(plan.score, many.score);
+        EXPECT_EQ(plan.simulations, many.simulations);
+        EXPECT_EQ(plan.expected.pocketed, many.expected.pocketed);
+        EXPECT_EQ(plan.expected.steps, many.expected.steps);
+      }
+    }
+  }
+}
+
 TEST(ShotPlanner, AMenCoveredBaselineLeavesOnlyItsGapToShootFrom) {
   const BoardCopy base = matchBoard();
   const ShooterSide side = computerSide();

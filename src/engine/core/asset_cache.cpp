@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/core/files_written.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -132,6 +133,7 @@ void AssetCache::store(std::string_view name, uint32_t kind, uint32_t a, uint32_
   std::error_code ec;
   std::filesystem::rename(temp, path, ec);
   if (ec) std::filesystem::remove(temp, ec);
+  else filesWritten();
 }
 
 bool AssetCache::loadSamples(std::string_view name, std::vector<float>& out) const {

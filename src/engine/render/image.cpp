@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 
 #include "engine/core/asset_cache.h"
+#include "engine/core/background.h"
 
 namespace engine {
 
@@ -73,11 +73,7 @@ void TextureLibrary::paintMissing(std::span<const TextureId> ids) const {
   auto work = [&] {
     for (size_t k = next++; k < missing.size(); k = next++) painted[k] = makeCached(missing[k]->name, missing[k]->make);
   };
-  const size_t workers = std::min<size_t>(missing.size(), std::max(1u, std::thread::hardware_concurrency()));
-  std::vector<std::thread> threads;
-  for (size_t t = 1; t < workers; ++t) threads.emplace_back(work);
-  work();
-  for (std::thread& t : threads) t.join();
+  runOnWorkers(static_cast<unsigned>(std::min<size_t>(missing.size(), hardwareWorkers())), [&](unsigned) { work(); });
   for (size_t k = 0; k < missing.size(); ++k) {
     missing[k]->image = std::move(painted[k]);
     missing[k]->painted = true;

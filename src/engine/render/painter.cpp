@@ -1,10 +1,10 @@
 #include "engine/render/painter.h"
 
-#include <atomic>
-#include <thread>
-
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+
+#include "engine/core/background.h"
 
 namespace engine {
 namespace {
@@ -19,17 +19,16 @@ template <class Paint>
 void forEachRowBand(int rows, int columns, Paint&& paint) {
   constexpr int64_t kSplitPixels = 64 * 1024;
   const int64_t pixels = static_cast<int64_t>(rows) * columns;
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int cores = static_cast<int>(hardwareWorkers());
   const int bands = pixels < kSplitPixels ? 1 : std::min(cores, std::max(1, rows / 8));
   if (bands <= 1) {
     paint(0, rows);
     return;
   }
-  std::vector<std::thread> threads;
-  for (int b = 1; b < bands; ++b)
-    threads.emplace_back([&, b] { paint(rows * b / bands, rows * (b + 1) / bands); });
-  paint(0, rows / bands);
-  for (std::thread& t : threads) t.join();
+  runOnWorkers(static_cast<unsigned>(bands), [&](unsigned b) {
+    const int band = static_cast<int>(b);
+    paint(rows * band / bands, rows * (band + 1) / bands);
+  });
 }
 
 // Coverage of a pixel whose centre is `distance` pixels outside the edge (negative inside): a
@@ -555,11 +554,7 @@ void paintOnce(std::vector<PaintJob>& jobs) {
   auto work = [&] {
     for (size_t k = next++; k < missing.size(); k = next++) painted[missing[k]] = jobs[missing[k]].make();
   };
-  const size_t workers = std::min<size_t>(missing.size(), std::max(1u, std::thread::hardware_concurrency()));
-  std::vector<std::thread> threads;
-  for (size_t t = 1; t < workers; ++t) threads.emplace_back(work);
-  work();
-  for (std::thread& t : threads) t.join();
+  runOnWorkers(static_cast<unsigned>(std::min<size_t>(missing.size(), hardwareWorkers())), [&](unsigned) { work(); });
 
   for (size_t i = 0; i < jobs.size(); ++i) {
     TextureId id = library.find(jobs[i].name);

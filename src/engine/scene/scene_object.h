@@ -93,8 +93,9 @@ class SceneObject {
       if (c->exactType_ == &kComponentTypeKey<T>) return static_cast<T*>(c.get());
       if constexpr (!std::is_final_v<T>) {
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
-      } else if (c->exactType_ == nullptr && typeid(*c) == typeid(T)) {
-        return static_cast<T*>(c.get());
+      } else if (c->exactType_ == nullptr) {
+        const Component& component = *c;  // typeid of a named object: no call inside typeid
+        if (typeid(component) == typeid(T)) return static_cast<T*>(c.get());
       }
     }
     return nullptr;

@@ -19,10 +19,11 @@
 //   EndOfFrame{}        until the end of this frame, after every lateUpdate
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "engine/tasks/coroutine.h"
 
 namespace engine {
 
@@ -43,13 +44,13 @@ class Task {
     uint64_t waitFrame = 0;     // frame in which the wait began
     bool cancelled = false;
 
-    Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_never initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Task get_return_object() { return Task(CoroutineHandle<promise_type>::from_promise(*this)); }
+    SuspendNever initial_suspend() noexcept { return {}; }
+    SuspendAlways final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept { std::terminate(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = CoroutineHandle<promise_type>;
 
   Task() = default;
   Task(Task&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}

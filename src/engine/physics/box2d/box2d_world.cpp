@@ -13,6 +13,8 @@
 // take the library's place: the profile reads zero and nothing else changes (no Box2D decision
 // depends on the clock). The build defines CARROM_SILENT_BOX2D_TIMERS only after trying it on
 // the Box2D it links (see CMakeLists.txt); with any other Box2D the library keeps its timer.
+// (In the browser Box2D's own timer makes no clock call either: its source has a clock only
+// for Windows, Linux and Apple.)
 #if defined(CARROM_SILENT_BOX2D_TIMERS)
 b2Timer::b2Timer() {}
 void b2Timer::Reset() {}

@@ -23,6 +23,14 @@ std::string defaultCacheFolder() {
 #if defined(__ANDROID__)
   const char* internal = SDL_AndroidGetInternalStoragePath();
   return internal ? std::string(internal) + "/cache/assets/" : std::string();
+#elif defined(__EMSCRIPTEN__)
+  // Beside the profile, in the folder the browser keeps between visits: later visits read the
+  // pictures and sounds instead of making them again.
+  char* base = SDL_GetPrefPath("", "carrom");
+  if (!base) return {};
+  std::string path = std::string(base) + "cache/assets/";
+  SDL_free(base);
+  return path;
 #else
   const char* xdg = std::getenv("XDG_CACHE_HOME");
   if (xdg && *xdg == '/') return std::string(xdg) + "/carrom/assets/";

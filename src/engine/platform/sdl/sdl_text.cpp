@@ -2,10 +2,13 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 #include <fribidi.h>
+#if !defined(__EMSCRIPTEN__)
+#include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <strings.h>
@@ -47,6 +50,18 @@ struct FaceFile {
   std::string path;
 };
 
+#if defined(__EMSCRIPTEN__)
+// The browser has no fontconfig: its page preloads the desktop's faces at fixed paths (the same
+// files the desktop finds, so lines shape exactly alike).
+const std::vector<FaceFile>& faceFiles() {
+  static const std::vector<FaceFile> files = {
+      {FaceRole::Latin, "Noto Sans", "/assets/fonts/NotoSans-Regular.ttf"},
+      {FaceRole::Arabic, "Noto Sans Arabic", "/assets/fonts/NotoSansArabic-Regular.ttf"},
+      {FaceRole::Fallback, "DejaVu Sans", "/assets/fonts/DejaVuSans.ttf"},
+  };
+  return files;
+}
+#else
 // Asks fontconfig for `family`; accepts the match only if it really is that family (fontconfig
 // always answers with something).
 std::string findFontFile(const char* family) {
@@ -101,6 +116,8 @@ const std::vector<FaceFile>& faceFiles() {
   });
   return files;
 }
+
+#endif
 
 // UTF-8 to code points; malformed bytes become U+FFFD. Line breaks and tabs become spaces.
 std::vector<uint32_t> decodeUtf8(std::string_view s) {

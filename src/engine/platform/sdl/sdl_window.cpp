@@ -12,6 +12,9 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/sdl/sdl_png.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/platform/web/web_platform.h"
+#endif
 
 namespace engine {
 namespace {
@@ -339,11 +342,17 @@ void SdlWindow::keepScreenOn(bool on) {
 }
 
 bool SdlWindow::openUrl(const std::string& url) {
+#if defined(__EMSCRIPTEN__)
+  // A new tab that cannot reach back into the game's page.
+  web::openInNewTab(url);
+  return true;
+#else
   if (SDL_OpenURL(url.c_str()) != 0) {
     log::warning("cannot open " + url + ": " + SDL_GetError());
     return false;
   }
   return true;
+#endif
 }
 
 }  // namespace engine

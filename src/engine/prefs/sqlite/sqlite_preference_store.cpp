@@ -18,6 +18,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/files_written.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -492,6 +493,8 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::st
     } else {
       log::error(message);
     }
+    // A refused open may still have set a damaged file aside.
+    filesWritten();
     return nullptr;
   };
   std::string error;
@@ -515,6 +518,7 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::st
     store.reset();
     return refuse(message);
   }
+  filesWritten();
   return store;
 }
 
@@ -543,6 +547,7 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
   if (rc != SQLITE_OK) log::error("profile " + path_ + ": cannot close: " + messageOf(db_, rc));
   // Only now that SQLite has let go of the file may the next game take it.
   if (lockFd_ >= 0) ::close(lockFd_);
+  filesWritten();
 }
 
 int32_t SqlitePreferenceStore::getInt(std::string_view key, int32_t fallback) const {
@@ -607,6 +612,7 @@ void SqlitePreferenceStore::saveQueued() {
   std::string reason;
   if (writeQueued(reason)) {
     unsaved_.clear();
+    filesWritten();
     if (savingFails_) {
       savingFails_ = false;
       log::warning("profile " + path_ + ": saving works again; everything is saved");

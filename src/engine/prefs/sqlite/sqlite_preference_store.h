@@ -17,6 +17,10 @@
 // flushes) when the profile opens and closes, and during a run only once it is long, so a save
 // in the frame loop takes tens of microseconds.
 //
+// Every change that reaches the file (each commit, the open, which folds what a killed run left
+// in the log and may set a damaged file aside, and the close) is announced through
+// engine::filesWritten, so a platform that keeps files in memory (the browser) writes them on.
+//
 // A save that fails (a full disk) keeps the changes in memory, warns once, and saves them, all
 // together in one commit, with the next write that succeeds or when the store closes. Nothing
 // already saved is lost. Nothing throws.

@@ -29,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/files_written.h"
 #include "engine/core/log.h"
 #include "engine/prefs/sqlite/temp_folder.h"
 
@@ -836,6 +837,65 @@ TEST_F(SqlitePreferenceStoreTest, ALinkToAProfileFileIsFollowed) {
   const auto direct = engine::openProfile(real);
   ASSERT_TRUE(direct);
   EXPECT_EQ(direct->getInt("PlayerWins"), 2);
+}
+
+// Where files live in memory (the browser), the platform copies them to lasting storage each time
+// the store says it has written. Each copy must then hold every save made so far, transactions
+// whole, and a save the disk refused must not be announced as written.
+TEST_F(SqlitePreferenceStoreTest, EverySaveOnDiskIsAnnouncedOnceItIsThere) {
+  const std::string copy = folder.path() + "/kept/profile.db";
+  int announced = 0;
+  engine::setFilesWrittenHook([&] {
+    ++announced;
+    fs::create_directories(fs::path(copy).parent_path());
+    for (const std::string suffix : {"", "-wal"}) {
+      fs::remove(copy + suffix);
+      if (fs::exists(path + suffix)) fs::copy_file(path + suffix, copy + suffix);
+    }
+  });
+  struct Unhook {
+    ~Unhook() { engine::setFilesWrittenHook({}); }
+  } const unhook;
+  // What the last copy holds: "key=value" pairs in key order.
+  const auto kept = [&copy] {
+    sqlite3* db = nullptr;
+    std::string pairs;
+    if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* statement = nullptr;
+      sqlite3_prepare_v2(db, "SELECT key || '=' || value FROM profile ORDER BY key", -1, &statement, nullptr);
+      while (statement && sqlite3_step(statement) == SQLITE_ROW)
+        pairs += std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))) + " ";
+      sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return pairs;
+  };
+
+  auto store = open();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(announced, 1) << "a fresh profile is a file to keep";
+  store->setInt("PlayerWins", 3);
+  EXPECT_EQ(announced, 2);
+  EXPECT_EQ(kept(), "PlayerWins=3 ");
+  store->transaction([&] {
+    store->raiseInt("PlayerMoney", 100);
+    store->setInt("GameMode", 1);
+    EXPECT_EQ(announced, 2) << "nothing is written inside a transaction";
+  });
+  EXPECT_EQ(announced, 3);
+  EXPECT_EQ(kept(), "GameMode=1 PlayerMoney=100 PlayerWins=3 ");
+  {
+    const FileSizeLimit full(0);
+    store->raiseInt("PlayerWins", 1);
+    EXPECT_EQ(announced, 3) << "a save the disk refused is not written";
+  }
+  store->setInt("Difficulty", 2);
+  EXPECT_EQ(announced, 4);
+  EXPECT_EQ(kept(), "Difficulty=2 GameMode=1 PlayerMoney=100 PlayerWins=4 ");
+  store.reset();
+  EXPECT_EQ(announced, 5) << "closing folds the log into the file";
+  EXPECT_EQ(kept(), "Difficulty=2 GameMode=1 PlayerMoney=100 PlayerWins=4 ");
+  EXPECT_FALSE(fs::exists(copy + "-wal")) << "the copy is the closed file";
 }
 
 }  // namespace

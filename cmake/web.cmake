@@ -1,0 +1,94 @@
+# The browser build (Emscripten). Included by the top-level CMakeLists.txt in place of the
+# desktop's find_package/pkg_check_modules calls: the same target names, made from the static
+# libraries scripts/web-deps builds from Debian's sources (every library linked by its full
+# .a path, so Emscripten never switches on one of its own downloaded "ports").
+
+set(CARROM_WEB_DEPS "" CACHE PATH "Prefix of the browser libraries (the last line scripts/web-deps prints)")
+set(CARROM_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site" CACHE PATH
+    "Folder that receives the site: index.html, carrom.js, carrom.wasm, carrom.data")
+if(NOT CARROM_WEB_DEPS OR NOT EXISTS "${CARROM_WEB_DEPS}/.complete")
+  message(FATAL_ERROR "CARROM_WEB_DEPS must name a finished scripts/web-deps prefix (got '${CARROM_WEB_DEPS}')")
+endif()
+
+# No test runner or benchmark in the browser; CI builds and runs those on the desktop.
+set(CARROM_TESTS OFF CACHE BOOL "" FORCE)
+set(CARROM_BENCH OFF CACHE BOOL "" FORCE)
+
+# carrom_web_library(<target> <lib.a names...> [INCLUDES dirs...] [LINK targets...])
+function(carrom_web_library target)
+  cmake_parse_arguments(arg "" "" "INCLUDES;LINK" ${ARGN})
+  set(files)
+  foreach(lib IN LISTS arg_UNPARSED_ARGUMENTS)
+    set(file "${CARROM_WEB_DEPS}/lib/${lib}")
+    if(NOT EXISTS "${file}")
+      message(FATAL_ERROR "${file} is missing: rebuild the prefix with scripts/web-deps")
+    endif()
+    list(APPEND files "${file}")
+  endforeach()
+  set(includes "${CARROM_WEB_DEPS}/include")
+  foreach(dir IN LISTS arg_INCLUDES)
+    list(APPEND includes "${CARROM_WEB_DEPS}/include/${dir}")
+  endforeach()
+  add_library(${target} INTERFACE IMPORTED GLOBAL)
+  set_target_properties(${target} PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES "${includes}"
+    INTERFACE_LINK_LIBRARIES "${files};${arg_LINK}")
+endfunction()
+
+carrom_web_library(SDL2::SDL2 libSDL2.a INCLUDES SDL2)
+carrom_web_library(box2d::box2d libbox2d.a)
+carrom_web_library(SQLite::SQLite3 libsqlite3.a)
+carrom_web_library(carrom_web_freetype libfreetype.a INCLUDES freetype2)
+carrom_web_library(carrom_web_harfbuzz libharfbuzz.a INCLUDES harfbuzz LINK carrom_web_freetype)
+carrom_web_library(PkgConfig::FRIBIDI libfribidi.a INCLUDES fribidi)
+carrom_web_library(PkgConfig::SDL2_TTF libSDL2_ttf.a INCLUDES SDL2
+                   LINK carrom_web_harfbuzz carrom_web_freetype SDL2::SDL2)
+carrom_web_library(PkgConfig::SDL2_MIXER libSDL2_mixer.a INCLUDES SDL2 LINK SDL2::SDL2)
+carrom_web_library(PkgConfig::SDL2_IMAGE libSDL2_image.a INCLUDES SDL2 LINK SDL2::SDL2)
+# The browser build runs on the main thread only (pthreads would need cross-origin isolation
+# and every library rebuilt), so Threads::Threads links nothing.
+add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
+
+# The faces the desktop finds through fontconfig, bundled at fixed paths of the virtual file
+# system: Latin, Arabic, and the fallback.
+set(CARROM_WEB_FONTS
+  /usr/share/fonts/truetype/noto/NotoSans-Regular.ttf
+  /usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf
+  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+
+# Turns the game executable into the site: the page, its script, the .wasm and the preloaded
+# data. emcc names every file after its -o output, so the game links into a folder of its own
+# as carrom.html and the site folder receives carrom.{js,wasm,data} with the page as index.html.
+function(carrom_web_site target)
+  set(page "${CMAKE_SOURCE_DIR}/web/shell.html")
+  set(out "${CMAKE_BINARY_DIR}/web-out")
+  # SDL's audio and main loop call these JavaScript helpers, which emcc 3.1.6 leaves out unless
+  # asked. Given through a file: a '$' would not survive the generator's link command.
+  set(funcs "${CMAKE_BINARY_DIR}/web-library-funcs.json")
+  file(WRITE "${funcs}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+  set(preload)
+  foreach(font IN LISTS CARROM_WEB_FONTS)
+    if(NOT EXISTS "${font}")
+      message(FATAL_ERROR "${font} is missing (packages fonts-noto-core, fonts-dejavu-core)")
+    endif()
+    get_filename_component(name "${font}" NAME)
+    list(APPEND preload "SHELL:--preload-file ${font}@/assets/fonts/${name}")
+  endforeach()
+  set_target_properties(${target} PROPERTIES
+    SUFFIX ".html"
+    RUNTIME_OUTPUT_DIRECTORY "${out}"
+    LINK_DEPENDS "${page};${CMAKE_SOURCE_DIR}/cmake/web-site.cmake;${CARROM_WEB_FONTS}")
+  target_link_options(${target} PRIVATE
+    -sALLOW_MEMORY_GROWTH=1
+    -sFORCE_FILESYSTEM=1
+    -lidbfs.js
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${funcs}"
+    -sENVIRONMENT=web
+    -sMINIFY_HTML=0
+    "SHELL:--shell-file ${page}"
+    ${preload})
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DSITE=${CARROM_WEB_SITE_DIR}
+            -P ${CMAKE_SOURCE_DIR}/cmake/web-site.cmake
+    VERBATIM)
+endfunction()
