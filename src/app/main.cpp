@@ -251,7 +251,7 @@ void logStartupStage(const std::string& what) {
 // Opens the game's window. The first frame's pictures are read from the asset cache (or
 // painted) while it opens; nothing else uses the texture library until the window is there.
 // Null (the reason printed) when there is no display.
-std::unique_ptr<engine::SdlWindow> openGameWindow(engine::Runtime& runtime) {
+std::unique_ptr<engine::SdlWindow> openGameWindow(engine::Runtime& runtime, const Options& options) {
   engine::DrawList firstList;
   runtime.collectDrawList(firstList);
   std::vector<engine::TextureId> firstTextures;
@@ -347,7 +347,7 @@ class WindowGame {
 };
 
 int runWindow(engine::Runtime& runtime, const Options& options, engine::FrameStats& stats) {
-  std::unique_ptr<engine::SdlWindow> window = openGameWindow(runtime);
+  std::unique_ptr<engine::SdlWindow> window = openGameWindow(runtime, options);
   if (!window) return 1;
   WindowGame game(runtime, options, stats, std::move(window));
   while (game.frame()) game.window().waitForNextFrame();
@@ -359,7 +359,7 @@ int runWindow(engine::Runtime& runtime, const Options& options, engine::FrameSta
 // frames, so the loop is the page's: this never returns. When the game ends (the exit button)
 // the loop stops, the window closes and the profile is closed, which saves it a last time.
 [[noreturn]] void runInBrowser(engine::Runtime& runtime, const Options& options, engine::FrameStats& stats) {
-  std::unique_ptr<engine::SdlWindow> window = openGameWindow(runtime);
+  std::unique_ptr<engine::SdlWindow> window = openGameWindow(runtime, options);
   if (!window) std::exit(1);
   auto* game = new WindowGame(runtime, options, stats, std::move(window));
   engine::web::runFrameLoop([game] { return game->frame(); },
