@@ -235,17 +235,7 @@ struct BareWorld {
   // The board's friction on the moving bodies after a sub-step, as the engine applies it: speed
   // taken off, never reversed.
   void rub(float dt) {
-    for (const Rubbing& r : rubbing) {
-      b2Body* body = r.body;
-      if (body->GetType() != b2_dynamicBody || !body->IsAwake() || !body->IsEnabled()) continue;
-      const b2Vec2 v = body->GetLinearVelocity();
-      const float speed = v.Length();
-      const float slow = r.linear * dt;
-      if (speed > 0) body->SetLinearVelocity(speed > slow ? ((speed - slow) / speed) * v : b2Vec2(0, 0));
-      const float w = body->GetAngularVelocity();
-      const float spinSlow = r.angular * dt;
-      if (w != 0) body->SetAngularVelocity(std::fabs(w) > spinSlow ? w - std::copysign(spinSlow, w) : 0.0f);
-    }
+    for (const Rubbing& r : rubbing) engine::rubOnBoard(*r.body, r.linear, r.angular, dt);
   }
   // The match's pieces and striker change their drag with their speed each frame; the copy's
   // bodies take the drag their twins in `match` have now.

@@ -459,19 +459,19 @@ void Box2dWorld::setSurfaceFriction(BodyId id, float linear, float angular) {
   }
 }
 
+void rubOnBoard(b2Body& body, float linear, float angular, float dt) {
+  if (body.GetType() != b2_dynamicBody || !body.IsAwake() || !body.IsEnabled()) return;
+  const b2Vec2 v = body.GetLinearVelocity();
+  const float speed = v.Length();
+  const float slow = linear * dt;
+  if (speed > 0) body.SetLinearVelocity(speed > slow ? ((speed - slow) / speed) * v : b2Vec2(0, 0));
+  const float w = body.GetAngularVelocity();
+  const float spinSlow = angular * dt;
+  if (w != 0) body.SetAngularVelocity(std::fabs(w) > spinSlow ? w - std::copysign(spinSlow, w) : 0.0f);
+}
+
 void Box2dWorld::applySurfaceFriction(float dt) {
-  for (const Rubbing& entry : rubbing_) {
-    b2Body* const body = entry.body;
-    if (body->GetType() != b2_dynamicBody || !body->IsAwake() || !body->IsEnabled()) continue;
-    // Friction takes speed off but never reverses a body: it stops it dead.
-    const b2Vec2 v = body->GetLinearVelocity();
-    const float speed = v.Length();
-    const float slow = entry.linear * dt;
-    if (speed > 0) body->SetLinearVelocity(speed > slow ? ((speed - slow) / speed) * v : b2Vec2(0, 0));
-    const float w = body->GetAngularVelocity();
-    const float spinSlow = entry.angular * dt;
-    if (w != 0) body->SetAngularVelocity(std::fabs(w) > spinSlow ? w - std::copysign(spinSlow, w) : 0.0f);
-  }
+  for (const Rubbing& entry : rubbing_) rubOnBoard(*entry.body, entry.linear, entry.angular, dt);
 }
 
 void Box2dWorld::setBullet(BodyId id, bool bullet) {

@@ -35,6 +35,12 @@ class b2World;
 
 namespace engine {
 
+// The board's friction on one moving body over `dt`: `linear` units/s² off its speed and
+// `angular` radians/s² off its spin, never reversing either (a body slower than that stops
+// dead). Static, kinematic, sleeping and disabled bodies are left alone. The world applies it
+// after every sub-step; a bare Box2D world that must move as the game's does can call it too.
+void rubOnBoard(b2Body& body, float linear, float angular, float dt);
+
 // Whether this build replaced Box2D's step timers with silent ones (see box2d_world.cpp); the
 // step's b2Profile then reads zero.
 bool box2dTimersSilenced();
