@@ -22,11 +22,10 @@
 // screenshots go to a folder it prints.
 
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
-const zlib = require('zlib');
-const { execFileSync } = require('child_process');
+const { execFileSync, spawn } = require('child_process');
+const { PNG } = require('pngjs');
 const puppeteer = require('puppeteer-core');
 
 const kWidth = 1280;
@@ -50,86 +49,33 @@ function check(condition, message) {
   return condition;
 }
 
-// ---- The site, served as a web server would ------------------------------------------------
+// ---- The site, served as `scripts/web --serve` serves it -------------------------------------
 
-const kTypes = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png', '.svg': 'image/svg+xml', '.css': 'text/css',
-};
-
+// Starts scripts/web-serve on a free port; resolves with the child and the address it printed.
 function serve(root) {
-  const server = http.createServer((request, response) => {
-    // A fresh connection for every request: a kept-alive one that the server drops while idle
-    // (between page loads) would make the browser retry, which it reports as a failed request.
-    response.setHeader('Connection', 'close');
-    const url = new URL(request.url, 'http://127.0.0.1');
-    if (url.pathname === '/favicon.ico') {
-      response.writeHead(204).end();
-      return;
-    }
-    const file = path.join(root, decodeURIComponent(url.pathname === '/' ? '/index.html' : url.pathname));
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, {
-      'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-      'Content-Length': fs.statSync(file).size,
-      'Cache-Control': 'no-store',
+  const script = path.join(__dirname, '..', '..', 'scripts', 'web-serve');
+  const child = spawn('python3', [script, root, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    let out = '';
+    child.on('error', reject);
+    child.on('exit', (code) => reject(new Error(`web-serve ended (${code}) before it listened`)));
+    child.stdout.on('data', (chunk) => {
+      out += chunk;
+      const match = /at (http:\/\/127\.0\.0\.1:\d+)\//.exec(out);
+      if (match) resolve({ child, origin: match[1] });
     });
-    fs.createReadStream(file).pipe(response);
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-// ---- PNG pixels (Chromium's screenshots: 8-bit RGB or RGBA, not interlaced) ----------------
+// ---- PNG pixels -----------------------------------------------------------------------------
 
 function decodePng(buffer) {
-  let offset = 8;
-  let width = 0, height = 0, channels = 0;
-  const data = [];
-  while (offset < buffer.length) {
-    const length = buffer.readUInt32BE(offset);
-    const type = buffer.toString('ascii', offset + 4, offset + 8);
-    const body = buffer.subarray(offset + 8, offset + 8 + length);
-    if (type === 'IHDR') {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      const colorType = body[9];
-      if (body[8] !== 8 || body[12] !== 0 || (colorType !== 2 && colorType !== 6))
-        throw new Error('unexpected PNG format');
-      channels = colorType === 6 ? 4 : 3;
-    } else if (type === 'IDAT') {
-      data.push(body);
-    }
-    offset += 12 + length;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(data));
-  const stride = width * channels;
-  const pixels = Buffer.alloc(height * stride);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    for (let x = 0; x < stride; ++x) {
-      const a = x >= channels ? pixels[y * stride + x - channels] : 0;
-      const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
-      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
-      let value = line[x];
-      if (filter === 1) value += a;
-      else if (filter === 2) value += b;
-      else if (filter === 3) value += (a + b) >> 1;
-      else if (filter === 4) {
-        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-        value += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      pixels[y * stride + x] = value & 0xff;
-    }
-  }
+  const png = PNG.sync.read(buffer);
   return {
-    width, height,
+    width: png.width, height: png.height,
     at(x, y) {
-      const i = y * stride + x * channels;
-      return [pixels[i], pixels[i + 1], pixels[i + 2]];
+      const i = (y * png.width + x) * 4;  // pngjs always gives RGBA
+      return [png.data[i], png.data[i + 1], png.data[i + 2]];
     },
   };
 }
@@ -451,7 +397,7 @@ async function firstVisitByTaps(page) {
 
 async function main() {
   const server = await serve(site);
-  const origin = `http://127.0.0.1:${server.address().port}`;
+  const origin = server.origin;
   const userData = fs.mkdtempSync(path.join(os.tmpdir(), 'carrom-web-browser-'));
   const browser = await puppeteer.launch({
     ignoreDefaultArgs: ['--disable-popup-blocking'],  // links must open as a player's browser allows
@@ -506,7 +452,8 @@ async function main() {
     fail(error.message);
   } finally {
     await browser.close();
-    server.close();
+    server.child.removeAllListeners('exit');
+    server.child.kill();
     fs.rmSync(userData, { recursive: true, force: true });
   }
   if (page && page.wasmCut.size) fail(`carrom.wasm cut off in page load ${[...page.wasmCut].join(', ')}, and no game started`);
