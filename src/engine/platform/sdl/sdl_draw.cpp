@@ -68,7 +68,13 @@ void SdlDrawer::setLayerEnabled(bool enabled) {
   if (!enabled) dropLayer();
 }
 
+void SdlDrawer::setTargetKeepsFrames(bool keeps) {
+  keepsFrames_ = keeps;
+  targetHolds_ = false;
+}
+
 void SdlDrawer::dropLayer() {
+  shownOverLayer_ = false;
   if (layerCopy_) layerCopy_->forgetTexture();
   if (layer_) SDL_DestroyTexture(layer_);
   layer_ = nullptr;
@@ -306,24 +312,142 @@ bool SdlDrawer::prepareLayer(const DrawList& list, const Camera& camera) {
 void SdlDrawer::draw(const DrawList& list, const Camera& camera) {
   ++stats_.frames;
   paintMissingTextures(list);
+  changes_.clear();
+  lastWhole_ = true;
+  const uint64_t builds = stats_.layerBuilds;
   if (layerEnabled_ && prepareLayer(list, camera)) {
-    if (layerCopy_ && layerCopy_->copy(layer_, layerWidth_, layerHeight_)) ++stats_.layerBlits;
-    else SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
     stats_.itemsFromLayer += layerItems_.size();
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // The pixels each item over the layer can touch this frame; the layer's own items touch none.
+    frameRects_.assign(list.items.size(), ScreenRect{});
     size_t next = 0;
     for (size_t i = 0; i < list.items.size(); ++i) {
-      if (next < layerItems_.size() && layerItems_[next].index == i) {
-        ++next;
-        continue;
-      }
-      drawItem(list.items[i], camera);
+      if (next < layerItems_.size() && layerItems_[next].index == i) ++next;
+      else frameRects_[i] = screenRectOf(boundsOf(list.items[i], camera), camera);
     }
+    // The target must show the last frame, drawn over this very layer (not drawn afresh now).
+    const bool sameLayer = targetHolds_ && shownOverLayer_ && builds == stats_.layerBuilds;
+    if (keepsFrames_ && sameLayer && findChanges(list, camera)) {
+      lastWhole_ = false;
+      drawChanges(list, camera);
+    } else {
+      drawOverLayer(list, camera);
+    }
+    shownRects_.swap(frameRects_);
+    shownOverLayer_ = true;
   } else {
     clearTo(list.clearColor);
     drawItems(list, 0, list.items.size(), camera);
+    shownOverLayer_ = false;
   }
+  if (lastWhole_) stats_.pixelsDrawn += static_cast<uint64_t>(camera.viewportWidth()) * camera.viewportHeight();
+  targetHolds_ = true;
   evictUnusedLines();
+}
+
+void SdlDrawer::drawOverLayer(const DrawList& list, const Camera& camera) {
+  if (layerCopy_ && layerCopy_->copy(layer_, layerWidth_, layerHeight_)) ++stats_.layerBlits;
+  else SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  size_t next = 0;
+  for (size_t i = 0; i < list.items.size(); ++i) {
+    if (next < layerItems_.size() && layerItems_[next].index == i) {
+      ++next;
+      continue;
+    }
+    drawItem(list.items[i], camera);
+  }
+}
+
+ScreenRect SdlDrawer::screenRectOf(const PixelBox& box, const Camera& camera) {
+  if (box.empty) return {};
+  const float w = static_cast<float>(camera.viewportWidth()), h = static_cast<float>(camera.viewportHeight());
+  // Whole pixels covering the box on screen, flipped to a top-left origin.
+  const int x0 = static_cast<int>(std::floor(std::clamp(box.x0, 0.0f, w)));
+  const int x1 = static_cast<int>(std::ceil(std::clamp(box.x1, 0.0f, w)));
+  const int top = static_cast<int>(h) - static_cast<int>(std::ceil(std::clamp(box.y1, 0.0f, h)));
+  const int bottom = static_cast<int>(h) - static_cast<int>(std::floor(std::clamp(box.y0, 0.0f, h)));
+  if (x1 <= x0 || bottom <= top) return {};
+  return {x0, top, x1 - x0, bottom - top};
+}
+
+bool SdlDrawer::findChanges(const DrawList& list, const Camera& camera) {
+  // Rectangles closer than this are drawn as one: fewer, larger copies of the layer.
+  constexpr int kJoinGap = 8;
+  // Past this many rectangles, or this share of the screen, the whole frame is drawn instead.
+  constexpr size_t kMaxRects = 24;
+  constexpr double kMaxScreenShare = 0.5;
+
+  auto empty = [](const ScreenRect& r) { return r.w <= 0 || r.h <= 0; };
+  auto meets = [](const ScreenRect& a, const ScreenRect& b, int gap) {
+    return a.x - gap < b.x + b.w && b.x - gap < a.x + a.w && a.y - gap < b.y + b.h && b.y - gap < a.y + a.h;
+  };
+  auto bounding = [](const ScreenRect& a, const ScreenRect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return ScreenRect{x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+  };
+
+  // An item over the layer that is not the same as in its place last frame changes the pixels
+  // where it was and where it is now.
+  const size_t n = list.items.size(), shown = shownRects_.size();
+  for (size_t i = 0; i < std::max(n, shown); ++i) {
+    if (i < n && i < shown && ages_[i] > 0) continue;
+    if (i < n && !empty(frameRects_[i])) changes_.push_back(frameRects_[i]);
+    if (i < shown && !empty(shownRects_[i])) changes_.push_back(shownRects_[i]);
+  }
+
+  // The items in a rectangle are drawn whole, not clipped (a clipped scaled copy need not land on
+  // the same pixels), so a rectangle grows to hold every item over the layer that reaches into
+  // it, and rectangles that meet or nearly touch become one, until neither happens.
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (size_t a = 0; a < changes_.size(); ++a) {
+      for (size_t b = a + 1; b < changes_.size(); ++b) {
+        if (!meets(changes_[a], changes_[b], kJoinGap)) continue;
+        changes_[a] = bounding(changes_[a], changes_[b]);
+        changes_.erase(changes_.begin() + static_cast<std::ptrdiff_t>(b));
+        b = a;  // the larger rectangle may now meet ones already passed
+      }
+    }
+    for (ScreenRect& c : changes_) {
+      for (const ScreenRect& item : frameRects_) {
+        if (empty(item) || !meets(item, c, 0)) continue;
+        const ScreenRect both = bounding(c, item);
+        if (both == c) continue;
+        c = both;
+        grew = true;
+      }
+    }
+  }
+
+  double area = 0;
+  for (const ScreenRect& r : changes_) area += static_cast<double>(r.w) * r.h;
+  const double screen = static_cast<double>(camera.viewportWidth()) * camera.viewportHeight();
+  if (changes_.size() <= kMaxRects && area <= kMaxScreenShare * screen) return true;
+  changes_.clear();
+  return false;
+}
+
+void SdlDrawer::drawChanges(const DrawList& list, const Camera& camera) {
+  // Each rectangle gets its part of the layer back (one to one: the same pixels), then every item
+  // over the layer inside one is drawn again in list order. The rectangles are apart and hold
+  // their items whole, so no pixel outside them is touched and none is drawn over twice.
+  ++stats_.partialFrames;
+  for (const ScreenRect& r : changes_) {
+    const SDL_Rect area{r.x, r.y, r.w, r.h};
+    SDL_RenderCopy(renderer_, layer_, &area, &area);
+    stats_.pixelsDrawn += static_cast<uint64_t>(r.w) * static_cast<uint64_t>(r.h);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  for (size_t i = 0; i < list.items.size(); ++i) {
+    const ScreenRect& item = frameRects_[i];
+    if (item.w <= 0 || item.h <= 0) continue;
+    for (const ScreenRect& r : changes_) {
+      if (item.x < r.x + r.w && r.x < item.x + item.w && item.y < r.y + r.h && r.y < item.y + item.h) {
+        drawItem(list.items[i], camera);
+        break;
+      }
+    }
+  }
 }
 
 SDL_Texture* SdlDrawer::textureFor(TextureId id, float screenWidth, float screenHeight, bool& opaque) {

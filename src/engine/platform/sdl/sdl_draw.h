@@ -30,6 +30,13 @@
 // one of its items changes or is covered by such an item, or the camera, the output size, the
 // clear colour or the library changes. With SDL's OpenGL renderer the layer goes onto the window
 // as one framebuffer blit (GlLayerCopy), elsewhere as a plain copy.
+//
+// Changed rectangles: on a target that keeps what was drawn into it from one frame to the next
+// (setTargetKeepsFrames), a frame over the same layer as the frame before draws only where items
+// over the layer changed: each rectangle gets its part of the layer back and, clipped to it, every
+// item over the layer that reaches into it, in list order — the same pixels as drawing the whole
+// frame. Where little stays the same, the whole frame is drawn. lastFrameWhole() and
+// lastChanges() tell the caller what to put on screen.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +65,14 @@ struct DrawStats {
   uint64_t layerBuilds = 0;         // times the cached layer was drawn afresh
   uint64_t itemsFromLayer = 0;      // items shown from the cached layer instead of drawn
   uint64_t layerBlits = 0;          // frames whose layer was copied as one framebuffer blit (OpenGL)
+  uint64_t partialFrames = 0;       // frames drawn as changed rectangles only
+  uint64_t pixelsDrawn = 0;         // output pixels drawn: all of a whole frame, a partial one's rectangles
+};
+
+// A rectangle of output pixels, SDL's way: origin at the top-left, y down.
+struct ScreenRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const ScreenRect&) const = default;
 };
 
 class SdlDrawer {
@@ -78,6 +93,15 @@ class SdlDrawer {
   // The cached layer is on by default; off, every item is drawn every frame.
   void setLayerEnabled(bool enabled);
   bool layerEnabled() const { return layerEnabled_; }
+  // Whether the target keeps each frame's pixels until the next is drawn (a canvas's own surface;
+  // a window that shows a frame by copying it instead of swapping buffers). Off by default: every
+  // frame is drawn whole.
+  void setTargetKeepsFrames(bool keeps);
+  // The target no longer holds the last frame (uncovered, resized, reset): the next is drawn whole.
+  void forgetTarget() { targetHolds_ = false; }
+  // What the last draw changed: the whole output, or only lastChanges() (none when nothing did).
+  bool lastFrameWhole() const { return lastWhole_; }
+  const std::vector<ScreenRect>& lastChanges() const { return changes_; }
   // Lines shaped per pixel-size step: on-screen sizes that round to the same step share a line.
   static int textPixelStep(float pixelHeight);
 
@@ -133,6 +157,14 @@ class SdlDrawer {
   bool prepareLayer(const DrawList& list, const Camera& camera);
   void drawItem(const DrawItem& item, const Camera& camera);
   void dropLayer();
+  // The frame over the layer: whole, or (findChanges, then drawChanges) only the rectangles where
+  // the items over it differ from the last frame's. findChanges is false where drawing the whole
+  // frame is the better choice.
+  void drawOverLayer(const DrawList& list, const Camera& camera);
+  bool findChanges(const DrawList& list, const Camera& camera);
+  void drawChanges(const DrawList& list, const Camera& camera);
+  // The whole on-screen pixels of a box (empty when none are on screen).
+  static ScreenRect screenRectOf(const PixelBox& box, const Camera& camera);
 
   SDL_Renderer* renderer_;
   SdlText text_;
@@ -160,6 +192,13 @@ class SdlDrawer {
   View previousView_;
   std::vector<DrawItem> previous_;    // the last frame's items
   std::vector<int> ages_;             // frames each item has stayed the same in its place
+  bool keepsFrames_ = false;
+  bool targetHolds_ = false;           // the target shows the last frame drawn
+  bool shownOverLayer_ = false;        // ... and it was drawn over the current layer
+  std::vector<ScreenRect> shownRects_;  // the pixels of the last frame's items over the layer, by index
+  std::vector<ScreenRect> frameRects_;  // this frame's, likewise (empty for the layer's own items)
+  std::vector<ScreenRect> changes_;
+  bool lastWhole_ = true;
   DrawStats stats_;
 };
 

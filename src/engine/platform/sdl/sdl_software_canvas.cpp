@@ -29,6 +29,7 @@ std::unique_ptr<SdlSoftwareCanvas> SdlSoftwareCanvas::create(int width, int heig
     return nullptr;
   }
   canvas->drawer_ = std::make_unique<SdlDrawer>(canvas->renderer_);
+  canvas->drawer_->setTargetKeepsFrames(true);  // the surface is the canvas's own
   return canvas;
 }
 

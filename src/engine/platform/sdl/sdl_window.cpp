@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/sdl/sdl_glx_region_copy.h"
 #include "engine/platform/sdl/sdl_png.h"
 #if defined(__EMSCRIPTEN__)
 #include "engine/platform/web/web_platform.h"
@@ -158,8 +159,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
     // OpenGL is asked what it runs on through the renderer's own context: where it is hardware
     // (nearly everywhere) the question costs nothing.
-    const std::string gl = window->renderer_ && automatic ? glRendererOf(window->renderer_) : "";
-    if (isSoftwareRasteriser(gl)) {
+    const std::string gl = window->renderer_ ? glRendererOf(window->renderer_) : "";
+    if (automatic && isSoftwareRasteriser(gl)) {
       SDL_DestroyRenderer(window->renderer_);
       window->renderer_ = nullptr;
       reason = "OpenGL here is " + gl + ", a software rasteriser";
@@ -167,6 +168,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
       reason = std::string("no accelerated renderer: ") + SDL_GetError();
     } else if (!gl.empty()) {
       reason += ", OpenGL " + gl;
+      // A software rasteriser asked for by name: each frame draws and shows only what changed.
+      if (isSoftwareRasteriser(gl)) window->regionCopy_ = GlxRegionCopy::create(window->window_, window->renderer_);
+      if (window->regionCopy_) reason += ", frames shown by copying what changed";
     }
   }
   if (!window->renderer_) window->renderer_ = createSoftwareRenderer(window->window_);
@@ -175,6 +179,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     return nullptr;
   }
   window->drawer_ = std::make_unique<SdlDrawer>(window->renderer_);
+  window->drawer_->setTargetKeepsFrames(window->regionCopy_ != nullptr);
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(window->window_, &mode) == 0 && mode.refresh_rate >= 24 && mode.refresh_rate <= 500)
     window->framePeriod_ = 1.0 / mode.refresh_rate;
@@ -185,6 +190,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
 
 SdlWindow::~SdlWindow() {
   drawer_.reset();  // its textures belong to the renderer
+  regionCopy_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (videoOpen_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -272,8 +278,10 @@ bool SdlWindow::pumpEvents(Input& input) {
 
 void SdlWindow::present(const DrawList& list, Camera& camera) {
   camera.setViewport(outputWidth(), outputHeight());
+  if (exposed_) drawer_->forgetTarget();
   drawer_->draw(list, camera);
-  SDL_RenderPresent(renderer_);
+  if (regionCopy_) regionCopy_->show(drawer_->lastFrameWhole(), drawer_->lastChanges());
+  else SDL_RenderPresent(renderer_);
   lastList_ = list;  // copy-assignment reuses the buffers of the previous frame
   lastCamera_ = camera;
   lastGeneration_ = TextureLibrary::global().generation();
@@ -308,8 +316,9 @@ bool SdlWindow::screenshot(const std::string& pngPath) {
     log::error("screenshot: nothing drawn yet");
     return false;
   }
-  // The back buffer is undefined after presenting, so the last frame is drawn again and read
-  // before anything is shown (the next frame clears it anyway). Nothing is uploaded again.
+  // The back buffer is undefined after a swap, so the last frame is drawn again and read before
+  // anything is shown (the next frame clears it anyway). Nothing is uploaded again. (A window that
+  // shows frames by copying still holds the frame: drawing it again draws nothing.)
   lastCamera_.setViewport(outputWidth(), outputHeight());
   drawer_->draw(lastList_, lastCamera_);
   const int w = lastCamera_.viewportWidth(), h = lastCamera_.viewportHeight();

@@ -49,6 +49,8 @@ struct WindowOptions {
   RendererChoice renderer = RendererChoice::Automatic;
 };
 
+class GlxRegionCopy;
+
 class SdlWindow {
  public:
   // Opens a resizable, high-DPI window with the renderer `options.renderer` chooses. Returns null
@@ -89,6 +91,8 @@ class SdlWindow {
   // Why this renderer draws the window, for the log ("asked for", "OpenGL here is llvmpipe, ...").
   const std::string& rendererReason() const { return rendererReason_; }
   const DrawStats& stats() const { return drawer_->stats(); }
+  // SDL's window, for code that needs the system's own handle of it.
+  SDL_Window* handle() const { return window_; }
   // The drawer's cached static layer (on by default; benchmarks compare without it).
   void setLayerEnabled(bool enabled) { drawer_->setLayerEnabled(enabled); }
 
@@ -101,6 +105,7 @@ class SdlWindow {
   SDL_Renderer* renderer_ = nullptr;
   std::string rendererReason_;
   std::unique_ptr<SdlDrawer> drawer_;
+  std::unique_ptr<GlxRegionCopy> regionCopy_;  // shows frames instead of SDL_RenderPresent, where made
   DrawList lastList_;
   Camera lastCamera_;
   uint64_t lastGeneration_ = 0;

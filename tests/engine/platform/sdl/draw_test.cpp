@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/platform/sdl/sdl_software_canvas.h"
 #include "engine/render/painter.h"
@@ -322,6 +323,41 @@ TEST_F(SdlDrawTest, CachedLayerShowsTheSamePictureAsDrawingEveryItem) {
   for (int k = 0; k < 4; ++k, ++i) frame(i, {1, 1});
   EXPECT_EQ(canvas_->stats().layerBuilds, 5u);
   EXPECT_EQ(plain->stats().itemsFromLayer, 0u);
+}
+
+TEST_F(SdlDrawTest, DrawingOnlyWhatChangedKeepsThePictureAsItemsComeGoAndTurn) {
+  // Over a still board: a turned piece spins across and off the screen's edge, a translucent
+  // banner comes and goes at the end of the list, a shadow is put in before the piece (every
+  // later item moves up a place) and taken out again, a label changes length.
+  std::string error;
+  const std::unique_ptr<SdlSoftwareCanvas> plain = SdlSoftwareCanvas::create(kWidth, kHeight, error);
+  ASSERT_TRUE(plain) << error;
+  plain->drawer().setLayerEnabled(false);
+  const TextureId board = TextureLibrary::global().add("draw_test/partial-board", makeWoodGrain(64, 64, kWhite, kRed, 5));
+  const DrawItem piece = quad({-6, 1}, {1.5f, 1}, kWhite, quartersTexture());
+  const DrawItem shadow = quad({-6, 0.8f}, {1.6f, 1.1f}, withAlpha(kClear, 0.4f));
+  const DrawItem banner = quad({0, -2}, {12, 2}, withAlpha(kBlue, 0.5f));
+  list_.clearColor = Color::rgb(10, 20, 30);
+  const std::vector<DrawItem> back = {quad({0, 0}, {7, 7}, kWhite, board), quad({-5, 0}, {3, 8}, withAlpha(kGreen, 0.6f)),
+                                      label("Score", {5, 3}, 1, TextAlign::Right)};
+  list_.items = back;
+  list_.items.push_back(piece);
+  list_.items.push_back(label("1", {-7, -3.5f}, 1, TextAlign::Left));
+  for (int i = 0; i < 60; ++i) {
+    DrawItem& moving = list_.items[list_.items.size() - 2];
+    moving.center = {-6 + 0.25f * static_cast<float>(i), 1 + 0.05f * static_cast<float>(i)};
+    moving.rotationRad = 0.2f * static_cast<float>(i);
+    list_.items.back().text = std::string(static_cast<size_t>(1 + i % 7), '7');
+    if (i == 15) list_.items.push_back(banner);
+    if (i == 25) list_.items.pop_back();
+    if (i == 30) list_.items.insert(list_.items.begin() + static_cast<std::ptrdiff_t>(back.size()), shadow);
+    if (i == 40) list_.items.erase(list_.items.begin() + static_cast<std::ptrdiff_t>(back.size()));
+    if (i >= 30 && i < 40) list_.items[back.size()].center = moving.center - Vec2{0, 0.2f};
+    draw();
+    plain->draw(list_, camera_);
+    ASSERT_EQ(canvas_->toImage().pixels, plain->toImage().pixels) << "frame " << i;
+  }
+  EXPECT_GT(canvas_->stats().partialFrames, 30u);
 }
 
 TEST_F(SdlDrawTest, SavesAPng) {

@@ -14,6 +14,10 @@
 
 #include "engine/render/painter.h"
 
+// Last: the X11 headers behind it define macros (None, Bool, ...) that other headers use as names.
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xutil.h>
+
 namespace engine {
 namespace {
 
@@ -116,6 +120,91 @@ TEST(SdlWindowRenderers, ScreenshotHoldsThePresentedFrameWithEitherRenderer) {
     const DrawStats before = window->stats();
     window->present(list, camera);
     EXPECT_EQ(window->stats().textureUploads, before.textureUploads);
+  }
+}
+
+// What the window itself shows (read back from the X server, not from the renderer) is the
+// frame, pixel for pixel, with either renderer: also where a frame goes on screen as a copy of
+// the rectangle that changed, over frames in which a piece moves, a label ticks and a banner
+// comes and goes.
+TEST(SdlWindowRenderers, TheWindowShowsEachWholeFrameWhereOnlyWhatChangedIsCopied) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no DISPLAY: run under scripts/with-xvfb to test the window";
+  for (const RendererChoice choice : {RendererChoice::Accelerated, RendererChoice::Software}) {
+    WindowOptions options;
+    options.vsync = false;
+    options.width = 320;
+    options.height = 180;
+    options.renderer = choice;
+    std::string error;
+    const std::unique_ptr<SdlWindow> window = SdlWindow::open(options, error);
+    ASSERT_TRUE(window) << error;
+    SCOPED_TRACE(window->rendererName() + " (" + window->rendererReason() + ")");
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(window->handle(), &wm) && wm.subsystem == SDL_SYSWM_X11) << "not an X11 window";
+    const bool copies = window->rendererReason().find("copying what changed") != std::string::npos;
+
+    DrawList list;
+    list.clearColor = Color::rgb(0, 0, 90);
+    DrawItem backdrop;
+    backdrop.size = {30, 20};
+    backdrop.texture = TextureLibrary::global().add("window_test/grain", makeWoodGrain(64, 64, Color::rgb(200, 150, 90), Color::rgb(120, 70, 30), 7));
+    DrawItem piece;
+    piece.size = {1.5f, 1.5f};
+    piece.color = Color::rgb(255, 0, 0);
+    DrawItem clock;
+    clock.kind = DrawKind::Text;
+    clock.textHeight = 1;
+    clock.center = {6, 3.5f};
+    clock.color = Color::rgb(255, 255, 255);
+    DrawItem banner;
+    banner.center = {0, -3};
+    banner.size = {14, 2};
+    banner.color = withAlpha(Color::rgb(0, 200, 0), 0.5f);
+    DrawItem panel;
+    panel.center = {-6, 0};
+    panel.size = {3, 8};
+    panel.color = withAlpha(Color::rgb(0, 0, 255), 0.6f);
+    DrawItem score = clock;
+    score.center = {-6, 3};
+    score.text = "12";
+    list.items = {backdrop, panel, score, piece, clock};
+    Camera camera;
+    for (int frame = 0; frame < 12; ++frame) {
+      SCOPED_TRACE(frame);
+      list.items[3].center = {-6.0f + 1.1f * static_cast<float>(frame), -2.0f + 0.4f * static_cast<float>(frame)};
+      list.items[3].rotationRad = 0.3f * static_cast<float>(frame);
+      list.items[4].text = "0:" + std::to_string(59 - frame);
+      if (frame == 6) list.items.push_back(banner);
+      if (frame == 9) list.items.pop_back();
+      window->present(list, camera);
+      const std::string path = ::testing::TempDir() + "window_shown_test.png";
+      ASSERT_TRUE(window->screenshot(path));
+      SDL_Surface* loaded = IMG_Load(path.c_str());
+      std::remove(path.c_str());
+      ASSERT_NE(loaded, nullptr) << IMG_GetError();
+      SDL_Surface* expected = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(loaded);
+      ASSERT_NE(expected, nullptr);
+      XImage* shown = XGetImage(wm.info.x11.display, wm.info.x11.window, 0, 0, static_cast<unsigned>(expected->w),
+                                static_cast<unsigned>(expected->h), AllPlanes, ZPixmap);
+      ASSERT_NE(shown, nullptr);
+      int wrong = 0;
+      for (int y = 0; y < expected->h; ++y) {
+        for (int x = 0; x < expected->w; ++x) {
+          uint32_t want;
+          std::memcpy(&want, static_cast<uint8_t*>(expected->pixels) + y * expected->pitch + x * 4, 4);
+          if ((XGetPixel(shown, x, y) & 0xFFFFFFu) != (want & 0xFFFFFFu)) ++wrong;
+        }
+      }
+      XDestroyImage(shown);
+      SDL_FreeSurface(expected);
+      EXPECT_EQ(wrong, 0) << "pixels on screen that differ from the frame";
+    }
+    if (copies) {
+      EXPECT_GT(window->stats().partialFrames, 4u) << "frames after the layer copied only what changed";
+    }
   }
 }
 
