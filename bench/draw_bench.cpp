@@ -7,8 +7,12 @@
 // the same run, without it (every item drawn every frame).
 //
 // Process CPU time over all threads is the window's figure (an OpenGL driver draws on threads of
-// its own); with OpenGL the layer is copied as a framebuffer blit (layer_blits_per_frame). Steady frames must upload no texture and rasterise no text; the counters
-// say so, and how many items a frame takes from the layer.
+// its own); with OpenGL the layer is copied as a framebuffer blit (layer_blits_per_frame). Where
+// the target keeps its pixels (the canvas; an OpenGL window on a software rasteriser, which shows
+// frames by copying what changed) a frame draws only the rectangles that changed: partial_share
+// says how many frames did, pixels_drawn_share how much of the screen a frame drew on average.
+// Steady frames must upload no texture and rasterise no text; the counters say so, and how many
+// items a frame takes from the layer.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -71,6 +75,9 @@ void reportSteadyCounters(benchmark::State& state, const DrawStats& before, cons
       static_cast<double>(after.itemsFromLayer - before.itemsFromLayer) / frames;
   state.counters["layer_builds"] = static_cast<double>(after.layerBuilds - before.layerBuilds);
   state.counters["layer_blits_per_frame"] = static_cast<double>(after.layerBlits - before.layerBlits) / frames;
+  state.counters["partial_share"] = static_cast<double>(after.partialFrames - before.partialFrames) / frames;
+  state.counters["pixels_drawn_share"] =
+      static_cast<double>(after.pixelsDrawn - before.pixelsDrawn) / (frames * 1280.0 * 720.0);
 }
 
 void softwareCanvasMatchFrame(benchmark::State& state) {
