@@ -15,6 +15,7 @@ namespace engine {
 struct GlxRegionCopy::Glx {
   using QueryExtensions = const char* (*)(Display*, int);
   using CopySubBuffer = void (*)(Display*, ::Window, int, int, int, int);
+  SDL_Renderer* renderer = nullptr;
   Display* display = nullptr;
   ::Window drawable = 0;
   CopySubBuffer copySubBuffer = nullptr;
@@ -46,20 +47,20 @@ std::unique_ptr<GlxRegionCopy> GlxRegionCopy::create(SDL_Window* window, SDL_Ren
   if (!query || !hasExtension(query(wm.info.x11.display, DefaultScreen(wm.info.x11.display)), "GLX_MESA_copy_sub_buffer"))
     return nullptr;
   auto glx = std::make_unique<Glx>();
+  glx->renderer = renderer;
   glx->display = wm.info.x11.display;
   glx->drawable = wm.info.x11.window;
   glx->copySubBuffer = reinterpret_cast<Glx::CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
   if (!glx->copySubBuffer) return nullptr;
   std::unique_ptr<GlxRegionCopy> copy(new GlxRegionCopy());
   copy->glx_ = std::move(glx);
-  copy->renderer_ = renderer;
   return copy;
 }
 
 void GlxRegionCopy::show(bool whole, const std::vector<ScreenRect>& changes) {
-  SDL_RenderFlush(renderer_);
+  SDL_RenderFlush(glx_->renderer);
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_GetRendererOutputSize(glx_->renderer, &w, &h);
   int x0 = 0, y0 = 0, x1 = w, y1 = h;
   if (!whole) {
     if (changes.empty()) return;

@@ -33,9 +33,8 @@ class GlxRegionCopy {
 
  private:
   GlxRegionCopy() = default;
-  struct Glx;
+  struct Glx;  // the renderer, the window's X handles and the copy's entry point
   std::unique_ptr<Glx> glx_;
-  SDL_Renderer* renderer_ = nullptr;
 };
 
 }  // namespace engine
