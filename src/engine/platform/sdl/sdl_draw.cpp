@@ -57,6 +57,18 @@ Image halved(const Image& source) {
   return out;
 }
 
+bool isEmpty(const ScreenRect& r) { return r.w <= 0 || r.h <= 0; }
+
+// Whether two rectangles share pixels, or come closer than `gap` pixels.
+bool meets(const ScreenRect& a, const ScreenRect& b, int gap = 0) {
+  return a.x - gap < b.x + b.w && b.x - gap < a.x + a.w && a.y - gap < b.y + b.h && b.y - gap < a.y + a.h;
+}
+
+ScreenRect bounding(const ScreenRect& a, const ScreenRect& b) {
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
 }  // namespace
 
 SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer), layerCopy_(GlLayerCopy::create(renderer)) {}
@@ -377,22 +389,13 @@ bool SdlDrawer::findChanges(const DrawList& list, const Camera& camera) {
   constexpr size_t kMaxRects = 24;
   constexpr double kMaxScreenShare = 0.5;
 
-  auto empty = [](const ScreenRect& r) { return r.w <= 0 || r.h <= 0; };
-  auto meets = [](const ScreenRect& a, const ScreenRect& b, int gap) {
-    return a.x - gap < b.x + b.w && b.x - gap < a.x + a.w && a.y - gap < b.y + b.h && b.y - gap < a.y + a.h;
-  };
-  auto bounding = [](const ScreenRect& a, const ScreenRect& b) {
-    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    return ScreenRect{x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
-  };
-
   // An item over the layer that is not the same as in its place last frame changes the pixels
   // where it was and where it is now.
   const size_t n = list.items.size(), shown = shownRects_.size();
   for (size_t i = 0; i < std::max(n, shown); ++i) {
     if (i < n && i < shown && ages_[i] > 0) continue;
-    if (i < n && !empty(frameRects_[i])) changes_.push_back(frameRects_[i]);
-    if (i < shown && !empty(shownRects_[i])) changes_.push_back(shownRects_[i]);
+    if (i < n && !isEmpty(frameRects_[i])) changes_.push_back(frameRects_[i]);
+    if (i < shown && !isEmpty(shownRects_[i])) changes_.push_back(shownRects_[i]);
   }
 
   // The items in a rectangle are drawn whole, not clipped (a clipped scaled copy need not land on
@@ -410,7 +413,7 @@ bool SdlDrawer::findChanges(const DrawList& list, const Camera& camera) {
     }
     for (ScreenRect& c : changes_) {
       for (const ScreenRect& item : frameRects_) {
-        if (empty(item) || !meets(item, c, 0)) continue;
+        if (isEmpty(item) || !meets(item, c)) continue;
         const ScreenRect both = bounding(c, item);
         if (both == c) continue;
         c = both;
@@ -440,13 +443,9 @@ void SdlDrawer::drawChanges(const DrawList& list, const Camera& camera) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   for (size_t i = 0; i < list.items.size(); ++i) {
     const ScreenRect& item = frameRects_[i];
-    if (item.w <= 0 || item.h <= 0) continue;
-    for (const ScreenRect& r : changes_) {
-      if (item.x < r.x + r.w && r.x < item.x + item.w && item.y < r.y + r.h && r.y < item.y + item.h) {
-        drawItem(list.items[i], camera);
-        break;
-      }
-    }
+    if (isEmpty(item)) continue;
+    if (std::any_of(changes_.begin(), changes_.end(), [&](const ScreenRect& r) { return meets(item, r); }))
+      drawItem(list.items[i], camera);
   }
 }
 
