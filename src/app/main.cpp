@@ -435,13 +435,15 @@ int main(int argc, char** argv) {
   if (!runtime.scenes().hasScene(first)) fail("no scene named '" + first + "'");
   if (!openProfile(runtime, options)) return 1;
 
+  engine::FrameStats stats;
   if (options.matches) {
     Autoplay::Options play;
     play.gameTime = profile::readGameTime(runtime.prefs());
     play.sideOneLevel = Autoplay::defaultLevel;
     play.sideTwoLevel = options.difficulty.value_or(OpponentLevel::Easy);
+    if (options.stats) play.frameStats = &stats;
     Autoplay::runMatches(scenes::registerAllScenes, *options.matches, options.seed, play, stdout);
-    if (options.stats) std::fputs(engine::FrameStats{}.report().c_str(), stdout);
+    if (options.stats) std::fputs(stats.report().c_str(), stdout);
     return 0;
   }
 
@@ -452,7 +454,6 @@ int main(int argc, char** argv) {
 
   runtime.scenes().loadNow(first);
   logStartupStage("first scene built");
-  engine::FrameStats stats;
 #if defined(__EMSCRIPTEN__)
   if (!options.headless) runInBrowser(runtime, options, stats);
 #endif

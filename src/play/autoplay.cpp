@@ -1,6 +1,7 @@
 #include "play/autoplay.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -348,7 +349,13 @@ Autoplay::MatchResult Autoplay::playMatch(const SceneRegistrar& registerScenes, 
     const double start = runtime.clock.time();
     bool finished = false;
     for (uint64_t frame = 0;; ++frame) {
-      runner.runFrame();
+      if (options.frameStats) {
+        const auto begun = std::chrono::steady_clock::now();
+        runner.runFrame();
+        options.frameStats->record(std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count(), false);
+      } else {
+        runner.runFrame();
+      }
       watch.trackPockets();
       if (options.checkEveryFrame || frame % 10 == 0) watch.checkInvariants();
       if (GlobalGameManager::gameIsFinished) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/frame_stats.h"
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_manager.h"
@@ -66,6 +67,7 @@ class Autoplay : public engine::Component {
     bool checkEveryFrame = true;       // board and NaN checks on every frame (else every 10th)
     OpponentLevel sideOneLevel = OpponentLevel::Easy;  // autoplay's hand
     OpponentLevel sideTwoLevel = OpponentLevel::Easy;  // the computer, saved as "Difficulty"
+    engine::FrameStats* frameStats = nullptr;          // when set, each frame's time goes in
   };
 
   struct MatchResult {

@@ -91,6 +91,12 @@ TEST(CommandLineTest, StatsReportFramesTimesAndMemoryAtExit) {
   EXPECT_NE(r.output.find("stats: peak memory "), std::string::npos) << r.output;
   EXPECT_EQ(run("--headless --scene Dev-Bounce --frames 5").output.find("stats:"), std::string::npos)
       << "only when asked for";
+  // Matches played headless count their frames too: a 3-minute match runs over 10,000.
+  const Result matches = run("--headless --autoplay --matches 1 --seed 2 --stats");
+  EXPECT_EQ(matches.exitCode, 0) << matches.output;
+  const size_t at = matches.output.find("stats: frames ");
+  ASSERT_NE(at, std::string::npos) << matches.output;
+  EXPECT_GT(std::stol(matches.output.substr(at + 14)), 10000) << matches.output;
 }
 
 }  // namespace
