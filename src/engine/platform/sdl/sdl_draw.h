@@ -33,8 +33,9 @@
 //
 // Changed rectangles: on a target that keeps what was drawn into it from one frame to the next
 // (setTargetKeepsFrames), a frame over the same layer as the frame before draws only where items
-// over the layer changed: each rectangle gets its part of the layer back and, clipped to it, every
-// item over the layer that reaches into it, in list order — the same pixels as drawing the whole
+// over the layer changed: each rectangle gets its part of the layer back, then every item over
+// the layer that reaches into one is drawn again, whole and in list order (a rectangle grows until
+// it holds each such item whole, so nothing is clipped) — the same pixels as drawing the whole
 // frame. Where little stays the same, the whole frame is drawn. lastFrameWhole() and
 // lastChanges() tell the caller what to put on screen.
 #pragma once

@@ -10,8 +10,8 @@ namespace engine {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 
-// The window's X display and drawable and the two GLX entry points, looked up through SDL (which
-// loaded OpenGL itself).
+// The renderer, its window's X display and drawable, and the copy's GLX entry point, looked up
+// through SDL (which loaded OpenGL itself).
 struct GlxRegionCopy::Glx {
   using QueryExtensions = const char* (*)(Display*, int);
   using CopySubBuffer = void (*)(Display*, ::Window, int, int, int, int);
