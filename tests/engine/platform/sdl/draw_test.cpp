@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/platform/sdl/sdl_software_canvas.h"
 #include "engine/render/painter.h"
 
@@ -363,7 +365,7 @@ TEST_F(SdlDrawTest, DrawingOnlyWhatChangedKeepsThePictureAsItemsComeGoAndTurn) {
 TEST_F(SdlDrawTest, SavesAPng) {
   list_.items = {quad({0, 0}, {4, 4}, kRed)};
   draw();
-  const std::string path = ::testing::TempDir() + "draw_test.png";
+  const std::string path = ::testing::TempDir() + "draw_test-" + std::to_string(getpid()) + ".png";
   ASSERT_TRUE(canvas_->savePng(path));
   FILE* file = std::fopen(path.c_str(), "rb");
   ASSERT_NE(file, nullptr);

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/render/painter.h"
 
 // Last: the X11 headers behind it define macros (None, Bool, ...) that other headers use as names.
@@ -88,7 +90,7 @@ TEST(SdlWindowRenderers, ScreenshotHoldsThePresentedFrameWithEitherRenderer) {
       list.items[3].center.x = 0.1f * static_cast<float>(frame);
       window->present(list, camera);
       EXPECT_EQ(camera.viewportWidth(), window->outputWidth());
-      const std::string path = ::testing::TempDir() + "window_test.png";
+      const std::string path = ::testing::TempDir() + "window_test-" + std::to_string(getpid()) + ".png";
       ASSERT_TRUE(window->screenshot(path));
       SDL_Surface* loaded = IMG_Load(path.c_str());
       ASSERT_NE(loaded, nullptr) << IMG_GetError();
@@ -179,7 +181,7 @@ TEST(SdlWindowRenderers, TheWindowShowsEachWholeFrameWhereOnlyWhatChangedIsCopie
       if (frame == 6) list.items.push_back(banner);
       if (frame == 9) list.items.pop_back();
       window->present(list, camera);
-      const std::string path = ::testing::TempDir() + "window_shown_test.png";
+      const std::string path = ::testing::TempDir() + "window_shown_test-" + std::to_string(getpid()) + ".png";
       ASSERT_TRUE(window->screenshot(path));
       SDL_Surface* loaded = IMG_Load(path.c_str());
       std::remove(path.c_str());
@@ -198,9 +200,9 @@ TEST(SdlWindowRenderers, TheWindowShowsEachWholeFrameWhereOnlyWhatChangedIsCopie
           if ((XGetPixel(shown, x, y) & 0xFFFFFFu) != (want & 0xFFFFFFu)) ++wrong;
         }
       }
+      EXPECT_EQ(wrong, 0) << "pixels on screen that differ from the frame";
       XDestroyImage(shown);
       SDL_FreeSurface(expected);
-      EXPECT_EQ(wrong, 0) << "pixels on screen that differ from the frame";
     }
     if (copies) {
       EXPECT_GT(window->stats().partialFrames, 4u) << "frames after the layer copied only what changed";
