@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/audio/synth.h"
 #include "engine/render/image.h"
 
@@ -25,7 +27,9 @@ Image stripes(int width, int height) {
 class AssetCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = ::testing::TempDir() + "asset_cache_test_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    // Of this process: another test run on the machine must not clear it under this one.
+    folder_ = ::testing::TempDir() + "asset_cache_test_" + std::to_string(getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(folder_);
     ASSERT_TRUE(cache_.open(folder_, "art 1"));
   }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/core/log.h"
 
 namespace engine {
@@ -170,7 +172,7 @@ TEST(SdlTextWithoutFonts, ReportsEachMissingFaceAndDrawsNothing) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        const std::string config = ::testing::TempDir() + "no_fonts.conf";
+        const std::string config = ::testing::TempDir() + "no_fonts-" + std::to_string(getpid()) + ".conf";
         FILE* file = std::fopen(config.c_str(), "w");
         std::fputs("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n", file);
         std::fclose(file);
