@@ -16,6 +16,11 @@ constexpr int kMaxTextPixels = 512;
 
 constexpr size_t kMaxTextureLevels = 6;
 
+// An item that changed after it went into the cached layer (a clock ticking each second, a piece
+// that stopped for a moment) goes back in only once it has stayed the same this many frames:
+// drawing the layer afresh for it costs about a whole frame each time.
+constexpr int kUnsettledFrames = 180;
+
 Uint8 toByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 // Half the size, each pixel the alpha-weighted mean of a 2 × 2 block (odd edges clamp). Fully
@@ -203,7 +208,8 @@ size_t SdlDrawer::selectLayerItems(const DrawList& list, const Camera& camera, i
   overBoxes_.clear();
   for (size_t i = 0; i < n; ++i) {
     const PixelBox box = boundsOf(list.items[i], camera);
-    bool joins = ages_[i] >= (overBoxes_.empty() ? backFrames : frontFrames);
+    const int frames = unsettled_[i] ? kUnsettledFrames : overBoxes_.empty() ? backFrames : frontFrames;
+    bool joins = ages_[i] >= frames;
     for (size_t k = 0; joins && k < overBoxes_.size(); ++k) joins = !overlap(box, overBoxes_[k]);
     if (joins) {
       candidate_.push_back({i, box});
@@ -217,10 +223,15 @@ size_t SdlDrawer::selectLayerItems(const DrawList& list, const Camera& camera, i
 bool SdlDrawer::layerStillHolds(const DrawList& list, const Camera& camera, const View& view) {
   if (!layerValid_ || !(view == layerView_)) return false;
   const size_t n = list.items.size();
+  bool same = true;
   for (size_t k = 0; k < layerItems_.size(); ++k) {
     const LayerItem& l = layerItems_[k];
-    if (l.index >= n || !(list.items[l.index] == layerCopies_[k])) return false;
+    if (l.index < n && list.items[l.index] == layerCopies_[k]) continue;
+    // It changed after settling: it waits longer before it joins again.
+    if (l.index < n) unsettled_[l.index] = 1;
+    same = false;
   }
+  if (!same) return false;
   // What is drawn over the layer must not cover an item of the layer that comes after it.
   overBoxes_.clear();
   size_t next = 0;
@@ -254,8 +265,10 @@ bool SdlDrawer::prepareLayer(const DrawList& list, const Camera& camera) {
   // How many frames each item has stayed the same in its place in the list.
   const bool sameView = view == previousView_;
   ages_.resize(n, 0);
+  unsettled_.resize(n, 0);
   for (size_t i = 0; i < n; ++i)
     ages_[i] = sameView && i < previous_.size() && list.items[i] == previous_[i] ? ages_[i] + 1 : 0;
+  if (!sameView) std::fill(unsettled_.begin(), unsettled_.end(), 0);
   previousView_ = view;
   previous_.assign(list.items.begin(), list.items.end());
 
@@ -313,6 +326,7 @@ bool SdlDrawer::prepareLayer(const DrawList& list, const Camera& camera) {
   for (const LayerItem& l : layerItems_) {
     drawItem(list.items[l.index], camera);
     layerCopies_.push_back(list.items[l.index]);
+    unsettled_[l.index] = 0;
   }
   SDL_SetRenderTarget(renderer_, nullptr);
   layerView_ = view;

@@ -193,6 +193,7 @@ class SdlDrawer {
   View previousView_;
   std::vector<DrawItem> previous_;    // the last frame's items
   std::vector<int> ages_;             // frames each item has stayed the same in its place
+  std::vector<uint8_t> unsettled_;    // 1: the item changed while in the layer; it waits longer to rejoin
   bool keepsFrames_ = false;
   bool targetHolds_ = false;           // the target shows the last frame drawn
   bool shownOverLayer_ = false;        // ... and it was drawn over the current layer
