@@ -18,8 +18,11 @@ constexpr size_t kMaxTextureLevels = 6;
 
 // An item that changed after it went into the cached layer (a clock ticking each second, a piece
 // that stopped for a moment) goes back in only once it has stayed the same this many frames:
-// drawing the layer afresh for it costs about a whole frame each time.
+// drawing the layer afresh for it costs about a whole frame each time. Only small items wait so:
+// one covering this share of the screen or more (a backdrop that changes colour) costs about as
+// much to draw over the layer every frame, and keeps what lies on it out of the layer too.
 constexpr int kUnsettledFrames = 180;
+constexpr float kLargeScreenShare = 0.1f;
 
 Uint8 toByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -208,7 +211,8 @@ size_t SdlDrawer::selectLayerItems(const DrawList& list, const Camera& camera, i
   overBoxes_.clear();
   for (size_t i = 0; i < n; ++i) {
     const PixelBox box = boundsOf(list.items[i], camera);
-    const int frames = unsettled_[i] ? kUnsettledFrames : overBoxes_.empty() ? backFrames : frontFrames;
+    const bool waits = unsettled_[i] && onScreenArea(box, camera) < kLargeScreenShare * screenArea(camera);
+    const int frames = waits ? kUnsettledFrames : overBoxes_.empty() ? backFrames : frontFrames;
     bool joins = ages_[i] >= frames;
     for (size_t k = 0; joins && k < overBoxes_.size(); ++k) joins = !overlap(box, overBoxes_[k]);
     if (joins) {
@@ -255,10 +259,9 @@ bool SdlDrawer::prepareLayer(const DrawList& list, const Camera& camera) {
   // still items in front of moving ones after this many.
   constexpr int kSettleFrames = 2;
   constexpr int kFrontFrames = 30;
-  // A layer is drawn afresh to take in this many more items, or items covering this share of
+  // A layer is drawn afresh to take in this many more items, or items covering a large share of
   // the screen.
   constexpr size_t kGrowItems = 4;
-  constexpr float kGrowScreenShare = 0.1f;
 
   const View view{camera, list.clearColor, TextureLibrary::global().generation()};
   const size_t n = list.items.size();
@@ -279,19 +282,14 @@ bool SdlDrawer::prepareLayer(const DrawList& list, const Camera& camera) {
     // still items that cover a good part of the screen.
     const size_t count = selectLayerItems(list, camera, kSettleFrames, kFrontFrames);
     if (count < layerItems_.size() + kGrowItems) {
-      const float screen = static_cast<float>(camera.viewportWidth()) * static_cast<float>(camera.viewportHeight());
       float newArea = 0;
       size_t k = 0;
       for (const LayerItem& c : candidate_) {
         while (k < layerItems_.size() && layerItems_[k].index < c.index) ++k;
         if (k < layerItems_.size() && layerItems_[k].index == c.index) continue;
-        const float w = std::clamp(c.box.x1, 0.0f, static_cast<float>(camera.viewportWidth())) -
-                        std::clamp(c.box.x0, 0.0f, static_cast<float>(camera.viewportWidth()));
-        const float h = std::clamp(c.box.y1, 0.0f, static_cast<float>(camera.viewportHeight())) -
-                        std::clamp(c.box.y0, 0.0f, static_cast<float>(camera.viewportHeight()));
-        newArea += std::max(0.0f, w) * std::max(0.0f, h);
+        newArea += onScreenArea(c.box, camera);
       }
-      if (newArea < kGrowScreenShare * screen) return true;
+      if (newArea < kLargeScreenShare * screenArea(camera)) return true;
     }
   } else if (selectLayerItems(list, camera, kSettleFrames, kFrontFrames) < kMinLayerItems) {
     return false;
@@ -382,6 +380,18 @@ void SdlDrawer::drawOverLayer(const DrawList& list, const Camera& camera) {
     }
     drawItem(list.items[i], camera);
   }
+}
+
+float SdlDrawer::screenArea(const Camera& camera) {
+  return static_cast<float>(camera.viewportWidth()) * static_cast<float>(camera.viewportHeight());
+}
+
+float SdlDrawer::onScreenArea(const PixelBox& box, const Camera& camera) {
+  if (box.empty) return 0;
+  const float w = static_cast<float>(camera.viewportWidth()), h = static_cast<float>(camera.viewportHeight());
+  const float across = std::clamp(box.x1, 0.0f, w) - std::clamp(box.x0, 0.0f, w);
+  const float up = std::clamp(box.y1, 0.0f, h) - std::clamp(box.y0, 0.0f, h);
+  return std::max(0.0f, across) * std::max(0.0f, up);
 }
 
 ScreenRect SdlDrawer::screenRectOf(const PixelBox& box, const Camera& camera) {

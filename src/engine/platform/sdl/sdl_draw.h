@@ -164,8 +164,11 @@ class SdlDrawer {
   void drawOverLayer(const DrawList& list, const Camera& camera);
   bool findChanges(const DrawList& list, const Camera& camera);
   void drawChanges(const DrawList& list, const Camera& camera);
-  // The whole on-screen pixels of a box (empty when none are on screen).
+  // The whole on-screen pixels of a box (empty when none are on screen); its on-screen area and
+  // the screen's, in pixels.
   static ScreenRect screenRectOf(const PixelBox& box, const Camera& camera);
+  static float onScreenArea(const PixelBox& box, const Camera& camera);
+  static float screenArea(const Camera& camera);
 
   SDL_Renderer* renderer_;
   SdlText text_;

@@ -362,6 +362,37 @@ TEST_F(SdlDrawTest, DrawingOnlyWhatChangedKeepsThePictureAsItemsComeGoAndTurn) {
   EXPECT_GT(canvas_->stats().partialFrames, 30u);
 }
 
+TEST_F(SdlDrawTest, ALabelThatKeepsChangingLeavesTheLayerWhileAChangedBackdropComesBackAtOnce) {
+  // A still screen whose clock ticks: the layer is drawn afresh once when the clock first
+  // changes, not at every tick. Then the backdrop under everything changes colour once: the layer
+  // takes it and what lies on it back within a few frames.
+  std::string error;
+  const std::unique_ptr<SdlSoftwareCanvas> plain = SdlSoftwareCanvas::create(kWidth, kHeight, error);
+  ASSERT_TRUE(plain) << error;
+  plain->drawer().setLayerEnabled(false);
+  list_.items = {quad({0, 0}, {16, 9}, kBlue), quad({-5, 0}, {3, 8}, withAlpha(kGreen, 0.6f)),
+                 label("Score", {-5, 2}, 1, TextAlign::Center), label("2:59", {5, 3}, 1, TextAlign::Right)};
+  auto frame = [&](const char* what) {
+    draw();
+    plain->draw(list_, camera_);
+    ASSERT_EQ(canvas_->toImage().pixels, plain->toImage().pixels) << what;
+  };
+  for (int i = 0; i < 5; ++i) frame("still");
+  const uint64_t built = canvas_->stats().layerBuilds;
+  EXPECT_GE(built, 1u);
+  for (int tick = 0; tick < 20; ++tick) {
+    list_.items[3].text = "2:" + std::to_string(58 - tick);
+    for (int i = 0; i < 4; ++i) frame("ticking");
+  }
+  EXPECT_LE(canvas_->stats().layerBuilds, built + 1) << "the clock left the layer once";
+
+  list_.items[0].color = kRed;
+  for (int i = 0; i < 5; ++i) frame("after the backdrop changed");
+  const uint64_t before = canvas_->stats().itemsFromLayer;
+  frame("settled again");
+  EXPECT_EQ(canvas_->stats().itemsFromLayer - before, 3u) << "backdrop, panel and score are in the layer again";
+}
+
 TEST_F(SdlDrawTest, SavesAPng) {
   list_.items = {quad({0, 0}, {4, 4}, kRed)};
   draw();
