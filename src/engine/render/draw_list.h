@@ -21,8 +21,8 @@ enum class TextAlign { Center, Left, Right };
 struct DrawItem {
   DrawKind kind = DrawKind::Quad;
   float depth = 0;          // world z
-  uint64_t order = 0;       // creation order of the object, breaks depth ties
-  uint32_t sequence = 0;    // place in the list as collected, breaks ties within one object
+  uint64_t order = 0;       // creation order of the object (unique), breaks depth ties
+  uint32_t sequence = 0;    // place among its object's items as collected, breaks ties within one object
   Vec2 center;              // world position of the item's centre (Quad) or anchor (Text)
   Vec2 size{1, 1};          // Quad: full width and height in world units (signed: negative flips)
   float rotationRad = 0;    // about z, counter-clockwise

@@ -73,7 +73,9 @@ void appendSceneDrawItems(const Scene& scene, DrawList& list) {
       if (!r || !r->enabled()) continue;
       const size_t before = list.items.size();
       r->appendTo(list);
-      for (size_t i = before; i < list.items.size(); ++i) list.items[i].sequence = static_cast<uint32_t>(i);
+      // Counted within the object: an object appearing or going away earlier in the scene leaves
+      // every other item as it was (the drawing backends keep what did not change).
+      for (size_t i = before; i < list.items.size(); ++i) list.items[i].sequence = static_cast<uint32_t>(i - before);
     }
   }
 }
