@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,20 @@ class SdlDrawTest : public ::testing::Test {
     list_.clearColor = kClear;
   }
   void draw() { canvas_->draw(list_, camera_); }
+  // A canvas like the test's that draws every item every frame: the picture to compare with.
+  static std::unique_ptr<SdlSoftwareCanvas> everyItemCanvas() {
+    std::string error;
+    std::unique_ptr<SdlSoftwareCanvas> canvas = SdlSoftwareCanvas::create(kWidth, kHeight, error);
+    EXPECT_TRUE(canvas) << error;
+    if (canvas) canvas->drawer().setLayerEnabled(false);
+    return canvas;
+  }
+  // Draws the list on the test's canvas and on `plain`, and checks that every pixel is the same.
+  void drawAndCompare(SdlSoftwareCanvas& plain, const std::string& what) {
+    draw();
+    plain.draw(list_, camera_);
+    ASSERT_EQ(canvas_->toImage().pixels, plain.toImage().pixels) << what;
+  }
   uint32_t at(float worldX, float worldY) const { return canvas_->pixel(pixelX(worldX), pixelY(worldY)); }
 
   std::unique_ptr<SdlSoftwareCanvas> canvas_;
@@ -282,10 +297,8 @@ TEST_F(SdlDrawTest, CachedLayerShowsTheSamePictureAsDrawingEveryItem) {
   // The back of the picture stays (a textured board, a panel, a label), a piece moves over it and
   // then under a still button that is drawn after it, a clock label ticks; then the board's
   // picture and the view change and the layer must follow.
-  std::string error;
-  const std::unique_ptr<SdlSoftwareCanvas> plain = SdlSoftwareCanvas::create(kWidth, kHeight, error);
-  ASSERT_TRUE(plain) << error;
-  plain->drawer().setLayerEnabled(false);
+  const std::unique_ptr<SdlSoftwareCanvas> plain = everyItemCanvas();
+  ASSERT_TRUE(plain);
   const TextureId board = TextureLibrary::global().add("draw_test/layer-board", makeWoodGrain(64, 64, kWhite, kRed, 3));
   list_.clearColor = Color::rgb(10, 20, 30);
   list_.items = {quad({0, 0}, {7, 7}, kWhite, board), quad({-5, 0}, {3, 8}, withAlpha(kBlue, 0.6f)),
@@ -297,9 +310,7 @@ TEST_F(SdlDrawTest, CachedLayerShowsTheSamePictureAsDrawingEveryItem) {
     list_.items[3].center = piece;
     list_.items[4].text = std::to_string(100 - i);
     const uint64_t before = canvas_->stats().itemsFromLayer;
-    draw();
-    plain->draw(list_, camera_);
-    EXPECT_EQ(canvas_->toImage().pixels, plain->toImage().pixels) << "frame " << i;
+    drawAndCompare(*plain, "frame " + std::to_string(i));
     return canvas_->stats().itemsFromLayer - before;
   };
   // The piece wanders at the bottom left, away from the button.
@@ -331,10 +342,8 @@ TEST_F(SdlDrawTest, DrawingOnlyWhatChangedKeepsThePictureAsItemsComeGoAndTurn) {
   // Over a still board: a turned piece spins across and off the screen's edge, a translucent
   // banner comes and goes at the end of the list, a shadow is put in before the piece (every
   // later item moves up a place) and taken out again, a label changes length.
-  std::string error;
-  const std::unique_ptr<SdlSoftwareCanvas> plain = SdlSoftwareCanvas::create(kWidth, kHeight, error);
-  ASSERT_TRUE(plain) << error;
-  plain->drawer().setLayerEnabled(false);
+  const std::unique_ptr<SdlSoftwareCanvas> plain = everyItemCanvas();
+  ASSERT_TRUE(plain);
   const TextureId board = TextureLibrary::global().add("draw_test/partial-board", makeWoodGrain(64, 64, kWhite, kRed, 5));
   const DrawItem piece = quad({-6, 1}, {1.5f, 1}, kWhite, quartersTexture());
   const DrawItem shadow = quad({-6, 0.8f}, {1.6f, 1.1f}, withAlpha(kClear, 0.4f));
@@ -355,9 +364,8 @@ TEST_F(SdlDrawTest, DrawingOnlyWhatChangedKeepsThePictureAsItemsComeGoAndTurn) {
     if (i == 30) list_.items.insert(list_.items.begin() + static_cast<std::ptrdiff_t>(back.size()), shadow);
     if (i == 40) list_.items.erase(list_.items.begin() + static_cast<std::ptrdiff_t>(back.size()));
     if (i >= 30 && i < 40) list_.items[back.size()].center = moving.center - Vec2{0, 0.2f};
-    draw();
-    plain->draw(list_, camera_);
-    ASSERT_EQ(canvas_->toImage().pixels, plain->toImage().pixels) << "frame " << i;
+    drawAndCompare(*plain, "frame " + std::to_string(i));
+    if (HasFatalFailure()) return;
   }
   EXPECT_GT(canvas_->stats().partialFrames, 30u);
 }
@@ -366,17 +374,11 @@ TEST_F(SdlDrawTest, ALabelThatKeepsChangingLeavesTheLayerWhileAChangedBackdropCo
   // A still screen whose clock ticks: the layer is drawn afresh once when the clock first
   // changes, not at every tick. Then the backdrop under everything changes colour once: the layer
   // takes it and what lies on it back within a few frames.
-  std::string error;
-  const std::unique_ptr<SdlSoftwareCanvas> plain = SdlSoftwareCanvas::create(kWidth, kHeight, error);
-  ASSERT_TRUE(plain) << error;
-  plain->drawer().setLayerEnabled(false);
+  const std::unique_ptr<SdlSoftwareCanvas> plain = everyItemCanvas();
+  ASSERT_TRUE(plain);
   list_.items = {quad({0, 0}, {16, 9}, kBlue), quad({-5, 0}, {3, 8}, withAlpha(kGreen, 0.6f)),
                  label("Score", {-5, 2}, 1, TextAlign::Center), label("2:59", {5, 3}, 1, TextAlign::Right)};
-  auto frame = [&](const char* what) {
-    draw();
-    plain->draw(list_, camera_);
-    ASSERT_EQ(canvas_->toImage().pixels, plain->toImage().pixels) << what;
-  };
+  auto frame = [&](const char* what) { drawAndCompare(*plain, what); };
   for (int i = 0; i < 5; ++i) frame("still");
   const uint64_t built = canvas_->stats().layerBuilds;
   EXPECT_GE(built, 1u);
