@@ -55,6 +55,19 @@ void setTextIfChanged(engine::TextLabel* label, const std::string& text) {
   if (label && label->text != text) label->text = text;
 }
 
+// The log line of a match's result.
+const char* resultLogLine(int gameMode, MatchWinner winner) {
+  switch (winner) {
+    case MatchWinner::Side1:
+      return "Player 1 is the winner!!";
+    case MatchWinner::Side2:
+      return gameMode == 0 ? "CPU is the winner!!" : "Player 2 is the winner!!";
+    case MatchWinner::Draw:
+      break;
+  }
+  return gameMode == 0 ? "(Single Player) We have a Draw!" : "(Two-Player) We have a Draw!";
+}
+
 }  // namespace
 
 // ---- Set-up ---------------------------------------------------------------------------------
@@ -70,14 +83,7 @@ void GlobalGameManager::awake() {
     cpuName = kScoreCaption;
   }
 
-  goalHappened = false;
-  shootHappened = false;
-  pocketingsInFlight = 0;
-  shotsTaken = 0;
-  turnBegunAfterShot = 0;
-  lastPocketedShot = 0;
-  gameIsFinished = false;
-  round = 1;
+  resetMatchState();
   canPlayCrowdChants = true;
 
   const int playerFlag = profile::readTeam(store, profile::kPlayerFlag);
@@ -100,11 +106,32 @@ void GlobalGameManager::awake() {
   gameMode = profile::readGameMode(store);
   opponentAIController = scene().findWithTag("opponentAI");
   manageGameModes();
+  showMatchClock();
+}
 
-  whosTurn = "Player";
+void GlobalGameManager::resetMatchState() {
+  round = 1;
   playersTurn = true;
   opponentsTurn = false;
-  showMatchClock();
+  // Not yet a turn's name ("player" / "opponent"): the first turn names itself.
+  whosTurn = "Player";
+  shootHappened = false;
+  goalHappened = false;
+  gameIsFinished = false;
+  setTally(MatchTally{});
+  pocketingsInFlight = 0;
+  shotsTaken = 0;
+  turnBegunAfterShot = 0;
+  lastPocketedShot = 0;
+}
+
+MatchTally GlobalGameManager::tally() { return {WhiteGeeti, opponentGoals, TotalPocketedPieces, QueenGeeti}; }
+
+void GlobalGameManager::setTally(const MatchTally& tally) {
+  WhiteGeeti = tally.side1Points;
+  opponentGoals = tally.side2Points;
+  TotalPocketedPieces = tally.pocketedPieces;
+  QueenGeeti = tally.queenState;
 }
 
 void GlobalGameManager::takeBarScales() {
@@ -147,14 +174,9 @@ engine::Task GlobalGameManager::onSceneStart() {
     setActiveIf(Opponents[static_cast<size_t>(rng.intInclusive(0, last))], true);
   }
   if (AdsManager::instance) AdsManager::instance->destroyRequestBanner();
-  // Every match starts from the same state, whatever the last one left. The counters are
-  // cleared before the first turn rather than with the whistle 1.5 s into it: a piece pocketed
-  // in those first moments keeps its points and its count, or the match could never reach its
-  // 19th piece.
-  WhiteGeeti = 0;
-  opponentGoals = 0;
-  TotalPocketedPieces = 0;
-  QueenGeeti = 0;
+  // The counters were cleared at set-up (resetMatchState), before the first turn rather than with
+  // the whistle 1.5 s into it: a piece pocketed in those first moments keeps its points and its
+  // count, or the match could never reach its 19th piece.
   roundTurnManager();
   co_await engine::WaitSeconds{1.5};
   playSfx(startWistle);
@@ -474,24 +496,10 @@ engine::Task GlobalGameManager::managePostShoot(std::string _shootBy) {
     if (pocketed()) co_return;  // the pocketing sequence decides the turn
     co_await engine::NextFrame{};
   }
-  const bool goal = pocketed();
-  if (_shootBy == "Player") {
-    if (goal) {
-      round = 1;
-    } else {
-      if (QueenGeeti == 1) startTask(PlayerQueenRollBack());
-      round = 2;
-    }
-  } else if (_shootBy == "Player_2") {
-    round = goal ? 2 : 1;
-  } else if (_shootBy == "Opponent") {
-    if (goal) {
-      round = 2;
-    } else {
-      if (QueenGeeti == 1) startTask(CpuQueenRollBack());
-      round = 1;
-    }
-  }
+  const ShotVerdict verdict = rules().settleShot(tally(), shooterOf(_shootBy), pocketed(), round);
+  if (verdict.queenReturnedBy == MatchSide::One) startTask(PlayerQueenRollBack());
+  if (verdict.queenReturnedBy == MatchSide::Two) startTask(CpuQueenRollBack());
+  round = verdict.nextRound;
   co_await engine::WaitSeconds{7};
   // A piece that dropped just after the settle time may have begun the turn already.
   beginTurnAfter(shot);
@@ -543,7 +551,7 @@ engine::Task GlobalGameManager::managePostGoal(std::string _goalBy) {
 
   if (gameIsFinished) co_return;  // the match clock ended the match meanwhile
   if (pocketingsInFlight > 1) co_return;  // another piece's sequence still runs: it decides
-  if (TotalPocketedPieces > goalLimit) {
+  if (rules().boardCleared(tally(), goalLimit)) {
     gameIsFinished = true;
     manageGameFinishState();
     co_return;  // goalHappened stays true: no further turn
@@ -570,17 +578,17 @@ void GlobalGameManager::returnQueenToBoard() {
 engine::Task GlobalGameManager::PlayerQueenRollBack() {
   co_await engine::NextFrame{};
   returnQueenToBoard();
-  WhiteGeeti -= 25;
-  QueenGeeti = 0;
-  TotalPocketedPieces -= 1;
+  MatchTally counts = tally();
+  rules().returnQueen(counts, MatchSide::One);
+  setTally(counts);
 }
 
 engine::Task GlobalGameManager::CpuQueenRollBack() {
   co_await engine::NextFrame{};
   returnQueenToBoard();
-  opponentGoals -= 25;
-  QueenGeeti = 0;
-  TotalPocketedPieces -= 1;
+  MatchTally counts = tally();
+  rules().returnQueen(counts, MatchSide::Two);
+  setTally(counts);
   if (Queen) Queen->setActive(true);
   engine::log::info("Cpu");
 }
@@ -603,57 +611,29 @@ void GlobalGameManager::manageGameFinishState() {
   setActiveIf(gameStatusPlane, true);
   engine::PreferenceStore& store = prefs();
 
-  const auto zeroCounters = [] {
-    TotalPocketedPieces = 0;
-    WhiteGeeti = 0;
-    opponentGoals = 0;
-  };
-
-  if (gameMode == 0) {
-    int matchResult = 0;
-    if (WhiteGeeti > opponentGoals) {
-      zeroCounters();
-      engine::log::info("Player 1 is the winner!!");
-      if (AdsManager::instance) AdsManager::instance->onClickPlay();
-      setStatusPictures(0);
-      matchResult = 1;
-    } else if (opponentGoals > WhiteGeeti) {
-      zeroCounters();
-      if (AdsManager::instance) AdsManager::instance->onClickPlay();
-      engine::log::info("CPU is the winner!!");
-      setStatusPictures(1);
+  if (gameMode != 0 && gameMode != 1) return;
+  const bool inTournament = gameMode == 0 && profile::readYes(store, profile::kIsTournament);
+  const MatchResult result = rules().result(tally(), gameMode, inTournament);
+  // The counters are spent: a later look at them (a restart's first frame) starts from nothing.
+  setTally({0, 0, 0, QueenGeeti});
+  engine::log::info(resultLogLine(gameMode, result.winner));
+  if (gameMode == 0 && AdsManager::instance) {
+    if (result.winner == MatchWinner::Draw) {
+      AdsManager::instance->GameOver();
     } else {
-      zeroCounters();
-      if (AdsManager::instance) AdsManager::instance->GameOver();
-      engine::log::info("(Single Player) We have a Draw!");
-      setStatusPictures(4);
-    }
-    // The win, its coins and the tournament's result and level are kept together or not at all.
-    const bool inTournament = profile::readYes(store, profile::kIsTournament);
-    store.transaction([&] {
-      if (matchResult == 1) {
-        profile::raiseCounter(store, profile::kPlayerWins, 1);
-        profile::raiseCounter(store, profile::kPlayerMoney, 100);
-      }
-      if (inTournament) {
-        store.setInt(profile::kTorunamentMatchResult, matchResult);
-        profile::raiseCounter(store, profile::kTorunamentLevel, 1);
-      }
-    });
-    if (inTournament) setActiveIf(continueTournamentBtn, true);
-  } else if (gameMode == 1) {
-    if (WhiteGeeti > opponentGoals) {
-      zeroCounters();
-      engine::log::info("Player 1 is the winner!!");
-      setStatusPictures(2);
-    } else if (WhiteGeeti == opponentGoals) {
-      zeroCounters();
-      engine::log::info("(Two-Player) We have a Draw!");
-      setStatusPictures(4);
-    } else {
-      zeroCounters();
-      engine::log::info("Player 2 is the winner!!");
-      setStatusPictures(3);
+      AdsManager::instance->onClickPlay();
     }
   }
+  setStatusPictures(static_cast<size_t>(result.statusPicture));
+  if (gameMode != 0) return;
+  // The win, its coins and the tournament's result and level are kept together or not at all.
+  store.transaction([&] {
+    if (result.winsAdded != 0) store.raiseInt(profile::kPlayerWins, result.winsAdded);
+    if (result.coinsAdded != 0) store.raiseInt(profile::kPlayerMoney, result.coinsAdded);
+    if (result.recordsTournament) {
+      store.setInt(profile::kTorunamentMatchResult, result.tournamentMatchResult);
+      store.raiseInt(profile::kTorunamentLevel, 1);
+    }
+  });
+  if (inTournament) setActiveIf(continueTournamentBtn, true);
 }

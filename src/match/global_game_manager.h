@@ -26,6 +26,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tasks/task.h"
+#include "match/match_rules.h"
 
 class playerController;
 class OpponentUnitController;
@@ -81,6 +82,19 @@ class GlobalGameManager final : public engine::Component {
   static inline int turnBegunAfterShot = 0;
   // The shot whose pieces dropped last: only a pocketing of its own shot decides a shot's turn.
   static inline int lastPocketedShot = 0;
+  // The rule set the match is played by, chosen at set-up.
+  static inline RuleSet ruleSet = RuleSet::Points;
+
+  // The rules of the match being played.
+  static const MatchRules& rules() { return MatchRules::of(ruleSet); }
+  // The counts the rules read and change, from and back into the statics above.
+  static MatchTally tally();
+  static void setTally(const MatchTally& tally);
+  // Puts the match state above (turn, phases, scores, queen, shot counts) back to how every match
+  // begins: side 1 to play, nothing pocketed, no shot taken. What a match is set up with (mode,
+  // clocks, names, lengths, the rule set) is left alone: set-up and tests set those. The match's
+  // set-up calls it, and so does every test that plays on the match state without a fresh process.
+  static void resetMatchState();
 
   // ---- Editor fields (set by the scene builder) ---------------------------------------------
 

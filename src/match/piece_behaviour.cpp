@@ -55,30 +55,22 @@ void PieceBehaviour::startPocketingSequence() {
   if (manager) startTask(manager->managePostGoal(object().tag()));
 }
 
+int PieceBehaviour::points() const { return GlobalGameManager::rules().pointsOf(rules_.kind); }
+
 void PieceBehaviour::scorePocketing() {
-  if (rules_.coversQueen && GlobalGameManager::QueenGeeti == 1) {
-    GlobalGameManager::QueenGeeti = 2;
-    engine::log::info("Queen Coverd");
-  }
-  GlobalGameManager::TotalPocketedPieces += 1;
-  if (rules_.isQueen) {
-    GlobalGameManager::QueenGeeti = 1;
+  MatchTally tally = GlobalGameManager::tally();
+  const PocketingCredit credit =
+      GlobalGameManager::rules().creditPocketing(tally, rules_.kind, turnNameOf(GlobalGameManager::whosTurn));
+  GlobalGameManager::setTally(tally);
+  if (credit.queenCovered) engine::log::info("Queen Coverd");
+  if (credit.queenPocketed) engine::log::info("Queen Potted");
+  if (credit.side == MatchSide::None) return;
+  startPocketingSequence();
+  if (credit.side != MatchSide::One) return;
+  if (credit.queenPocketed) {
     engine::log::info("Queen Potted");
-  }
-  const std::string& turn = GlobalGameManager::whosTurn;
-  const bool sideOne = turn == "player";
-  const bool sideTwo = rules_.onlyNamedSides ? turn == "opponent" : !sideOne;
-  if (sideOne) {
-    startPocketingSequence();
-    GlobalGameManager::WhiteGeeti += rules_.points;
-    if (rules_.isQueen) {
-      engine::log::info("Queen Potted");
-    } else {
-      engine::log::info(std::string(rules_.scoreLogPrefix) + std::to_string(GlobalGameManager::WhiteGeeti));
-    }
-  } else if (sideTwo) {
-    startPocketingSequence();
-    GlobalGameManager::opponentGoals += rules_.points;
+  } else {
+    engine::log::info(std::string(rules_.scoreLogPrefix) + std::to_string(GlobalGameManager::WhiteGeeti));
   }
 }
 

@@ -246,7 +246,7 @@ class MatchWatch {
       // that took the shot, whose turn it still is.
       const bool sideOne = GlobalGameManager::whosTurn == "player";
       if (piece.inPlay && !inPlay) {
-        const int points = piece.behaviour != nullptr ? piece.behaviour->rules().points : 0;
+        const int points = piece.behaviour != nullptr ? piece.behaviour->points() : 0;
         ++result_.piecesPocketed;
         result_.pointsPocketed += points;
         (sideOne ? result_.pointsToSideOne : result_.pointsToSideTwo) += points;

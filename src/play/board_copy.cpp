@@ -22,6 +22,7 @@ float length(engine::Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 BoardCopy BoardCopy::fromScene(engine::Scene& scene) {
   BoardCopy board;
   board.queenState = GlobalGameManager::QueenGeeti;
+  board.ruleSet = GlobalGameManager::ruleSet;
   board.fixedStep = std::max(0.001f, scene.runtime().clock.fixedDeltaTime);
   for (engine::SceneObject* o : scene.findAllWithTag("ball")) {
     const auto* circle = o->getComponent<engine::CircleCollider>();
@@ -39,9 +40,8 @@ BoardCopy BoardCopy::fromScene(engine::Scene& scene) {
     p.surfaceFriction = body->surfaceFriction;
     p.spinFriction = body->spinFriction * engine::kDegToRad;
     if (behaviour != nullptr) {
-      p.points = behaviour->rules().points;
-      p.isQueen = behaviour->rules().isQueen;
-      p.coversQueen = behaviour->rules().coversQueen;
+      p.kind = behaviour->rules().kind;
+      p.points = behaviour->points();
     }
     board.pieces.push_back(p);
   }
@@ -194,7 +194,7 @@ ShotOutcome ShotSimulator::play(engine::Vec2 from, engine::Vec2 impulse) const {
           out.restPositions[i] = p;
           const BoardCopy::Piece& piece = board_.pieces[i];
           out.points += piece.points;
-          if (piece.isQueen) out.queenPocketed = true;
+          if (piece.kind == PieceKind::Queen) out.queenPocketed = true;
           else out.manPocketed = true;
         }
         break;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "match/match_rules.h"
 #include "play/striker_physics.h"
 
 namespace engine {
@@ -24,9 +25,8 @@ struct BoardCopy {
     float friction = 0.05f;
     float surfaceFriction = 0;
     float spinFriction = 0;      // radians/s²
-    int points = 0;
-    bool isQueen = false;
-    bool coversQueen = false;
+    PieceKind kind = PieceKind::WhiteMan;
+    int points = 0;              // its worth under the match's rules
     uint64_t objectId = 0;       // the scene object it was copied from
   };
   struct Striker {
@@ -57,6 +57,7 @@ struct BoardCopy {
   std::vector<Rail> rails;
   std::vector<Pocket> pockets;
   int queenState = 0;         // GlobalGameManager::QueenGeeti at the copy
+  RuleSet ruleSet = RuleSet::Points;  // the rules the match is played by
   float fixedStep = 0.02f;    // the scene's physics step
 
   // Reads the match scene: pieces tagged "ball" in play, the "Player"-tagged striker, rails

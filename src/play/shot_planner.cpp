@@ -7,6 +7,7 @@
 
 #include "engine/core/background.h"
 #include "engine/physics/physics_world.h"
+#include "match/piece_points.h"
 
 namespace {
 
@@ -137,22 +138,18 @@ bool ShotPlanner::pathClear(const BoardCopy& board, Vec2 a, Vec2 b, float radius
 }
 
 float ShotPlanner::scoreOutcome(const BoardCopy& board, const ShotOutcome& o, int target) {
-  float score = 0;
-  bool queenWaiting = board.queenState == 1;  // our own pocketed queen, still to be covered
-  bool queenDown = false;
-  bool covered = false;
-  for (int i : o.pocketed) {
-    const BoardCopy::Piece& p = board.pieces[static_cast<size_t>(i)];
-    if (p.isQueen) {
-      queenDown = true;
-      continue;
-    }
-    score += static_cast<float>(p.points);
-    if (queenWaiting || queenDown) covered = true;
-  }
-  if (queenDown) score += covered ? 25.0f : 10.0f;  // uncovered: the next shot must cover her
-  if (queenWaiting) score += covered ? 25.0f : -25.0f;
-  if (!o.pocketed.empty()) {
+  // What the match's rules make of the shot, weighed for planning: an uncovered queen is worth
+  // less than her points (the next shot must still cover her, or she goes back with them).
+  std::vector<PieceKind> kinds;
+  kinds.reserve(o.pocketed.size());
+  for (int i : o.pocketed) kinds.push_back(board.pieces[static_cast<size_t>(i)].kind);
+  const StrokeValue value = MatchRules::of(board.ruleSet).valueOfStroke(board.queenState, kinds);
+  const bool queenWaiting = board.queenState == kQueenPocketed;  // pocketed earlier, to be covered
+  constexpr float kQueen = static_cast<float>(kQueenPoints);
+  float score = static_cast<float>(value.menPoints);
+  if (value.queenPocketed) score += value.queenCovered ? kQueen : 10.0f;
+  if (queenWaiting) score += value.queenCovered ? kQueen : -kQueen;
+  if (value.turnKept) {
     score += 6;  // the turn goes on
     if (std::find(o.pocketed.begin(), o.pocketed.end(), target) != o.pocketed.end()) score += 2;
   } else {

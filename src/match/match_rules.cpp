@@ -1,0 +1,25 @@
+#include "match/match_rules.h"
+
+#include "match/points_rules.h"
+
+TurnName turnNameOf(std::string_view whosTurn) {
+  if (whosTurn == "player") return TurnName::Side1;
+  if (whosTurn == "opponent") return TurnName::Side2;
+  return TurnName::Other;
+}
+
+Shooter shooterOf(std::string_view unitTag) {
+  if (unitTag == "Player") return Shooter::Side1;
+  if (unitTag == "Player_2") return Shooter::Player2;
+  if (unitTag == "Opponent") return Shooter::Computer;
+  return Shooter::Unknown;
+}
+
+const MatchRules& MatchRules::of(RuleSet set) {
+  static const PointsRules points;
+  switch (set) {
+    case RuleSet::Points:
+      break;
+  }
+  return points;
+}
