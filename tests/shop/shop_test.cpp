@@ -130,6 +130,39 @@ TEST_F(ShopTest, TwoPurchasesInOneVisitEachTakeTheirPriceAndADoubleTapPaysOnce) 
   EXPECT_EQ(text("PlayerMoney"), std::to_string(money()));
 }
 
+// Coins that reach the profile while a shop is open (here a video's reward, paid by the ad
+// manager that outlives every screen) are the player's: a purchase takes its price off the saved
+// balance, not off the balance the screen opened with, and an item the new coins pay for can be
+// bought.
+TEST_F(ShopTest, CoinsPaidInWhileTheShopIsOpenAreKeptByAPurchaseAndPayForIt) {
+  constexpr int kReward = 250;
+  struct Case {
+    int openingBalance;
+    bool affordableAtOpening;
+  };
+  for (const Case c : {Case{1000, true}, Case{kFormation1.price - 100, false}}) {
+    SCOPED_TRACE(c.openingBalance);
+    store->setInt(profile::kPlayerMoney, c.openingBalance);
+    store->deleteKey(profile::shopItemKey(kFormation1.itemIndex));
+    load(scene::kShopFormation);
+    EXPECT_EQ(shown("shopItem_1-TooDear"), !c.affordableAtOpening);
+
+    ASSERT_TRUE(ads->ShowRewardedAd("gold", kReward));
+    runSeconds(0.4);
+    nets.closeShown();
+    runSeconds(0.2);
+    ASSERT_EQ(money(), c.openingBalance + kReward);
+    EXPECT_EQ(text("PlayerMoney"), std::to_string(c.openingBalance + kReward)) << "the shown balance follows";
+    EXPECT_FALSE(shown("shopItem_1-TooDear"));
+
+    tap("shopItem_1");
+    EXPECT_TRUE(ownedItem(kFormation1.itemIndex));
+    EXPECT_EQ(money(), c.openingBalance + kReward - kFormation1.price);
+    EXPECT_EQ(text("PlayerMoney"), std::to_string(money()));
+    runSeconds(2);
+  }
+}
+
 TEST_F(ShopTest, BackKeyLeavesAtOnceAlsoDuringTheWaitAfterAPurchaseAndBackButtonAfterOneSecond) {
   store->setInt(profile::kPlayerMoney, 2000);
   load(scene::kShopTeam);
