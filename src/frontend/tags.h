@@ -15,7 +15,8 @@ inline constexpr const char* kMouseHelperBegin = "mouseHelperBegin";
 inline constexpr const char* kMouseHelperEnd = "mouseHelperEnd";
 inline constexpr const char* kHelperArrow = "helperArrow";
 inline constexpr const char* kShootCircle = "shootCircle";
-inline constexpr const char* kPlayerGoalTrigger = "playerGoalTrigger";
+inline constexpr const char* kPlayerGoalTrigger = "playerGoalTrigger";      // a pocket: its piece scores
+inline constexpr const char* kOpponentGoalTrigger = "opponentGoalTrigger";  // a pocket whose pieces score nothing
 inline constexpr const char* kGatePost = "gatePost";
 
 }  // namespace tag

@@ -1,5 +1,7 @@
 #include "frontend/texts.h"
 
+#include "frontend/pub_r.h"
+
 const TextTable kEnglishTexts = {
     .onePlayer = "1 PLAYER",
     .twoPlayers = "2 PLAYERS",
@@ -80,7 +82,7 @@ const TextTable kEnglishTexts = {
     .semiFinals = "SEMI-FINALS",
     .final = "FINAL",
     .champion = "CHAMPION",
-    .prize = "PRIZE 5000",
+    .prize = "PRIZE",  // followed by the prize, TournamentManager::kPrize
     .captionStart = "Start",
     .captionContinue = "Continue",
     .captionExit = "Exit",
@@ -111,6 +113,14 @@ const TextTable kEnglishTexts = {
     .freeCoins = "FREE COINS",
     // Opponent levels.
     .levelCaption = "LEVEL",
+    // The match screen.
+    .you = "YOU",
+    .shoot = "SHOOT",
+    .pause = "PAUSE",
+    .pocketed = "POCKETED!",
+    .continueTournament = "CONTINUE",
+    .scoreCaption = "SCORE: ",
+    .results = {"YOU WIN!", "YOU LOSE", "PLAYER 1 WINS!", "PLAYER 2 WINS!", "DRAW"},
 };
 
 const TextTable kArabicTexts = {
@@ -193,7 +203,7 @@ const TextTable kArabicTexts = {
     .semiFinals = "نصف النهائي",
     .final = "النهائي",
     .champion = "البطل",
-    .prize = "الجائزة ٥٠٠٠",
+    .prize = "الجائزة",
     .captionStart = "ابدأ",
     .captionContinue = "تابع",
     .captionExit = "خروج",
@@ -224,4 +234,30 @@ const TextTable kArabicTexts = {
     .freeCoins = "عملات مجانية",
     // Opponent levels.
     .levelCaption = "المستوى",
+    // The match screen.
+    .you = "أنت",
+    .shoot = "اضرب",
+    .pause = "إيقاف",
+    .pocketed = "أحسنت",
+    .continueTournament = "متابعة",
+    .scoreCaption = "النتيجة: ",
+    .results = {"فزت!", "خسرت", "فاز اللاعب ١!", "فاز اللاعب ٢!", "تعادل"},
 };
+
+const TextTable& shownTexts() { return pubR::language_option != 0 ? kArabicTexts : kEnglishTexts; }
+
+std::string numberText(const TextTable& table, long long value) {
+  const std::string western = std::to_string(value);
+  if (&table != &kArabicTexts) return western;
+  // U+0660 ARABIC-INDIC DIGIT ZERO is D9 A0 in UTF-8; the nine after it follow in order.
+  std::string arabic;
+  for (char c : western) {
+    if (c >= '0' && c <= '9') {
+      arabic += static_cast<char>(0xD9);
+      arabic += static_cast<char>(0xA0 + (c - '0'));
+    } else {
+      arabic += c;
+    }
+  }
+  return arabic;
+}

@@ -1,4 +1,6 @@
 #include "match/ball_manager2.h"
 
+#include "match/piece_points.h"
+
 // Points, who is credited, queen state, score log, re-tagging and out-of-play time.
-const PieceRules BallManager2::kRules = {5, false, true, false, "Player Black Pocketed", true, 10.0};
+const PieceRules BallManager2::kRules = {kBlackManPoints, false, true, false, "Player Black Pocketed", true, 10.0};

@@ -7,6 +7,7 @@
 
 #include "engine/core/background.h"
 #include "engine/physics/physics_world.h"
+#include "match/piece_points.h"
 
 namespace {
 
@@ -46,8 +47,8 @@ struct Candidate {
 
 // The inner faces of the side rails, from the copied rails: x of the left and right faces.
 void sideRailFaces(const BoardCopy& board, float& left, float& right) {
-  left = -9.65f;
-  right = 9.65f;
+  left = -geometry::kSurfaceHalf;
+  right = geometry::kSurfaceHalf;
   for (const BoardCopy::Rail& r : board.rails) {
     if (r.halfExtents.y <= r.halfExtents.x) continue;  // a top or bottom rail
     if (r.center.x < 0) left = r.center.x + r.halfExtents.x;
@@ -150,8 +151,8 @@ float ShotPlanner::scoreOutcome(const BoardCopy& board, const ShotOutcome& o, in
     score += static_cast<float>(p.points);
     if (queenWaiting || queenDown) covered = true;
   }
-  if (queenDown) score += covered ? 25.0f : 10.0f;  // uncovered: the next shot must cover her
-  if (queenWaiting) score += covered ? 25.0f : -25.0f;
+  if (queenDown) score += covered ? static_cast<float>(kQueenPoints) : 10.0f;  // uncovered: the next shot must cover her
+  if (queenWaiting) score += covered ? static_cast<float>(kQueenPoints) : -static_cast<float>(kQueenPoints);
   if (!o.pocketed.empty()) {
     score += 6;  // the turn goes on
     if (std::find(o.pocketed.begin(), o.pocketed.end(), target) != o.pocketed.end()) score += 2;
