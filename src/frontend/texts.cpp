@@ -121,6 +121,10 @@ const TextTable kEnglishTexts = {
     .continueTournament = "CONTINUE",
     .scoreCaption = "SCORE: ",
     .results = {"YOU WIN!", "YOU LOSE", "PLAYER 1 WINS!", "PLAYER 2 WINS!", "DRAW"},
+    .adRewardTitle = "Congratulations",
+    .adRewardLine = "cash has been added",
+    .adMissingTitle = "oops",
+    .adMissingLine = "ad not available, please try again later.",
 };
 
 const TextTable kArabicTexts = {
@@ -242,6 +246,10 @@ const TextTable kArabicTexts = {
     .continueTournament = "متابعة",
     .scoreCaption = "النتيجة: ",
     .results = {"فزت!", "خسرت", "فاز اللاعب ١!", "فاز اللاعب ٢!", "تعادل"},
+    .adRewardTitle = "تهانينا",
+    .adRewardLine = "عملة أضيفت إلى رصيدك",
+    .adMissingTitle = "عذرًا",
+    .adMissingLine = "لا يوجد إعلان الآن، حاول مرة أخرى لاحقًا.",
 };
 
 const TextTable& shownTexts() { return pubR::language_option != 0 ? kArabicTexts : kEnglishTexts; }
@@ -260,4 +268,21 @@ std::string numberText(const TextTable& table, long long value) {
     }
   }
   return arabic;
+}
+
+std::string adPopupWords(const std::string& english) {
+  const TextTable& en = kEnglishTexts;
+  const TextTable& shown = shownTexts();
+  if (&shown == &en) return english;
+  if (english == en.adRewardTitle) return std::string(shown.adRewardTitle);
+  if (english == en.adMissingTitle) return std::string(shown.adMissingTitle);
+  if (english == en.adMissingLine) return std::string(shown.adMissingLine);
+  // "<amount> cash has been added"
+  const std::string tail = " " + std::string(en.adRewardLine);
+  if (english.size() > tail.size() && english.ends_with(tail)) {
+    const std::string amount = english.substr(0, english.size() - tail.size());
+    if (amount.size() <= 9 && amount.find_first_not_of("0123456789") == std::string::npos)
+      return numberText(shown, std::stoll(amount)) + " " + std::string(shown.adRewardLine);
+  }
+  return english;
 }
