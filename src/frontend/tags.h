@@ -19,4 +19,8 @@ inline constexpr const char* kPlayerGoalTrigger = "playerGoalTrigger";      // a
 inline constexpr const char* kOpponentGoalTrigger = "opponentGoalTrigger";  // a pocket whose pieces score nothing
 inline constexpr const char* kGatePost = "gatePost";
 
+// The engine's development scene "Dev-Bounce".
+inline constexpr const char* kDevRail = "rail";
+inline constexpr const char* kDevDisc = "disc";
+
 }  // namespace tag

@@ -15,7 +15,7 @@ class FormationManager {
 
   // The home point of unit `_UnitIndex` in formation `_formationIndex` (both 0 to 4) for the side
   // `whosTurn` names ("player" / "opponent", case-sensitive). The game asks for (0, 0): side 1's
-  // baseline centre (0, −5.25) or a random x of side 2's baseline y = 7.64, drawn afresh at each
-  // call. Any other turn name or an index outside 0 to 4 gives (0, 0, 0).
+  // baseline centre or a random x of side 2's baseline (geometry::kSide1BaselineY,
+  // kSide2BaselineY), drawn afresh at each call. Any other turn name or an index outside 0 to 4 gives (0, 0, 0).
   static engine::Vec3 getPositionInFormation(int _formationIndex, int _UnitIndex);
 };

@@ -21,7 +21,7 @@ inline constexpr const char* kArtVersion = "1";
 std::string assetCacheVersion();
 
 struct GameArt {
-  engine::TextureId board = 0;       // surface and frame, (19.3 + 2 × 1.3) units square
+  engine::TextureId board = 0;       // surface and frame (geometry::kSurfaceHalf, kFrameWidth)
   engine::TextureId whiteMan = 0;
   engine::TextureId blackMan = 0;
   engine::TextureId queen = 0;
