@@ -3,6 +3,7 @@
 // waits and keys of each screen, saved balances the game never writes, the set-up offering
 // what was bought, and coins paid for rewarded videos.
 #include <climits>
+#include <set>
 #include <string>
 
 #include "engine/physics/collider.h"
@@ -263,6 +264,45 @@ TEST_F(ShopTest, TheSetUpOffersWhatWasBought) {
   for (int team : {0, 4, 8}) EXPECT_FALSE(c.isAvailableTeam[static_cast<size_t>(team)]) << team;
   EXPECT_TRUE(c.isAvailableForm[2]);
   EXPECT_FALSE(c.isAvailableForm[3]);
+}
+
+// What a card shows is what its purchase gives the set-up: the flags on each team card are
+// exactly the teams the set-up offers once that item alone is bought, and the formation card's
+// picture is the formation it then offers.
+TEST_F(ShopTest, EachCardShowsWhatItsPurchaseGivesTheSetUp) {
+  // Whether the object stands on the card of that name.
+  const auto onCard = [](const engine::SceneObject* o, const std::string& card) {
+    for (; o; o = o->parent())
+      if (o->name() == card) return true;
+    return false;
+  };
+  for (const char* shopScene : {scene::kShopTeam, scene::kShopFormation}) {
+    const bool teams = std::string(shopScene) == scene::kShopTeam;
+    for (const std::string card : {"shopItem_1", "shopItem_2", "shopItem_3"}) {
+      SCOPED_TRACE(std::string(shopScene) + " " + card);
+      store->inner = engine::MemoryPreferenceStore();
+      store->setInt(profile::kPlayerMoney, 5000);
+      load(shopScene);
+      std::set<int> shownOnCard;
+      for (int i = 0; i < (teams ? 21 : 5); ++i) {
+        const engine::SceneObject* o = find((teams ? "shopTeam-" : "shopFormation-") + std::to_string(i));
+        if (onCard(o, card)) shownOnCard.insert(i);
+      }
+      EXPECT_FALSE(shownOnCard.empty());
+      tap(card);
+      load(scene::kConfig);
+      const ConfigController& c = component<ConfigController>("ConfigController");
+      std::set<int> offered;  // of those locked in a fresh profile
+      if (teams) {
+        for (int t = 0; t <= 10; ++t)
+          if (c.isAvailableTeam[static_cast<size_t>(t)]) offered.insert(t);
+      } else {
+        for (int f = 2; f <= 4; ++f)
+          if (c.isAvailableForm[static_cast<size_t>(f)]) offered.insert(f);
+      }
+      EXPECT_EQ(shownOnCard, offered);
+    }
+  }
 }
 
 // ---- Coins for videos ----
