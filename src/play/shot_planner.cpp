@@ -151,7 +151,8 @@ float ShotPlanner::scoreOutcome(const BoardCopy& board, const ShotOutcome& o, in
     score += static_cast<float>(p.points);
     if (queenWaiting || queenDown) covered = true;
   }
-  if (queenDown) score += covered ? static_cast<float>(kQueenPoints) : 10.0f;  // uncovered: the next shot must cover her
+  // Uncovered, the queen is worth less: the next shot must cover her.
+  if (queenDown) score += covered ? static_cast<float>(kQueenPoints) : 10.0f;
   if (queenWaiting) score += covered ? static_cast<float>(kQueenPoints) : -static_cast<float>(kQueenPoints);
   if (!o.pocketed.empty()) {
     score += 6;  // the turn goes on
