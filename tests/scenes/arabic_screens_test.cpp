@@ -103,6 +103,13 @@ TEST_F(ArabicScreensTest, EveryScreenAndPanelShowsArabicOnly) {
   const auto nothing = [](ArabicScreensTest&) {};
   const auto oneMatch = [](RecordingStore& s) { s.setInt(profile::kGameMode, 0); };
   const auto twoPlayers = [](RecordingStore& s) { s.setInt(profile::kGameMode, 1); };
+  // The match ends (as its clock or its 19th piece ends it) and the result screen shows.
+  const auto finished = [](ArabicScreensTest& t) {
+    t.runSeconds(2);
+    GlobalGameManager::gameIsFinished = true;
+    t.scene().findWithTag("GameController")->getComponent<GlobalGameManager>()->manageGameFinishState();
+    t.runSeconds(0.5);
+  };
   const auto tournament = [](RecordingStore& s) {
     s.setInt(profile::kIsTournament, 1);
     s.setInt(profile::kGameMode, 0);
@@ -135,22 +142,9 @@ TEST_F(ArabicScreensTest, EveryScreenAndPanelShowsArabicOnly) {
          gm->startTask(gm->managePostGoal(""));
          t.runSeconds(0.6);
        }},
-      {"match, result", oneMatch, scene::kGame,
-       [](ArabicScreensTest& t) {
-         t.runSeconds(2);
-         GlobalGameManager* gm = t.scene().findWithTag("GameController")->getComponent<GlobalGameManager>();
-         GlobalGameManager::gameIsFinished = true;
-         gm->manageGameFinishState();
-         t.runSeconds(0.5);
-       }},
-      {"tournament match, result", tournament, scene::kGame,
-       [](ArabicScreensTest& t) {
-         t.runSeconds(2);
-         GlobalGameManager* gm = t.scene().findWithTag("GameController")->getComponent<GlobalGameManager>();
-         GlobalGameManager::gameIsFinished = true;
-         gm->manageGameFinishState();
-         t.runSeconds(0.5);
-       }},
+      {"match, result", oneMatch, scene::kGame, finished},
+      {"match, two players, result", twoPlayers, scene::kGame, finished},
+      {"tournament match, result", tournament, scene::kGame, finished},
   };
   for (const ScreenState& state : states) {
     SCOPED_TRACE(state.name);
