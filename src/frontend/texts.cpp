@@ -1,5 +1,7 @@
 #include "frontend/texts.h"
 
+#include "frontend/pub_r.h"
+
 const TextTable kEnglishTexts = {
     .onePlayer = "1 PLAYER",
     .twoPlayers = "2 PLAYERS",
@@ -80,7 +82,7 @@ const TextTable kEnglishTexts = {
     .semiFinals = "SEMI-FINALS",
     .final = "FINAL",
     .champion = "CHAMPION",
-    .prize = "PRIZE 5000",
+    .prize = "PRIZE",  // followed by the prize, TournamentManager::kPrize
     .captionStart = "Start",
     .captionContinue = "Continue",
     .captionExit = "Exit",
@@ -111,6 +113,18 @@ const TextTable kEnglishTexts = {
     .freeCoins = "FREE COINS",
     // Opponent levels.
     .levelCaption = "LEVEL",
+    // The match screen.
+    .you = "YOU",
+    .shoot = "SHOOT",
+    .pause = "PAUSE",
+    .pocketed = "POCKETED!",
+    .continueTournament = "CONTINUE",
+    .scoreCaption = "SCORE: ",
+    .results = {"YOU WIN!", "YOU LOSE", "PLAYER 1 WINS!", "PLAYER 2 WINS!", "DRAW"},
+    .adRewardTitle = "Congratulations",
+    .adRewardLine = "cash has been added",
+    .adMissingTitle = "oops",
+    .adMissingLine = "ad not available, please try again later.",
 };
 
 const TextTable kArabicTexts = {
@@ -193,7 +207,7 @@ const TextTable kArabicTexts = {
     .semiFinals = "نصف النهائي",
     .final = "النهائي",
     .champion = "البطل",
-    .prize = "الجائزة ٥٠٠٠",
+    .prize = "الجائزة",
     .captionStart = "ابدأ",
     .captionContinue = "تابع",
     .captionExit = "خروج",
@@ -224,4 +238,51 @@ const TextTable kArabicTexts = {
     .freeCoins = "عملات مجانية",
     // Opponent levels.
     .levelCaption = "المستوى",
+    // The match screen.
+    .you = "أنت",
+    .shoot = "اضرب",
+    .pause = "إيقاف",
+    .pocketed = "أحسنت",
+    .continueTournament = "متابعة",
+    .scoreCaption = "النتيجة: ",
+    .results = {"فزت!", "خسرت", "فاز اللاعب ١!", "فاز اللاعب ٢!", "تعادل"},
+    .adRewardTitle = "تهانينا",
+    .adRewardLine = "عملة أضيفت إلى رصيدك",
+    .adMissingTitle = "عذرًا",
+    .adMissingLine = "لا يوجد إعلان الآن، حاول مرة أخرى لاحقًا.",
 };
+
+const TextTable& shownTexts() { return pubR::language_option != 0 ? kArabicTexts : kEnglishTexts; }
+
+std::string numberText(const TextTable& table, long long value) {
+  const std::string western = std::to_string(value);
+  if (&table != &kArabicTexts) return western;
+  // U+0660 ARABIC-INDIC DIGIT ZERO is D9 A0 in UTF-8; the nine after it follow in order.
+  std::string arabic;
+  for (char c : western) {
+    if (c >= '0' && c <= '9') {
+      arabic += static_cast<char>(0xD9);
+      arabic += static_cast<char>(0xA0 + (c - '0'));
+    } else {
+      arabic += c;
+    }
+  }
+  return arabic;
+}
+
+std::string adPopupWords(const std::string& english) {
+  const TextTable& en = kEnglishTexts;
+  const TextTable& shown = shownTexts();
+  if (&shown == &en) return english;
+  if (english == en.adRewardTitle) return std::string(shown.adRewardTitle);
+  if (english == en.adMissingTitle) return std::string(shown.adMissingTitle);
+  if (english == en.adMissingLine) return std::string(shown.adMissingLine);
+  // "<amount> cash has been added"
+  const std::string tail = " " + std::string(en.adRewardLine);
+  if (english.size() > tail.size() && english.ends_with(tail)) {
+    const std::string amount = english.substr(0, english.size() - tail.size());
+    if (amount.size() <= 9 && amount.find_first_not_of("0123456789") == std::string::npos)
+      return numberText(shown, std::stoll(amount)) + " " + std::string(shown.adRewardLine);
+  }
+  return english;
+}

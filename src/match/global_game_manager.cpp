@@ -18,6 +18,8 @@
 #include "frontend/profile_keys.h"
 #include "frontend/profile_values.h"
 #include "frontend/pub_r.h"
+#include "frontend/tags.h"
+#include "frontend/texts.h"
 #include "match/formation_manager.h"
 #include "match/teams_manager.h"
 #include "play/opponent_ai.h"
@@ -26,7 +28,6 @@
 
 namespace {
 
-constexpr const char* kScoreCaption = "SCORE: ";
 // Pieces closer than this to the striker overlap it (RepeatCheck).
 constexpr float kOverlapDistance = 1.0f;
 // Resolution of the search for a free point along the baseline.
@@ -74,13 +75,15 @@ const char* resultLogLine(int gameMode, MatchWinner winner) {
 
 void GlobalGameManager::awake() {
   engine::PreferenceStore& store = prefs();
-  player1Name = kScoreCaption;
+  // In the language the match is shown in: it cannot change while the match lasts.
+  const std::string scoreCaption(shownTexts().scoreCaption);
+  player1Name = scoreCaption;
   // The second label of a two-player match reads like the others.
-  player2Name = kScoreCaption;
+  player2Name = scoreCaption;
   if (profile::readYes(store, profile::kIsTournament)) {
-    cpuName = kScoreCaption;
+    cpuName = scoreCaption;
   } else if (profile::readGameMode(store) == 0) {
-    cpuName = kScoreCaption;
+    cpuName = scoreCaption;
   }
 
   resetMatchState();
@@ -104,7 +107,7 @@ void GlobalGameManager::awake() {
   takeBarScales();
 
   gameMode = profile::readGameMode(store);
-  opponentAIController = scene().findWithTag("opponentAI");
+  opponentAIController = scene().findWithTag(tag::kOpponentAI);
   manageGameModes();
   showMatchClock();
 }
@@ -149,11 +152,11 @@ void GlobalGameManager::takeBarScales() {
 
 void GlobalGameManager::manageGameModes() {
   if (gameMode == 1) {
-    cpuTeam = scene().findAllWithTag("Opponent");
+    cpuTeam = scene().findAllWithTag(tag::kOpponent);
     for (engine::SceneObject* o : cpuTeam) o->setActive(false);
     setActiveIf(opponentAIController, false);
   } else if (gameMode == 0) {
-    player2Team = scene().findAllWithTag("Player_2");
+    player2Team = scene().findAllWithTag(tag::kPlayer2);
     for (engine::SceneObject* o : player2Team) o->setActive(false);
   }
 }
@@ -281,7 +284,7 @@ void GlobalGameManager::roundTurnManager() {
   playerController::canShoot = personShoots;
   OpponentAI::opponentCanShoot = !personShoots;
   whosTurn = sideOne ? "player" : "opponent";
-  if (Striker) Striker->setTag(!sideOne && gameMode == 1 ? "Player_2" : "Player");
+  if (Striker) Striker->setTag(!sideOne && gameMode == 1 ? tag::kPlayer2 : tag::kPlayer);
   if (Striker) {
     const engine::Vec3 home = homePoint();
     // The computer's striker is put down clear of the men, as side 1's handle must be.

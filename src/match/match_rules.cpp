@@ -1,5 +1,6 @@
 #include "match/match_rules.h"
 
+#include "frontend/tags.h"
 #include "match/points_rules.h"
 
 TurnName turnNameOf(std::string_view whosTurn) {
@@ -9,9 +10,9 @@ TurnName turnNameOf(std::string_view whosTurn) {
 }
 
 Shooter shooterOf(std::string_view unitTag) {
-  if (unitTag == "Player") return Shooter::Side1;
-  if (unitTag == "Player_2") return Shooter::Player2;
-  if (unitTag == "Opponent") return Shooter::Computer;
+  if (unitTag == tag::kPlayer) return Shooter::Side1;
+  if (unitTag == tag::kPlayer2) return Shooter::Player2;
+  if (unitTag == tag::kOpponent) return Shooter::Computer;
   return Shooter::Unknown;
 }
 

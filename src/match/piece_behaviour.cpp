@@ -5,11 +5,12 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
+#include "frontend/tags.h"
 #include "match/global_game_manager.h"
 #include "match/pocket_script.h"
 
 void PieceBehaviour::awake() {
-  gameController = scene().findWithTag("GameController");
+  gameController = scene().findWithTag(tag::kGameController);
   body_ = nullptr;
 }
 
@@ -40,7 +41,7 @@ void PieceBehaviour::lateUpdate() {
 }
 
 void PieceBehaviour::onCollisionEnter(const engine::Collision& collision) {
-  if (collision.other && collision.other->compareTag("gatePost")) playSfx(ballHitPost);
+  if (collision.other && collision.other->compareTag(tag::kGatePost)) playSfx(ballHitPost);
 }
 
 void PieceBehaviour::playSfx(engine::AudioClip _clip) {
@@ -82,12 +83,12 @@ void PieceBehaviour::takeOutOfPlay() {
     body->setAngularVelocity(0);
     body->setIsKinematic(true);
   }
-  if (rules_.retagWhenPocketed) object().setTag("abc");
+  if (rules_.retagWhenPocketed) object().setTag(tag::kPocketedBall);
 }
 
 void PieceBehaviour::onTriggerEnter(engine::Collider& other) {
   const engine::SceneObject& trigger = other.object();
-  const bool pocket = trigger.compareTag("playerGoalTrigger") || trigger.compareTag("opponentGoalTrigger");
+  const bool pocket = trigger.compareTag(tag::kPlayerGoalTrigger) || trigger.compareTag(tag::kOpponentGoalTrigger);
   // A fast piece that only grazes the hole rattles out and plays on.
   const auto* hole = trigger.getComponent<PocketScript>();
   if (pocket && hole != nullptr && !hole->catches(object())) return;
@@ -99,16 +100,16 @@ void PieceBehaviour::onTriggerEnter(engine::Collider& other) {
     startTask(wait(pocketings_));
     return;
   }
-  if (trigger.compareTag("playerGoalTrigger")) {
+  if (trigger.compareTag(tag::kPlayerGoalTrigger)) {
     scorePocketing();
     takeOutOfPlay();
     if (auto* collider = object().getComponent<engine::Collider>()) collider->setEnabled(false);
     startTask(wait(pocketings_));
-  } else if (trigger.compareTag("opponentGoalTrigger")) {
+  } else if (trigger.compareTag(tag::kOpponentGoalTrigger)) {
     startPocketingSequence();
     takeOutOfPlay();
     // Any piece that vanishes this way is out for good, the queen too.
-    object().setTag("abc");
+    object().setTag(tag::kPocketedBall);
     startTask(wait(pocketings_));
   }
 }

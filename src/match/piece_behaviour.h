@@ -17,6 +17,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tasks/task.h"
+#include "match/board_geometry.h"
 #include "match/match_rules.h"
 
 // What differs between the three kinds of piece. What a pocketing of each kind credits is the
@@ -30,7 +31,7 @@ struct PieceRules {
 
 class PieceBehaviour : public engine::Component {
  public:
-  static constexpr float kBoardZ = -0.5f;
+  static constexpr float kBoardZ = geometry::kPieceZ;
   static constexpr float kSlowSpeed = 0.5f;   // below this the piece is brought to rest
   static constexpr float kSlowDrag = 2.0f;
   static constexpr float kGlideDrag = 0.9f;

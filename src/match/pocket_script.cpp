@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/rigid_body.h"
+#include "frontend/tags.h"
 #include "match/board_feel.h"
 
 bool PocketScript::catches(engine::Vec2 offset, engine::Vec2 velocity, engine::Vec2 corner, float cornerReach) {
@@ -57,7 +58,7 @@ int PocketScript::lightIndexForName(const std::string& pocketName) {
 }
 
 void PocketScript::onTriggerEnter(engine::Collider& other) {
-  if (!other.object().compareTag("ball") || !catches(other.object())) return;
+  if (!other.object().compareTag(tag::kBall) || !catches(other.object())) return;
   const int index = lightIndexForName(object().name());
   if (index < 0 || static_cast<size_t>(index) >= lights.size() || !lights[static_cast<size_t>(index)]) return;
   startTask(flash(lights[static_cast<size_t>(index)]));

@@ -15,6 +15,7 @@
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
 #include "frontend/profile_keys.h"
+#include "frontend/tags.h"
 #include "match/global_game_manager.h"
 #include "match/piece_behaviour.h"
 #include "match/teams_manager.h"
@@ -36,9 +37,9 @@ bool finite(engine::Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) &&
 // ---- The player's hand ------------------------------------------------------------------------
 
 void Autoplay::awake() {
-  if (engine::SceneObject* gc = scene().findWithTag("GameController"))
+  if (engine::SceneObject* gc = scene().findWithTag(tag::kGameController))
     manager_ = gc->getComponent<GlobalGameManager>();
-  basket_ = scene().findWithTag("PlayerBasketCenter");
+  basket_ = scene().findWithTag(tag::kPlayerBasketCenter);
   startTime_ = clock().time();
 }
 
@@ -141,7 +142,7 @@ void Autoplay::aimAndShoot(engine::SceneObject& striker) {
     shotPending_ = true;
     return;
   }
-  engine::SceneObject* target = scene().findWithTag("ball");
+  engine::SceneObject* target = scene().findWithTag(tag::kBall);
   if (target == nullptr) {
     gaveUp_ = true;  // nothing to aim at: the shot clock passes the turn
     return;
@@ -322,7 +323,7 @@ Autoplay::MatchResult Autoplay::playMatch(const SceneRegistrar& registerScenes, 
       return result;
     }
     engine::Scene& scene = *runtime.scenes().activeScene();
-    engine::SceneObject* gc = scene.findWithTag("GameController");
+    engine::SceneObject* gc = scene.findWithTag(tag::kGameController);
     GlobalGameManager* manager = gc != nullptr ? gc->getComponent<GlobalGameManager>() : nullptr;
     if (manager == nullptr) {
       result.endedBy = "no match state";

@@ -20,6 +20,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "match/board_geometry.h"
 #include "play/opponent_level.h"
 #include "play/shot_planner.h"
 
@@ -44,8 +45,8 @@ class Autoplay : public engine::Component {
   // and side 1 waits for it as a player would.
   static constexpr double kStartDelay = 2.0;
   // Half the playing surface and its centre's y: a piece's centre never leaves this square.
-  static constexpr float kSurfaceHalf = 9.65f;
-  static constexpr float kSurfaceCenterY = 1.195f;
+  static constexpr float kSurfaceHalf = geometry::kSurfaceHalf;
+  static constexpr float kSurfaceCenterY = geometry::kBoardCenterY;
 
   // Shots this component has released through the striker control.
   int shotsTaken = 0;

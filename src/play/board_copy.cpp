@@ -7,6 +7,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
+#include "frontend/tags.h"
 #include "match/global_game_manager.h"
 #include "match/piece_behaviour.h"
 #include "match/pocket_script.h"
@@ -24,7 +25,7 @@ BoardCopy BoardCopy::fromScene(engine::Scene& scene) {
   board.queenState = GlobalGameManager::QueenGeeti;
   board.ruleSet = GlobalGameManager::ruleSet;
   board.fixedStep = std::max(0.001f, scene.runtime().clock.fixedDeltaTime);
-  for (engine::SceneObject* o : scene.findAllWithTag("ball")) {
+  for (engine::SceneObject* o : scene.findAllWithTag(tag::kBall)) {
     const auto* circle = o->getComponent<engine::CircleCollider>();
     const auto* body = o->getComponent<engine::RigidBody>();
     const auto* behaviour = o->getComponent<PieceBehaviour>();
@@ -46,9 +47,9 @@ BoardCopy BoardCopy::fromScene(engine::Scene& scene) {
     board.pieces.push_back(p);
   }
   // The striker is hidden while side 1 places it: it is found through the match state then.
-  engine::SceneObject* s = scene.findWithTag("Player");
+  engine::SceneObject* s = scene.findWithTag(tag::kPlayer);
   if (s == nullptr)
-    if (engine::SceneObject* gc = scene.findWithTag("GameController"))
+    if (engine::SceneObject* gc = scene.findWithTag(tag::kGameController))
       if (const auto* manager = gc->getComponent<GlobalGameManager>()) s = manager->Striker;
   if (s != nullptr) {
     board.striker.position = s->position().xy();
@@ -64,19 +65,19 @@ BoardCopy BoardCopy::fromScene(engine::Scene& scene) {
       board.striker.spinFriction = body->spinFriction * engine::kDegToRad;
     }
   }
-  for (engine::SceneObject* o : scene.findAllWithTag("gatePost")) {
+  for (engine::SceneObject* o : scene.findAllWithTag(tag::kGatePost)) {
     const auto* box = o->getComponent<engine::BoxCollider>();
     if (box == nullptr) continue;
     const engine::Vec3 scale = o->lossyScale();
     board.rails.push_back({o->position().xy(), {box->size.x * scale.x / 2, box->size.y * scale.y / 2},
                            box->restitution, box->friction});
   }
-  for (engine::SceneObject* o : scene.findAllWithTag("playerGoalTrigger")) {
+  for (engine::SceneObject* o : scene.findAllWithTag(tag::kPlayerGoalTrigger)) {
     const auto* circle = o->getComponent<engine::CircleCollider>();
     const auto* hole = o->getComponent<PocketScript>();
     if (circle == nullptr || hole == nullptr) continue;
     // The trigger reports a man once the two circles overlap.
-    const float manRadius = board.pieces.empty() ? 0.415f : board.pieces.front().radius;
+    const float manRadius = board.pieces.empty() ? geometry::kManRadius : board.pieces.front().radius;
     board.pockets.push_back({o->position().xy(), circle->worldRadius() + manRadius, hole->corner, hole->cornerReach});
   }
   return board;

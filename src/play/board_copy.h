@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "match/board_geometry.h"
 #include "match/match_rules.h"
 #include "play/striker_physics.h"
 
@@ -19,7 +20,7 @@ class Scene;
 struct BoardCopy {
   struct Piece {
     engine::Vec2 position;
-    float radius = 0.415f;
+    float radius = geometry::kManRadius;
     float mass = 1;
     float restitution = 0.92f;
     float friction = 0.05f;
@@ -31,7 +32,7 @@ struct BoardCopy {
   };
   struct Striker {
     engine::Vec2 position;
-    float radius = 0.54f;
+    float radius = geometry::kStrikerRadius;
     float mass = StrikerPhysics::kMass;
     float angularDrag = StrikerPhysics::kAngularDrag;
     float restitution = StrikerPhysics::kRestitution;
@@ -47,9 +48,9 @@ struct BoardCopy {
   };
   struct Pocket {
     engine::Vec2 center;
-    float reach = 0.58f;          // a piece's centre this near the hole's centre enters it
+    float reach = geometry::kPocketRadius;         // a piece's centre this near the hole's centre enters it
     engine::Vec2 corner{-1, -1};  // see PocketScript
-    float cornerReach = 0.185f;
+    float cornerReach = geometry::kCornerReach;
   };
 
   std::vector<Piece> pieces;  // in play only

@@ -47,8 +47,8 @@ struct Candidate {
 
 // The inner faces of the side rails, from the copied rails: x of the left and right faces.
 void sideRailFaces(const BoardCopy& board, float& left, float& right) {
-  left = -9.65f;
-  right = 9.65f;
+  left = -geometry::kSurfaceHalf;
+  right = geometry::kSurfaceHalf;
   for (const BoardCopy::Rail& r : board.rails) {
     if (r.halfExtents.y <= r.halfExtents.x) continue;  // a top or bottom rail
     if (r.center.x < 0) left = r.center.x + r.halfExtents.x;
