@@ -111,6 +111,17 @@ const TextTable kEnglishTexts = {
     .freeCoins = "FREE COINS",
     // Opponent levels.
     .levelCaption = "LEVEL",
+    .rulesCaption = "RULES",
+    .rulesPoints = "POINTS",
+    .rulesClassic = "CLASSIC",
+    .classicFoul = "FOUL",
+    .classicDue = "DUE",
+    .classicQueenCovered = "QUEEN COVERED",
+    .classicQueenReturned = "QUEEN RETURNED",
+    .classicBoard = "BOARD",
+    .classicWhite = "WHITE",
+    .classicBlack = "BLACK",
+    .classicYou = "YOU",
 };
 
 const TextTable kArabicTexts = {
@@ -224,4 +235,15 @@ const TextTable kArabicTexts = {
     .freeCoins = "عملات مجانية",
     // Opponent levels.
     .levelCaption = "المستوى",
+    .rulesCaption = "القواعد",
+    .rulesPoints = "النقاط",
+    .rulesClassic = "الدولية",
+    .classicFoul = "خطأ",
+    .classicDue = "غرامة مؤجلة",
+    .classicQueenCovered = "الملكة مغطاة",
+    .classicQueenReturned = "عادت الملكة",
+    .classicBoard = "الجولة",
+    .classicWhite = "أبيض",
+    .classicBlack = "أسود",
+    .classicYou = "أنت",
 };

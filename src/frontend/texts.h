@@ -37,6 +37,9 @@ struct TextTable {
       coinStoreTitle, coinStoreLine, watchVideo, freeCoinsTitle, freeCoinsQuestion, watch, coinsAdded, noVideo, freeCoins;
   // Opponent levels.
   std::string_view levelCaption;  // the configuration screen's level selector
+  // The rules: the set-up's selector and what a Classic match says.
+  std::string_view rulesCaption, rulesPoints, rulesClassic, classicFoul, classicDue, classicQueenCovered,
+      classicQueenReturned, classicBoard, classicWhite, classicBlack, classicYou;
 };
 
 extern const TextTable kEnglishTexts;

@@ -16,6 +16,7 @@
 #include "match/ball_manager.h"
 #include "match/ball_manager2.h"
 #include "match/board_feel.h"
+#include "match/classic_referee.h"
 #include "match/global_game_manager.h"
 #include "match/pocket_script.h"
 #include "match/queen_manager.h"
@@ -311,9 +312,20 @@ void buildGameScene(engine::Scene& scene) {
   gm.arab_text.push_back(&label(scene, "Player1Title2-Ar", {-kPanelX, 6.9f, kLabelZ}, "اللاعب ١", 1.0f, kGold, &player2Side).object());
 
   // ---- Match clock ---------------------------------------------------------------------------
-  gm.eng_text.push_back(&label(scene, "MatchTimeTitle-En", {-kPanelX, 0.2f, kLabelZ}, "MATCH TIME", 0.6f).object());
-  gm.arab_text.push_back(&label(scene, "MatchTimeTitle-Ar", {-kPanelX, 0.2f, kLabelZ}, "وقت المباراة", 0.6f).object());
+  SceneObject& matchTimeEn = label(scene, "MatchTimeTitle-En", {-kPanelX, 0.2f, kLabelZ}, "MATCH TIME", 0.6f).object();
+  SceneObject& matchTimeAr = label(scene, "MatchTimeTitle-Ar", {-kPanelX, 0.2f, kLabelZ}, "وقت المباراة", 0.6f).object();
+  gm.eng_text.push_back(&matchTimeEn);
+  gm.arab_text.push_back(&matchTimeAr);
   gm.timeText = &label(scene, "TimeText", {-kPanelX, -1.1f, kLabelZ}, "", 1.4f, kCream);
+
+  // ---- The Classic rules' referee: the board and the men left where the clock stands, and what
+  // each stroke did over the board (idle in a Points match) -----------------------------------
+  auto& referee = controller.addComponent<ClassicReferee>();
+  referee.info = &label(scene, "ClassicInfo", {-kPanelX, -0.6f, kLabelZ}, "", 0.5f, kCream);
+  referee.info->setShown(false);
+  referee.notice = &label(scene, "ClassicNotice", {0, kBoardCenterY + 3.2f, kBannerZ}, "", 0.95f, kGold);
+  referee.notice->setShown(false);
+  referee.hiddenInClassic = {&matchTimeEn, &matchTimeAr};
 
   // ---- Placement handle and Shoot button -----------------------------------------------------
   SceneObject& shootButton = button(scene, "ShootButton", {-kPanelX, -6.3f, kLabelZ + 0.5f}, {5.4f, 1.9f, 1},
