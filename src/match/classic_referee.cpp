@@ -107,25 +107,22 @@ void ClassicReferee::update() {
     noticeLeft_ -= clock().deltaTime();
     if (noticeLeft_ <= 0 && notice != nullptr) notice->setShown(false);
   }
-  if (info != nullptr) {
-    std::string text = infoText();
-    if (text != shownInfo_) {
-      shownInfo_ = text;
-      info->text = std::move(text);
-    }
-    if (!info->shown()) info->setShown(true);
-  }
+  showPanels();
 }
 
-std::string ClassicReferee::infoText() const {
-  const TextTable& t = texts();
+void ClassicReferee::showPanels() {
+  const auto show = [](engine::TextLabel* label, const std::string& text) {
+    if (label == nullptr) return;
+    if (label->text != text) label->text = text;
+    if (!label->shown()) label->setShown(true);
+  };
   const ManColour one = colourOf(MatchSide::One);
   const ManColour two = colourOf(MatchSide::Two);
-  std::string text(t.classicBoard);
-  text += " " + std::to_string(game.board) + "   ";
-  text += std::string(colourName(one)) + " " + std::to_string(ClassicRules::menLeft(game, one)) + " : ";
-  text += std::string(colourName(two)) + " " + std::to_string(ClassicRules::menLeft(game, two));
-  return text;
+  show(side1Colour, std::string(colourName(one)));
+  show(side2Colour, std::string(colourName(two)));
+  show(side1Men, std::to_string(ClassicRules::menLeft(game, one)));
+  show(side2Men, std::to_string(ClassicRules::menLeft(game, two)));
+  show(boardLabel, std::string(texts().classicBoard) + " " + std::to_string(game.board));
 }
 
 void ClassicReferee::showNotice(const std::string& text) {

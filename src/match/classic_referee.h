@@ -38,7 +38,12 @@ class ClassicReferee final : public engine::Component {
   static constexpr double kNoticeSeconds = 2.5;
 
   // ---- Editor fields ---------------------------------------------------------------------------
-  engine::TextLabel* info = nullptr;    // the board, each side's colour and men left, the scores
+  // Each side's colour and its men left on the board, and the board under way.
+  engine::TextLabel* side1Colour = nullptr;
+  engine::TextLabel* side1Men = nullptr;
+  engine::TextLabel* side2Colour = nullptr;
+  engine::TextLabel* side2Men = nullptr;
+  engine::TextLabel* boardLabel = nullptr;
   engine::TextLabel* notice = nullptr;  // what the last stroke did, for a while
   std::vector<engine::SceneObject*> hiddenInClassic;  // the match clock's titles
 
@@ -78,7 +83,6 @@ class ClassicReferee final : public engine::Component {
   std::vector<RackPlace> rack_;
   engine::SceneObject* takenStriker_ = nullptr;
   double noticeLeft_ = 0;
-  std::string shownInfo_;
 
   void notePiecesOffBoard();
   // A pocketed piece of `kind` back on the board at a free place in the centre circle.
@@ -87,5 +91,5 @@ class ClassicReferee final : public engine::Component {
   void rerack();
   engine::Vec3 freeCentrePlace(float radius) const;
   void showNotice(const std::string& text);
-  std::string infoText() const;
+  void showPanels();
 };

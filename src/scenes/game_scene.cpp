@@ -321,8 +321,16 @@ void buildGameScene(engine::Scene& scene) {
   // ---- The Classic rules' referee: the board and the men left where the clock stands, and what
   // each stroke did over the board (idle in a Points match) -----------------------------------
   auto& referee = controller.addComponent<ClassicReferee>();
-  referee.info = &label(scene, "ClassicInfo", {-kPanelX, -0.6f, kLabelZ}, "", 0.5f, kCream);
-  referee.info->setShown(false);
+  const auto classicLabel = [&scene](const std::string& name, Vec3 at, float height, Color colour) {
+    engine::TextLabel& l = label(scene, name, at, "", height, colour);
+    l.setShown(false);
+    return &l;
+  };
+  referee.side1Colour = classicLabel("ClassicSide1Colour", {-kPanelX, 0.6f, kLabelZ}, 0.7f, kGold);
+  referee.side1Men = classicLabel("ClassicSide1Men", {-kPanelX, -0.8f, kLabelZ}, 1.4f, kCream);
+  referee.side2Colour = classicLabel("ClassicSide2Colour", {kPanelX, 0.6f, kLabelZ}, 0.7f, kGold);
+  referee.side2Men = classicLabel("ClassicSide2Men", {kPanelX, -0.8f, kLabelZ}, 1.4f, kCream);
+  referee.boardLabel = classicLabel("ClassicBoard", {-kPanelX, -2.5f, kLabelZ}, 0.6f, kCream);
   referee.notice = &label(scene, "ClassicNotice", {0, kBoardCenterY + 3.2f, kBannerZ}, "", 0.95f, kGold);
   referee.notice->setShown(false);
   referee.hiddenInClassic = {&matchTimeEn, &matchTimeAr};
