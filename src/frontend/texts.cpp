@@ -125,6 +125,17 @@ const TextTable kEnglishTexts = {
     .adRewardLine = "cash has been added",
     .adMissingTitle = "oops",
     .adMissingLine = "ad not available, please try again later.",
+    .rulesCaption = "RULES",
+    .rulesPoints = "POINTS",
+    .rulesClassic = "CLASSIC",
+    .classicFoul = "FOUL",
+    .classicDue = "DUE",
+    .classicQueenCovered = "QUEEN COVERED",
+    .classicQueenReturned = "QUEEN RETURNED",
+    .classicBoard = "BOARD",
+    .classicWhite = "WHITE",
+    .classicBlack = "BLACK",
+    .classicYou = "YOU",
 };
 
 const TextTable kArabicTexts = {
@@ -250,6 +261,17 @@ const TextTable kArabicTexts = {
     .adRewardLine = "عملة أضيفت إلى رصيدك",
     .adMissingTitle = "عذرًا",
     .adMissingLine = "لا يوجد إعلان الآن، حاول مرة أخرى لاحقًا.",
+    .rulesCaption = "القواعد",
+    .rulesPoints = "النقاط",
+    .rulesClassic = "الدولية",
+    .classicFoul = "خطأ",
+    .classicDue = "غرامة مؤجلة",
+    .classicQueenCovered = "الملكة مغطاة",
+    .classicQueenReturned = "عادت الملكة",
+    .classicBoard = "الجولة",
+    .classicWhite = "أبيض",
+    .classicBlack = "أسود",
+    .classicYou = "أنت",
 };
 
 const TextTable& shownTexts() { return pubR::language_option != 0 ? kArabicTexts : kEnglishTexts; }

@@ -47,6 +47,9 @@ struct TextTable {
   // The ad manager's popups: a paid reward (its amount, then `adRewardLine`) and a missing video.
   // The English ones are the words the ad manager shows them with.
   std::string_view adRewardTitle, adRewardLine, adMissingTitle, adMissingLine;
+  // The rules: the set-up's selector and what a Classic match says.
+  std::string_view rulesCaption, rulesPoints, rulesClassic, classicFoul, classicDue, classicQueenCovered,
+      classicQueenReturned, classicBoard, classicWhite, classicBlack, classicYou;
 };
 
 extern const TextTable kEnglishTexts;

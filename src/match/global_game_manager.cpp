@@ -20,6 +20,7 @@
 #include "frontend/pub_r.h"
 #include "frontend/tags.h"
 #include "frontend/texts.h"
+#include "match/classic_referee.h"
 #include "match/formation_manager.h"
 #include "match/teams_manager.h"
 #include "play/opponent_ai.h"
@@ -38,6 +39,11 @@ constexpr engine::Vec3 kBannerTurn{0, 180, 0};
 constexpr float kBannerSpeed = 2;
 // Banners of pieces dropped together stand one above the other instead of over each other.
 constexpr float kBannerRows[] = {0, 3.6f, -3.6f, 7.2f, -7.2f};
+
+// A Classic stroke settles once everything has been still this long, and never sooner than the
+// least settle after the release.
+constexpr float kClassicStillSeconds = 0.5f;
+constexpr float kClassicLeastSettle = 1.0f;
 
 // Match lengths chosen by "GameTime" 0, 1, 2.
 constexpr float kMatchLengths[] = {180, 300, 480};
@@ -107,6 +113,11 @@ void GlobalGameManager::awake() {
   takeBarScales();
 
   gameMode = profile::readGameMode(store);
+  const bool inTournament = profile::readYes(store, profile::kIsTournament);
+  ruleSet = ruleSetOverride.value_or(!inTournament && profile::readRules(store) == 1 ? RuleSet::Classic : RuleSet::Points);
+  if (inTournament) ruleSet = RuleSet::Points;
+  referee_ = object().getComponent<ClassicReferee>();
+  if (ruleSet == RuleSet::Classic && referee_ == nullptr) ruleSet = RuleSet::Points;  // a scene without one
   opponentAIController = scene().findWithTag(tag::kOpponentAI);
   manageGameModes();
   showMatchClock();
@@ -126,6 +137,7 @@ void GlobalGameManager::resetMatchState() {
   shotsTaken = 0;
   turnBegunAfterShot = 0;
   lastPocketedShot = 0;
+  ClassicReferee::resetGame();
 }
 
 MatchTally GlobalGameManager::tally() { return {WhiteGeeti, opponentGoals, TotalPocketedPieces, QueenGeeti}; }
@@ -268,6 +280,7 @@ void GlobalGameManager::roundTurnManager() {
   }
   shootHappened = false;
   turnBegunAfterShot = shotsTaken;
+  if (ruleSet == RuleSet::Classic && referee_ != nullptr) referee_->restoreStriker();
   fillTimeBar(1);
   fillTimeBar(2);
   // Who does what in the turn that begins. A person (side 1, or player 2 in a two-player
@@ -428,7 +441,8 @@ engine::Task GlobalGameManager::playCrowdChants() {
 // ---- Match clock ----------------------------------------------------------------------------
 
 bool GlobalGameManager::matchClockExpired() const {
-  return matchClockEnabled && matchClockRunning && matchTimeLeft <= 0;
+  // A Classic game is played on its boards, with no match clock.
+  return ruleSet == RuleSet::Points && matchClockEnabled && matchClockRunning && matchTimeLeft <= 0;
 }
 
 void GlobalGameManager::startMatchClock() {
@@ -438,7 +452,7 @@ void GlobalGameManager::startMatchClock() {
 }
 
 void GlobalGameManager::tickMatchClock() {
-  if (!matchClockEnabled) {
+  if (!matchClockEnabled || ruleSet == RuleSet::Classic) {
     if (timeText && timeText->shown()) timeText->setShown(false);
     return;
   }
@@ -450,7 +464,7 @@ void GlobalGameManager::tickMatchClock() {
 
 void GlobalGameManager::showMatchClock() {
   if (!timeText) return;
-  if (!timeText->shown() && matchClockEnabled) timeText->setShown(true);
+  if (!timeText->shown() && matchClockEnabled && ruleSet == RuleSet::Points) timeText->setShown(true);
   // Whole seconds rounded up, so "0:00" appears exactly when the clock has run out.
   const float left = std::clamp(matchTimeLeft, 0.0f, 359999.0f);
   const int whole = static_cast<int>(std::ceil(left));
@@ -491,6 +505,10 @@ void GlobalGameManager::beginTurnAfter(int shot) {
 engine::Task GlobalGameManager::managePostShoot(std::string _shootBy) {
   shootHappened = true;
   const int shot = ++shotsTaken;
+  if (ruleSet == RuleSet::Classic) {
+    startTask(settleClassicStroke(shooterOf(_shootBy), shot));
+    co_return;
+  }
   // A piece still dropping from an earlier shot is that shot's business, not this one's.
   const auto pocketed = [shot] { return goalHappened && lastPocketedShot == shot; };
   float t = 0;
@@ -505,6 +523,37 @@ engine::Task GlobalGameManager::managePostShoot(std::string _shootBy) {
   round = verdict.nextRound;
   co_await engine::WaitSeconds{7};
   // A piece that dropped just after the settle time may have begun the turn already.
+  beginTurnAfter(shot);
+}
+
+engine::Task GlobalGameManager::settleClassicStroke(Shooter shooter, int shot) {
+  ClassicReferee::beginStroke();
+  // The whole stroke settles before the rules judge it: what dropped, and in which order. It has
+  // settled once everything has been at rest for a moment (at least a second after the release),
+  // or after the settle time at the latest.
+  float t = 0, still = 0;
+  while (t < timeStepToAdvanceRound && !(t >= kClassicLeastSettle && still >= kClassicStillSeconds)) {
+    co_await engine::NextFrame{};
+    const float dt = clock().deltaTime();
+    t += dt;
+    still = referee_ != nullptr && referee_->boardAtRest() ? still + dt : 0;
+  }
+  if (gameIsFinished || referee_ == nullptr) co_return;
+  const MatchSide side = shooter == Shooter::Side1                             ? MatchSide::One
+                         : shooter != Shooter::Unknown || round % 2 == 0 ? MatchSide::Two
+                                                                          : MatchSide::One;
+  const ClassicStroke stroke = referee_->endStroke(side);
+  if (stroke.gameOver) {
+    gameIsFinished = true;
+    manageGameFinishState();
+    co_return;
+  }
+  const MatchSide next = stroke.boardOver ? ClassicRules::breakerOf(ClassicReferee::game.board)
+                         : stroke.turnKept ? side
+                                           : ClassicRules::otherSide(side);
+  round = next == MatchSide::One ? 1 : 2;
+  // The notice has its moment before the next stroke; a new board waits a little longer.
+  co_await engine::WaitSeconds{stroke.boardOver ? 2.5 : 1.5};
   beginTurnAfter(shot);
 }
 

@@ -17,6 +17,7 @@
 // `startTask(...)` at once. Every wait is in scaled time, so a pause (time scale 0) stops them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "engine/tasks/task.h"
 #include "match/match_rules.h"
 
+class ClassicReferee;
 class playerController;
 class OpponentUnitController;
 
@@ -82,8 +84,10 @@ class GlobalGameManager final : public engine::Component {
   static inline int turnBegunAfterShot = 0;
   // The shot whose pieces dropped last: only a pocketing of its own shot decides a shot's turn.
   static inline int lastPocketedShot = 0;
-  // The rule set the match is played by, chosen at set-up.
+  // The rule set the match is played by, chosen at set-up from the saved "Rules" (a tournament
+  // plays Points), unless this run's command line named one.
   static inline RuleSet ruleSet = RuleSet::Points;
+  static inline std::optional<RuleSet> ruleSetOverride;
 
   // The rules of the match being played.
   static const MatchRules& rules() { return MatchRules::of(ruleSet); }
@@ -234,6 +238,9 @@ class GlobalGameManager final : public engine::Component {
   playerController* strikerControl_ = nullptr;
   OpponentUnitController* strikerCompanion_ = nullptr;
   void findStrikerControls();
+  ClassicReferee* referee_ = nullptr;  // on this object
+  // The Classic stroke's settle and verdict, after the shot `shot` released by `shooter`.
+  engine::Task settleClassicStroke(Shooter shooter, int shot);
   // What `language` last showed the labels for (language, mode, label counts); -1 never.
   int shownLanguage_ = -1;
   int shownLanguageMode_ = -1;

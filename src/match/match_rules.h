@@ -99,7 +99,7 @@ struct StrokeValue {
 };
 
 // The rule sets a match can be played by.
-enum class RuleSet { Points };
+enum class RuleSet { Points, Classic };
 
 class MatchRules {
  public:
@@ -133,4 +133,8 @@ class MatchRules {
   // What the pieces `pocketed` (in drop order) would be worth to the shooter, with the queen in
   // state `queenState` before the shot.
   virtual StrokeValue valueOfStroke(int queenState, const std::vector<PieceKind>& pocketed) const = 0;
+
+  // The result of a match whose scores are `tally`'s points: the side with more wins; against the
+  // computer a win earns a win and its coins (and in a tournament the match is recorded).
+  static MatchResult resultByPoints(const MatchTally& tally, int gameMode, bool inTournament);
 };

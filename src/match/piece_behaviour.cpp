@@ -6,6 +6,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 #include "frontend/tags.h"
+#include "match/classic_referee.h"
 #include "match/global_game_manager.h"
 #include "match/pocket_script.h"
 
@@ -96,6 +97,16 @@ void PieceBehaviour::onTriggerEnter(engine::Collider& other) {
     // A piece still rolling when the match clock ended the match drops in quietly: the result
     // is decided, so no points, no banner and no cheer over the status screen.
     takeOutOfPlay();
+    if (auto* collider = object().getComponent<engine::Collider>()) collider->setEnabled(false);
+    startTask(wait(pocketings_));
+    return;
+  }
+  if (trigger.compareTag(tag::kPlayerGoalTrigger) && GlobalGameManager::ruleSet == RuleSet::Classic) {
+    // The stroke's verdict comes when it has settled; every pocketed piece may come back (dues,
+    // fouls, the queen), so each waits out of play under the pocketed tag.
+    ClassicReferee::note({StrokeEventKind::Pocketed, rules_.kind});
+    takeOutOfPlay();
+    object().setTag(tag::kPocketedBall);
     if (auto* collider = object().getComponent<engine::Collider>()) collider->setEnabled(false);
     startTask(wait(pocketings_));
     return;

@@ -33,9 +33,13 @@ class PocketScript final : public engine::Component {
 
   void onTriggerEnter(engine::Collider& other) override;
 
+  // Under the Classic rules the pocket takes the striker too, by the same catch.
+  static bool isStriker(const engine::SceneObject& o);
+
   // Index in `lights` for a pocket name, or −1 for any other name.
   static int lightIndexForName(const std::string& pocketName);
 
  private:
   engine::Task flash(engine::SceneObject* light);
+  void takeStriker(engine::SceneObject& striker);
 };

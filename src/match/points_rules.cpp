@@ -73,26 +73,7 @@ void PointsRules::returnQueen(MatchTally& tally, MatchSide side) const {
 bool PointsRules::boardCleared(const MatchTally& tally, int goalLimit) const { return tally.pocketedPieces > goalLimit; }
 
 MatchResult PointsRules::result(const MatchTally& tally, int gameMode, bool inTournament) const {
-  MatchResult r;
-  if (tally.side1Points > tally.side2Points) {
-    r.winner = MatchWinner::Side1;
-  } else if (tally.side2Points > tally.side1Points) {
-    r.winner = MatchWinner::Side2;
-  }
-  if (gameMode == 0) {
-    r.statusPicture = r.winner == MatchWinner::Side1 ? 0 : r.winner == MatchWinner::Side2 ? 1 : 4;
-    if (r.winner == MatchWinner::Side1) {
-      r.winsAdded = 1;
-      r.coinsAdded = kWinCoins;
-      r.tournamentMatchResult = 1;
-    }
-    r.recordsTournament = inTournament;
-  } else if (gameMode == 1) {
-    r.statusPicture = r.winner == MatchWinner::Side1 ? 2 : r.winner == MatchWinner::Side2 ? 3 : 4;
-  } else {
-    r.statusPicture = -1;  // no such mode: no picture, nothing saved
-  }
-  return r;
+  return resultByPoints(tally, gameMode, inTournament);
 }
 
 StrokeValue PointsRules::valueOfStroke(int queenState, const std::vector<PieceKind>& pocketed) const {

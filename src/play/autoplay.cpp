@@ -16,6 +16,7 @@
 #include "engine/scene/scene.h"
 #include "frontend/profile_keys.h"
 #include "frontend/tags.h"
+#include "match/classic_referee.h"
 #include "match/global_game_manager.h"
 #include "match/piece_behaviour.h"
 #include "match/teams_manager.h"
@@ -142,7 +143,9 @@ void Autoplay::aimAndShoot(engine::SceneObject& striker) {
     shotPending_ = true;
     return;
   }
-  engine::SceneObject* target = scene().findWithTag(tag::kBall);
+  engine::SceneObject* target = GlobalGameManager::ruleSet == RuleSet::Classic
+                                    ? ClassicReferee::straightShotTarget(scene(), MatchSide::One, striker.position())
+                                    : scene().findWithTag(tag::kBall);
   if (target == nullptr) {
     gaveUp_ = true;  // nothing to aim at: the shot clock passes the turn
     return;
@@ -317,6 +320,8 @@ Autoplay::MatchResult Autoplay::playMatch(const SceneRegistrar& registerScenes, 
     registerScenes(runtime.scenes());
     runtime.prefs().setInt(profile::kGameTime, options.gameTime);
     runtime.prefs().setInt(profile::kDifficulty, static_cast<int>(options.sideTwoLevel));
+    if (options.rules == RuleSet::Classic) runtime.prefs().setInt(profile::kRules, 1);
+    result.rules = options.rules;
     if (!runtime.scenes().loadNow(kMatchScene)) {
       result.endedBy = "no match scene";
       GlobalGameManager::matchClockEnabled = clockWas;
@@ -373,8 +378,11 @@ Autoplay::MatchResult Autoplay::playMatch(const SceneRegistrar& registerScenes, 
     result.sideOneShots = hand.shotsTaken;
     result.shots = (playerController::shotsFired - playerShots) + (OpponentAI::shotsFired - computerShots);
     const int pocketed = final.seen ? final.pocketed : GlobalGameManager::TotalPocketedPieces;
+    result.boards = ClassicReferee::game.boards;
     if (!finished)
       result.endedBy = "limit";
+    else if (options.rules == RuleSet::Classic)
+      result.endedBy = "boards";
     else
       result.endedBy = pocketed > GlobalGameManager::goalLimit ? "pieces" : "clock";
   }
@@ -383,6 +391,23 @@ Autoplay::MatchResult Autoplay::playMatch(const SceneRegistrar& registerScenes, 
 }
 
 std::string Autoplay::describe(const MatchResult& r, int index) {
+  if (r.rules == RuleSet::Classic) {
+    // Classic: the game's score and each board's as winner:+points ("q": the queen's 3 among them).
+    std::string boards;
+    for (const BoardResult& b : r.boards) {
+      if (!boards.empty()) boards += ' ';
+      boards += (b.winner == MatchSide::One ? "1:+" : "2:+") + std::to_string(b.points);
+      if (b.queenBonus) boards += 'q';
+    }
+    char line[320];
+    std::snprintf(line, sizeof line, "match %d seed %llu: classic, %s vs %s, score %d-%d, boards %zu (%s), shots %d, "
+                  "%d returns, %.1f game s, ended by %s%s%s",
+                  index, static_cast<unsigned long long>(r.seed), opponent_level::name(r.sideOneLevel),
+                  opponent_level::name(r.sideTwoLevel), r.sideOneScore, r.sideTwoScore, r.boards.size(),
+                  boards.c_str(), r.shots, r.queenReturns, r.gameSeconds, r.endedBy.c_str(),
+                  r.firstProblem.empty() ? "" : "; PROBLEM: ", r.firstProblem.c_str());
+    return line;
+  }
   char line[320];
   std::snprintf(line, sizeof line,
                 "match %d seed %llu: %s vs %s, score %d-%d, pieces %d (%d points, %d queen returns), shots %d, "

@@ -21,6 +21,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "match/board_geometry.h"
+#include "match/classic_rules.h"
 #include "play/opponent_level.h"
 #include "play/shot_planner.h"
 
@@ -69,6 +70,7 @@ class Autoplay : public engine::Component {
     OpponentLevel sideOneLevel = OpponentLevel::Easy;  // autoplay's hand
     OpponentLevel sideTwoLevel = OpponentLevel::Easy;  // the computer, saved as "Difficulty"
     engine::FrameStats* frameStats = nullptr;          // when set, each frame's time goes in
+    RuleSet rules = RuleSet::Points;                   // saved as "Rules"
   };
 
   struct MatchResult {
@@ -92,6 +94,9 @@ class Autoplay : public engine::Component {
     bool piecesStayedOnBoard = true;
     bool allFinite = true;
     std::string firstProblem;    // what broke an invariant first, empty when none did
+    // A Classic game: its boards in order (the scores are the game's points).
+    RuleSet rules = RuleSet::Points;
+    std::vector<BoardResult> boards;
   };
 
   // Registers the game's scenes in a fresh runtime (scenes::registerAllScenes in the program).

@@ -8,6 +8,7 @@
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
 #include "frontend/tags.h"
+#include "match/classic_referee.h"
 #include "match/global_game_manager.h"
 #include "match/piece_behaviour.h"
 #include "match/pocket_script.h"
@@ -24,6 +25,12 @@ BoardCopy BoardCopy::fromScene(engine::Scene& scene) {
   BoardCopy board;
   board.queenState = GlobalGameManager::QueenGeeti;
   board.ruleSet = GlobalGameManager::ruleSet;
+  board.classic = ClassicReferee::game;
+  board.shooter = GlobalGameManager::round % 2 != 0 ? MatchSide::One : MatchSide::Two;
+  // In Classic only the shooter's own men are worth aiming at (and the queen once it may be
+  // taken): the planner ranks its targets by their points.
+  const PieceKind ownMan = ClassicRules::manOf(ClassicRules::colourOf(board.shooter, board.classic.board));
+  const bool queenAllowed = ClassicRules::menOff(board.classic, board.shooter) > 0;
   board.fixedStep = std::max(0.001f, scene.runtime().clock.fixedDeltaTime);
   for (engine::SceneObject* o : scene.findAllWithTag(tag::kBall)) {
     const auto* circle = o->getComponent<engine::CircleCollider>();
@@ -43,6 +50,9 @@ BoardCopy BoardCopy::fromScene(engine::Scene& scene) {
     if (behaviour != nullptr) {
       p.kind = behaviour->rules().kind;
       p.points = behaviour->points();
+      if (board.ruleSet == RuleSet::Classic) {
+        p.points = p.kind == ownMan ? 10 : p.kind == PieceKind::Queen && queenAllowed ? 10 : 0;
+      }
     }
     board.pieces.push_back(p);
   }
@@ -202,6 +212,27 @@ ShotOutcome ShotSimulator::play(engine::Vec2 from, engine::Vec2 impulse) const {
       }
       inHole[i] = over;
       if (inPlay[i] && length(v) > kRestSpeed) moving = true;
+    }
+    if (board_.ruleSet == RuleSet::Classic && !out.strikerPocketed) {
+      // The pocket takes the striker too, by the same catch (its centre reaches a little further
+      // over the hole before its wider edge meets the rails).
+      const engine::Vec2 p = world->position(striker);
+      const engine::Vec2 v = world->linearVelocity(striker);
+      const float wider = st.radius - geometry::kManRadius;
+      for (const BoardCopy::Pocket& k : board_.pockets) {
+        const engine::Vec2 off{p.x - k.center.x, p.y - k.center.y};
+        if (length(off) >= k.reach + wider) continue;
+        const float reach = std::max(0.0f, k.cornerReach - wider);
+        if (PocketScript::catches(off, v, k.corner, reach) || PocketScript::catches(off, {-v.x, -v.y}, k.corner, reach)) {
+          out.strikerPocketed = true;
+          world->setBodyEnabled(striker, false);
+        }
+        break;
+      }
+      if (out.strikerPocketed) moving = false;
+      for (size_t i = 0; i < n && !moving; ++i) {
+        if (inPlay[i] && length(world->linearVelocity(bodies[i])) > kRestSpeed) moving = true;
+      }
     }
     if (!moving) break;
   }

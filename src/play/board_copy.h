@@ -10,6 +10,7 @@
 
 #include "engine/core/math.h"
 #include "match/board_geometry.h"
+#include "match/classic_rules.h"
 #include "match/match_rules.h"
 #include "play/striker_physics.h"
 
@@ -59,6 +60,9 @@ struct BoardCopy {
   std::vector<Pocket> pockets;
   int queenState = 0;         // GlobalGameManager::QueenGeeti at the copy
   RuleSet ruleSet = RuleSet::Points;  // the rules the match is played by
+  // Classic: the game at the copy and the side to play (what a stroke means depends on both).
+  ClassicGame classic;
+  MatchSide shooter = MatchSide::Two;
   float fixedStep = 0.02f;    // the scene's physics step
 
   // Reads the match scene: pieces tagged "ball" in play, the "Player"-tagged striker, rails
@@ -75,6 +79,7 @@ struct ShotOutcome {
   int points = 0;
   bool queenPocketed = false;
   bool manPocketed = false;
+  bool strikerPocketed = false;        // the pocket took the striker (Classic only)
   float seconds = 0;                   // simulated time until all came to rest (or the cap)
   int steps = 0;
 };

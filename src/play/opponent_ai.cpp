@@ -13,6 +13,7 @@
 #include "engine/scene/scene.h"
 #include "frontend/profile_keys.h"
 #include "frontend/tags.h"
+#include "match/classic_referee.h"
 #include "match/global_game_manager.h"
 #include "match/teams_manager.h"
 #include "play/board_copy.h"
@@ -111,7 +112,9 @@ engine::Vec3 OpponentAI::shotImpulse(engine::Vec3 direction, float shootPower, f
 
 bool OpponentAI::decideShot(engine::Vec3& impulse) {
   // The piece may have dropped during the wait: aim at whatever is on the board now.
-  target = scene().findWithTag(tag::kBall);
+  target = GlobalGameManager::ruleSet == RuleSet::Classic
+               ? ClassicReferee::straightShotTarget(scene(), MatchSide::Two, Striker != nullptr ? Striker->position() : engine::Vec3{})
+               : scene().findWithTag(tag::kBall);
   if (target == nullptr) return false;
   const engine::Vec3 T = target->position();
   bestShooter = chooseShooter(myTeam, Striker, T);

@@ -137,7 +137,52 @@ bool ShotPlanner::pathClear(const BoardCopy& board, Vec2 a, Vec2 b, float radius
   return true;
 }
 
+namespace {
+
+// A simulated Classic stroke as the rules judge it, for the side that played it: its own men, the
+// opponent's (which help the opponent), fouls, the queen and the board's end.
+float scoreClassicOutcome(const BoardCopy& board, const ShotOutcome& o, int target) {
+  std::vector<StrokeEvent> events;
+  const PieceKind own = ClassicRules::manOf(ClassicRules::colourOf(board.shooter, board.classic.board));
+  int ownIn = 0, theirsIn = 0;
+  for (int i : o.pocketed) {
+    const PieceKind kind = board.pieces[static_cast<size_t>(i)].kind;
+    events.push_back({StrokeEventKind::Pocketed, kind});
+    if (kind == own) ++ownIn;
+    else if (kind != PieceKind::Queen) ++theirsIn;
+  }
+  if (o.strikerPocketed) events.push_back({StrokeEventKind::StrikerPocketed, PieceKind::WhiteMan});
+  ClassicGame game = board.classic;
+  const ClassicStroke s = ClassicRules::resolveStroke(game, board.shooter, events);
+  float score = 10.0f * static_cast<float>(ownIn) - 7.0f * static_cast<float>(theirsIn);
+  if (s.foul != ClassicFoul::None) score -= 20;
+  if (s.queenCovered) score += 15;
+  if (s.queenReturned) score -= 4;
+  if (s.boardOver) score += 40 + static_cast<float>(s.board.points);
+  if (s.turnKept) {
+    score += 6;
+    if (std::find(o.pocketed.begin(), o.pocketed.end(), target) != o.pocketed.end()) score += 2;
+  } else {
+    // The turn passes: the opponent's men left hanging over a pocket are its easy strokes.
+    for (size_t i = 0; i < board.pieces.size(); ++i) {
+      const PieceKind kind = board.pieces[i].kind;
+      if (kind == own || kind == PieceKind::Queen) continue;
+      if (std::find(o.pocketed.begin(), o.pocketed.end(), static_cast<int>(i)) != o.pocketed.end()) continue;
+      for (const BoardCopy::Pocket& k : board.pockets) {
+        if (std::hypot(o.restPositions[i].x - k.center.x, o.restPositions[i].y - k.center.y) < 1.8f) {
+          score -= 1.0f;
+          break;
+        }
+      }
+    }
+  }
+  return score;
+}
+
+}  // namespace
+
 float ShotPlanner::scoreOutcome(const BoardCopy& board, const ShotOutcome& o, int target) {
+  if (board.ruleSet == RuleSet::Classic) return scoreClassicOutcome(board, o, target);
   // What the match's rules make of the shot, weighed for planning: an uncovered queen is worth
   // less than her points (the next shot must still cover her, or she goes back with them).
   std::vector<PieceKind> kinds;

@@ -20,6 +20,7 @@
 #include "match/ball_manager2.h"
 #include "match/board_feel.h"
 #include "match/board_geometry.h"
+#include "match/classic_referee.h"
 #include "match/global_game_manager.h"
 #include "match/pocket_script.h"
 #include "match/queen_manager.h"
@@ -317,9 +318,28 @@ void buildGameScene(engine::Scene& scene) {
   gm.arab_text.push_back(&label(scene, "Player1Title2-Ar", {-kPanelX, 6.9f, kLabelZ}, s(ar.player1), 1.0f, kGold, &player2Side).object());
 
   // ---- Match clock ---------------------------------------------------------------------------
-  gm.eng_text.push_back(&label(scene, "MatchTimeTitle-En", {-kPanelX, 0.2f, kLabelZ}, s(en.matchLength), 0.6f).object());
-  gm.arab_text.push_back(&label(scene, "MatchTimeTitle-Ar", {-kPanelX, 0.2f, kLabelZ}, s(ar.matchLength), 0.6f).object());
+  SceneObject& matchTimeEn = label(scene, "MatchTimeTitle-En", {-kPanelX, 0.2f, kLabelZ}, s(en.matchLength), 0.6f).object();
+  SceneObject& matchTimeAr = label(scene, "MatchTimeTitle-Ar", {-kPanelX, 0.2f, kLabelZ}, s(ar.matchLength), 0.6f).object();
+  gm.eng_text.push_back(&matchTimeEn);
+  gm.arab_text.push_back(&matchTimeAr);
   gm.timeText = &label(scene, "TimeText", {-kPanelX, -1.1f, kLabelZ}, "", 1.4f, kCream);
+
+  // ---- The Classic rules' referee: the board and the men left where the clock stands, and what
+  // each stroke did over the board (idle in a Points match) -----------------------------------
+  auto& referee = controller.addComponent<ClassicReferee>();
+  const auto classicLabel = [&scene](const std::string& name, Vec3 at, float height, Color colour) {
+    engine::TextLabel& l = label(scene, name, at, "", height, colour);
+    l.setShown(false);
+    return &l;
+  };
+  referee.side1Colour = classicLabel("ClassicSide1Colour", {-kPanelX, 0.6f, kLabelZ}, 0.7f, kGold);
+  referee.side1Men = classicLabel("ClassicSide1Men", {-kPanelX, -0.8f, kLabelZ}, 1.4f, kCream);
+  referee.side2Colour = classicLabel("ClassicSide2Colour", {kPanelX, 0.6f, kLabelZ}, 0.7f, kGold);
+  referee.side2Men = classicLabel("ClassicSide2Men", {kPanelX, -0.8f, kLabelZ}, 1.4f, kCream);
+  referee.boardLabel = classicLabel("ClassicBoard", {-kPanelX, -2.5f, kLabelZ}, 0.6f, kCream);
+  referee.notice = &label(scene, "ClassicNotice", {0, kBoardCenterY + 3.2f, kBannerZ}, "", 0.95f, kGold);
+  referee.notice->setShown(false);
+  referee.hiddenInClassic = {&matchTimeEn, &matchTimeAr};
 
   // ---- Placement handle and Shoot button -----------------------------------------------------
   SceneObject& shootButton = button(scene, "ShootButton", {-kPanelX, -6.3f, kLabelZ + 0.5f}, {5.4f, 1.9f, 1},
