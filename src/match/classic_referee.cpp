@@ -58,6 +58,7 @@ void ClassicReferee::resetGame() {
   strokeEvents.clear();
   lastStroke = ClassicStroke{};
   menOnBoardAtEnd.clear();
+  fouls = 0;
 }
 
 bool ClassicReferee::boardAtRest() const {
@@ -218,6 +219,7 @@ ClassicStroke ClassicReferee::endStroke(MatchSide shooter) {
   lastStroke = ClassicRules::resolveStroke(game, shooter, strokeEvents);
   strokeEvents.clear();
   const ClassicStroke& s = lastStroke;
+  if (s.foul != ClassicFoul::None) ++fouls;
   if (s.boardOver) {
     const PieceKind loserMan =
         ClassicRules::manOf(ClassicRules::colourOf(ClassicRules::otherSide(s.board.winner), boardBefore));

@@ -30,6 +30,8 @@ class ClassicReferee final : public engine::Component {
   // For each finished board, the loser's men the scene still had in play when it ended (what the
   // board's points must come to, with the queen's).
   static inline std::vector<int> menOnBoardAtEnd;
+  // Fouls in the game so far.
+  static inline int fouls = 0;
 
   // Whether every piece in play and the striker have come to rest.
   bool boardAtRest() const;

@@ -379,6 +379,16 @@ Autoplay::MatchResult Autoplay::playMatch(const SceneRegistrar& registerScenes, 
     result.shots = (playerController::shotsFired - playerShots) + (OpponentAI::shotsFired - computerShots);
     const int pocketed = final.seen ? final.pocketed : GlobalGameManager::TotalPocketedPieces;
     result.boards = ClassicReferee::game.boards;
+    result.fouls = ClassicReferee::fouls;
+    // Each Classic board's points are the loser's men the scene still had in play, plus the queen's.
+    for (size_t i = 0; i < result.boards.size() && result.firstProblem.empty(); ++i) {
+      const BoardResult& b = result.boards[i];
+      const int men = i < ClassicReferee::menOnBoardAtEnd.size() ? ClassicReferee::menOnBoardAtEnd[i] : -1;
+      if (b.points != men + (b.queenBonus ? ClassicRules::kQueenPoints : 0)) {
+        result.firstProblem = "board " + std::to_string(i + 1) + " scored " + std::to_string(b.points) + " with " +
+                              std::to_string(men) + " men left";
+      }
+    }
     if (!finished)
       result.endedBy = "limit";
     else if (options.rules == RuleSet::Classic)
@@ -401,10 +411,10 @@ std::string Autoplay::describe(const MatchResult& r, int index) {
     }
     char line[320];
     std::snprintf(line, sizeof line, "match %d seed %llu: classic, %s vs %s, score %d-%d, boards %zu (%s), shots %d, "
-                  "%d returns, %.1f game s, ended by %s%s%s",
+                  "%d fouls, %.1f game s, ended by %s%s%s",
                   index, static_cast<unsigned long long>(r.seed), opponent_level::name(r.sideOneLevel),
                   opponent_level::name(r.sideTwoLevel), r.sideOneScore, r.sideTwoScore, r.boards.size(),
-                  boards.c_str(), r.shots, r.queenReturns, r.gameSeconds, r.endedBy.c_str(),
+                  boards.c_str(), r.shots, r.fouls, r.gameSeconds, r.endedBy.c_str(),
                   r.firstProblem.empty() ? "" : "; PROBLEM: ", r.firstProblem.c_str());
     return line;
   }

@@ -97,6 +97,7 @@ class Autoplay : public engine::Component {
     // A Classic game: its boards in order (the scores are the game's points).
     RuleSet rules = RuleSet::Points;
     std::vector<BoardResult> boards;
+    int fouls = 0;
   };
 
   // Registers the game's scenes in a fresh runtime (scenes::registerAllScenes in the program).
