@@ -27,8 +27,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/tasks/task.h"
 
-class playerController;
-class OpponentUnitController;
+class StrikerControls;
 
 class GlobalGameManager final : public engine::Component {
  public:
@@ -85,6 +84,8 @@ class GlobalGameManager final : public engine::Component {
   // ---- Editor fields (set by the scene builder) ---------------------------------------------
 
   engine::SceneObject* Striker = nullptr;      // carries playerController and OpponentUnitController
+  // Who shoots: the play layer's controls, which the referee lets shoot turn by turn.
+  StrikerControls* strikerControls = nullptr;
   engine::SceneObject* StrikerPos = nullptr;   // the placement handle of side 1
   engine::SceneObject* ShootButton = nullptr;  // its Button calls OnShootButton
   std::vector<engine::SceneObject*> geetiyan;  // the 18 carrom men and the queen
@@ -214,12 +215,6 @@ class GlobalGameManager final : public engine::Component {
 
   ShownScore shownPlayerGoals_;
   ShownScore shownOpponentGoals_;
-  // The striker's two controls, looked up again when the striker or its components change.
-  engine::SceneObject* controlsOf_ = nullptr;
-  size_t controlsCount_ = 0;
-  playerController* strikerControl_ = nullptr;
-  OpponentUnitController* strikerCompanion_ = nullptr;
-  void findStrikerControls();
   // What `language` last showed the labels for (language, mode, label counts); -1 never.
   int shownLanguage_ = -1;
   int shownLanguageMode_ = -1;

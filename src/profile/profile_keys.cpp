@@ -1,4 +1,4 @@
-#include "frontend/profile_keys.h"
+#include "profile/profile_keys.h"
 
 namespace profile {
 

@@ -1,5 +1,5 @@
 // The saved keys letter for letter, numbered keys, and counters that never wrap.
-#include "frontend/profile_keys.h"
+#include "profile/profile_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "engine/prefs/sqlite/killed_run.h"
 #include "engine/prefs/sqlite/temp_folder.h"
 #include "frontend/front_end_fixture.h"
-#include "frontend/profile_keys.h"
 #include "frontend/scene_names.h"
+#include "profile/profile_keys.h"
 #include "scenes/shop_scenes.h"
 
 namespace fronttest {

@@ -19,7 +19,7 @@
 
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/sqlite/temp_folder.h"
-#include "frontend/profile_keys.h"
+#include "profile/profile_keys.h"
 #include "tournament/tournament_fixture.h"
 
 namespace tourneytest {
