@@ -3,7 +3,9 @@
 #
 # 1. when a source or test file outside its backend folder (src/X or its mirror tests/X)
 #    includes SDL, Box2D, SQLite or Emscripten headers. Benchmarks may include them to measure
-#    the bare libraries.
+#    the bare libraries. Named exception: tests/support/write_killer.h includes sqlite3.h, as it
+#    wraps SQLite's file layer so that the crash tests of any suite can kill the game between
+#    two database writes.
 # 2. when a file of a folder of src/ includes a game folder above it or beside it. The layers,
 #    lowest first (a folder sees only the ones before its own):
 #
@@ -31,18 +33,21 @@ root=${1:?source root}
 cd "$root" || exit 2
 bad=0
 
+# check PATTERN BACKEND [FILE...]: headers matching PATTERN only in BACKEND and the FILEs named.
 check() {
   local pattern=$1 allowed=$2
+  shift 2
   while IFS= read -r hit; do
     file=${hit%%:*}
     case "$file" in "src/$allowed"/*|"tests/$allowed"/*) continue ;; esac
+    for exception in "$@"; do [ "$file" = "$exception" ] && continue 2; done
     echo "forbidden include outside $allowed: $hit"
     bad=1
   done < <(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($pattern)" src tests 2>/dev/null)
 }
 check 'SDL2?/|SDL[_.]|SDL>' engine/platform/sdl
 check 'box2d/' engine/physics/box2d
-check 'sqlite3' engine/prefs/sqlite
+check 'sqlite3' engine/prefs/sqlite tests/support/write_killer.h
 check 'emscripten' engine/platform/web
 
 # Each folder's layer, lowest 0. Folders on one layer are siblings and do not include each other.

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "engine/prefs/preference_store.h"
-#include "engine/prefs/sqlite/temp_folder.h"
 #include "profile/profile_keys.h"
+#include "support/temp_folder.h"
 #include "tournament/tournament_fixture.h"
 
 namespace tourneytest {
