@@ -5,7 +5,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
-#include "frontend/profile_keys.h"
+#include "profile/profile_keys.h"
 
 void GenericPopup::awake() {
   instance = this;

@@ -6,12 +6,12 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene_manager.h"
 #include "frontend/button_names.h"
-#include "frontend/profile_keys.h"
 #include "frontend/pub_r.h"
-#include "frontend/profile_values.h"
 #include "frontend/scene_names.h"
 #include "frontend/shop_unlocks.h"
-#include "match/teams_manager.h"
+#include "frontend/teams_manager.h"
+#include "profile/profile_keys.h"
+#include "profile/profile_values.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene_manager.h"
 #include "frontend/button_names.h"
-#include "frontend/profile_keys.h"
 #include "frontend/pub_r.h"
 #include "frontend/scene_names.h"
 #include "frontend/store_links.h"
+#include "profile/profile_keys.h"
 
 void DifficultyManager::start() { device().keepScreenOn(true); }
 

@@ -8,11 +8,11 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene_manager.h"
 #include "frontend/button_names.h"
-#include "frontend/profile_keys.h"
-#include "frontend/profile_values.h"
 #include "frontend/pub_r.h"
 #include "frontend/scene_names.h"
 #include "frontend/store_links.h"
+#include "profile/profile_keys.h"
+#include "profile/profile_values.h"
 
 namespace {
 constexpr double kPressWait = 1;

@@ -9,15 +9,10 @@
 #include "engine/scene/scene_manager.h"
 #include "frontend/button_names.h"
 #include "frontend/scene_names.h"
-#include "match/global_game_manager.h"
 
 namespace {
 void setActiveIf(engine::SceneObject* o, bool active) {
   if (o && o->activeSelf() != active) o->setActive(active);
-}
-void zeroScores() {
-  GlobalGameManager::WhiteGeeti = 0;
-  GlobalGameManager::opponentGoals = 0;
 }
 }  // namespace
 
@@ -58,6 +53,10 @@ void PauseManager::UnPauseGame() {
   currentPage = Page::PLAY;
 }
 
+void PauseManager::leaveMatch() {
+  if (leavingMatch) leavingMatch();
+}
+
 void PauseManager::toggle() {
   if (currentPage == Page::PAUSE) {
     UnPauseGame();
@@ -85,13 +84,13 @@ void PauseManager::press(std::string_view name) {
     if (AdsManager::instance) AdsManager::instance->GameOver();
     setActiveIf(Image2Hide, false);
     UnPauseGame();
-    zeroScores();
+    leaveMatch();
     scenes().reloadScene();
   } else if (name == b::kMenu) {
     setActiveIf(Image2Hide, false);
     if (AdsManager::instance) AdsManager::instance->Exit();
     UnPauseGame();
-    zeroScores();
+    leaveMatch();
     scenes().loadScene(scene::kMenu);
   } else if (name == b::kContinueTournament) {
     // Only after a tournament match, which needs the tournament screen.
@@ -116,7 +115,7 @@ void PauseManager::MenuBtn() {
 
 void PauseManager::GoMenu() {
   if (AdsManager::instance) AdsManager::instance->GameOver();
-  zeroScores();
+  leaveMatch();
   scenes().loadScene(scene::kMenu);
 }
 
@@ -129,6 +128,6 @@ void PauseManager::Restarter() {
 
 void PauseManager::GoRestart() {
   if (AdsManager::instance) AdsManager::instance->onClickPlay();
-  zeroScores();
+  leaveMatch();
   scenes().reloadScene();
 }

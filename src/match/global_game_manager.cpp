@@ -15,17 +15,15 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene.h"
-#include "frontend/profile_keys.h"
-#include "frontend/profile_values.h"
 #include "frontend/pub_r.h"
 #include "frontend/tags.h"
+#include "frontend/teams_manager.h"
 #include "frontend/texts.h"
 #include "match/classic_referee.h"
 #include "match/formation_manager.h"
-#include "match/teams_manager.h"
-#include "play/opponent_ai.h"
-#include "play/opponent_unit_controller.h"
-#include "play/player_controller.h"
+#include "match/striker_controls.h"
+#include "profile/profile_keys.h"
+#include "profile/profile_values.h"
 
 namespace {
 
@@ -199,23 +197,8 @@ engine::Task GlobalGameManager::onSceneStart() {
 
 // ---- Per frame ------------------------------------------------------------------------------
 
-void GlobalGameManager::findStrikerControls() {
-  if (Striker == controlsOf_ && (!Striker || Striker->components().size() == controlsCount_)) return;
-  controlsOf_ = Striker;
-  controlsCount_ = Striker ? Striker->components().size() : 0;
-  strikerControl_ = Striker ? Striker->getComponent<playerController>() : nullptr;
-  strikerCompanion_ = Striker ? Striker->getComponent<OpponentUnitController>() : nullptr;
-}
-
 void GlobalGameManager::update() {
-  if (Striker) {
-    findStrikerControls();
-    playerController* const control = strikerControl_;
-    OpponentUnitController* const companion = strikerCompanion_;
-    const bool playerControls = playerController::canShoot;
-    if (control && control->enabled() != playerControls) control->setEnabled(playerControls);
-    if (companion && companion->enabled() == playerControls) companion->setEnabled(!playerControls);
-  }
+  if (Striker && strikerControls) strikerControls->followShooter(*Striker);
   language();
   if (!gameIsFinished) {
     manageGameStatus();
@@ -294,8 +277,7 @@ void GlobalGameManager::roundTurnManager() {
   setActiveIf(ShootButton, personShoots);
   playersTurn = sideOne;
   opponentsTurn = !sideOne;
-  playerController::canShoot = personShoots;
-  OpponentAI::opponentCanShoot = !personShoots;
+  if (strikerControls) strikerControls->allowShots(personShoots, !personShoots);
   whosTurn = sideOne ? "player" : "opponent";
   if (Striker) Striker->setTag(!sideOne && gameMode == 1 ? tag::kPlayer2 : tag::kPlayer);
   if (Striker) {
@@ -487,8 +469,7 @@ void GlobalGameManager::endMatchByClock() {
 }
 
 void GlobalGameManager::stopPlay() {
-  playerController::canShoot = false;
-  OpponentAI::opponentCanShoot = false;
+  if (strikerControls) strikerControls->allowShots(false, false);
   playersTurn = false;
   opponentsTurn = false;
   setActiveIf(StrikerPos, false);

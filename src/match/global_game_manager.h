@@ -30,8 +30,7 @@
 #include "match/match_rules.h"
 
 class ClassicReferee;
-class playerController;
-class OpponentUnitController;
+class StrikerControls;
 
 class GlobalGameManager final : public engine::Component {
  public:
@@ -103,6 +102,8 @@ class GlobalGameManager final : public engine::Component {
   // ---- Editor fields (set by the scene builder) ---------------------------------------------
 
   engine::SceneObject* Striker = nullptr;      // carries playerController and OpponentUnitController
+  // Who shoots: the play layer's controls, which the referee lets shoot turn by turn.
+  StrikerControls* strikerControls = nullptr;
   engine::SceneObject* StrikerPos = nullptr;   // the placement handle of side 1
   engine::SceneObject* ShootButton = nullptr;  // its Button calls OnShootButton
   std::vector<engine::SceneObject*> geetiyan;  // the 18 carrom men and the queen
@@ -232,12 +233,6 @@ class GlobalGameManager final : public engine::Component {
 
   ShownScore shownPlayerGoals_;
   ShownScore shownOpponentGoals_;
-  // The striker's two controls, looked up again when the striker or its components change.
-  engine::SceneObject* controlsOf_ = nullptr;
-  size_t controlsCount_ = 0;
-  playerController* strikerControl_ = nullptr;
-  OpponentUnitController* strikerCompanion_ = nullptr;
-  void findStrikerControls();
   ClassicReferee* referee_ = nullptr;  // on this object
   // The Classic stroke's settle and verdict, after the shot `shot` released by `shooter`.
   engine::Task settleClassicStroke(Shooter shooter, int shot);

@@ -14,16 +14,16 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
-#include "frontend/profile_keys.h"
 #include "frontend/tags.h"
+#include "frontend/teams_manager.h"
 #include "match/classic_referee.h"
 #include "match/global_game_manager.h"
 #include "match/piece_behaviour.h"
-#include "match/teams_manager.h"
 #include "play/board_copy.h"
 #include "play/opponent_ai.h"
 #include "play/player_controller.h"
 #include "play/player_move.h"
+#include "profile/profile_keys.h"
 
 namespace {
 

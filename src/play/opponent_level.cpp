@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/prefs/preference_store.h"
-#include "frontend/profile_keys.h"
+#include "profile/profile_keys.h"
 
 namespace opponent_level {
 

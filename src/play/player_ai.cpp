@@ -5,10 +5,10 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
-#include "frontend/profile_keys.h"
 #include "frontend/tags.h"
 #include "match/global_game_manager.h"
 #include "play/player_controller.h"
+#include "profile/profile_keys.h"
 
 std::vector<engine::SceneObject*> PlayerAI::playerTeam;
 int PlayerAI::playerFormation = 0;

@@ -10,11 +10,11 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
-#include "frontend/profile_keys.h"
 #include "frontend/tags.h"
+#include "frontend/teams_manager.h"
 #include "match/global_game_manager.h"
-#include "match/teams_manager.h"
 #include "play/mouse_follow.h"
+#include "profile/profile_keys.h"
 
 bool playerController::canShoot = true;
 int playerController::shotsFired = 0;

@@ -12,10 +12,8 @@
 #include "engine/scene/runtime.h"
 #include "engine/ui/button.h"
 #include "frontend/button_names.h"
-#include "frontend/profile_keys.h"
-#include "frontend/profile_values.h"
-#include "frontend/texts.h"
 #include "frontend/tags.h"
+#include "frontend/texts.h"
 #include "match/ball_manager.h"
 #include "match/ball_manager2.h"
 #include "match/board_feel.h"
@@ -31,8 +29,11 @@
 #include "play/player_collider_manager.h"
 #include "play/player_controller.h"
 #include "play/player_move.h"
+#include "play/striker_control_switch.h"
 #include "play/striker_friction.h"
 #include "play/striker_physics.h"
+#include "profile/profile_keys.h"
+#include "profile/profile_values.h"
 #include "scenes/game_art.h"
 #include "scenes/game_result_caption.h"
 #include "scenes/game_sounds.h"
@@ -195,6 +196,8 @@ void buildGameScene(engine::Scene& scene) {
   controller.setTag(tag::kGameController);
   controller.addComponent<engine::AudioSource>();
   GlobalGameManager& gm = controller.addComponent<GlobalGameManager>();
+  // The referee says who shoots; the play layer's switch passes it to the striker's controls.
+  gm.strikerControls = &controller.addComponent<StrikerControlSwitch>();
   gm.eng_text.clear();
   gm.arab_text.clear();
 

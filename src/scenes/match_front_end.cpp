@@ -1,12 +1,12 @@
 #include <string>
 
 #include "frontend/button_names.h"
-#include "frontend/first_match_hints.h"
 #include "frontend/pause_manager.h"
 #include "frontend/tags.h"
 #include "frontend/texts.h"
 #include "match/board_geometry.h"
 #include "match/global_game_manager.h"
+#include "play/first_match_hints.h"
 #include "scenes/front_end_scenes.h"
 #include "scenes/game_art.h"
 #include "scenes/menu_art.h"
@@ -75,6 +75,10 @@ void addMatchFrontEnd(engine::Scene& scene) {
   pause.pausePlane = &pausePlane;
   pause.Image2Hide = &glow;
   pause.loading = &loading;
+  pause.leavingMatch = [] {
+    GlobalGameManager::WhiteGeeti = 0;
+    GlobalGameManager::opponentGoals = 0;
+  };
 
   // ---- The first match's hints, below side 1's baseline, where pieces seldom roll ------------
   SceneObject& hintsObject = object(scene, "FirstMatchHints", {0, 0, 0});

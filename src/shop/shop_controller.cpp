@@ -7,9 +7,9 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_manager.h"
 #include "frontend/button_names.h"
-#include "frontend/profile_keys.h"
-#include "frontend/profile_values.h"
 #include "frontend/scene_names.h"
+#include "profile/profile_keys.h"
+#include "profile/profile_values.h"
 
 namespace {
 void setActiveIf(engine::SceneObject* o, bool active) {

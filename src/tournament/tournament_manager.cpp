@@ -11,9 +11,9 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene_manager.h"
 #include "frontend/button_names.h"
-#include "frontend/profile_keys.h"
-#include "frontend/profile_values.h"
 #include "frontend/scene_names.h"
+#include "profile/profile_keys.h"
+#include "profile/profile_values.h"
 #include "tournament/bracket_view.h"
 
 namespace {

@@ -1,90 +1,35 @@
 // The program and the player's profile file: names that are not files, two games on one profile,
 // a full disk, autoplay in a window, screenshots that cannot be written, and option errors that
 // stay on one line. Each case runs the real program.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/prefs/preference_store.h"
-#include "engine/prefs/sqlite/temp_folder.h"
+#include "support/program_run.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
-  std::vector<std::string> args;
-  std::vector<std::string> env;          // extra NAME=value entries
-  std::optional<rlim_t> fileSizeLimit;   // a full disk: no file may grow beyond this
-};
-
-struct Result {
-  int exitCode = -1;
-  std::string errors;  // standard error
-};
-
-// Starts the program; its standard error goes to `errFd`. Returns the child's id.
-pid_t start(const Run& run, int errFd) {
-  const pid_t child = fork();
-  if (child != 0) return child;
-  dup2(errFd, STDERR_FILENO);
-  const int null = ::open("/dev/null", O_WRONLY);
-  dup2(null, STDOUT_FILENO);
-  for (const std::string& e : run.env) putenv(const_cast<char*>(e.c_str()));
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  // Under the leak checker, its list of suppressions used would add lines to what is counted.
-  const char* lsan = std::getenv("LSAN_OPTIONS");
-  setenv("LSAN_OPTIONS", (std::string(lsan ? lsan : "") + ":print_suppressions=0").c_str(), 1);
-  if (run.fileSizeLimit) {
-    // A write past the limit fails (EFBIG) instead of raising the signal that would kill us.
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = *run.fileSizeLimit;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  std::vector<char*> argv{const_cast<char*>(CARROM_BINARY)};
-  for (const std::string& a : run.args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  execv(CARROM_BINARY, argv.data());
-  _exit(127);
-}
-
-Result runProgram(const Run& run) {
-  int errors[2];
-  if (pipe(errors) != 0) return {};
-  const pid_t child = start(run, errors[1]);
-  close(errors[1]);
-  Result r;
-  char buffer[512];
-  ssize_t n = 0;
-  while ((n = read(errors[0], buffer, sizeof buffer)) > 0) r.errors.append(buffer, static_cast<size_t>(n));
-  close(errors[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using Result = testsupport::ProgramResult;
+using testsupport::runProgram;
 
 int lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
@@ -162,14 +107,12 @@ TEST(ProfileProgramTest, ASecondGameOnTheSameProfileSaysSoAndLeavesIt) {
   const std::string path = folder.path() + "/profile.db";
   makeProfile(path);
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
-  const int sink = ::open("/dev/null", O_WRONLY);
-  const pid_t first = start({{"--headless", "--profile", path}, {}}, sink);
-  close(sink);
+  testsupport::RunningProgram first({{"--headless", "--profile", path}, {}});
   bool open = false;
   // The profile and its write-ahead log: the game makes the log a moment after opening the file,
   // and the listing below must not be taken in between.
   for (int i = 0; i < 3000 && !open; ++i) {
-    open = holdsOpen(first, path) && holdsOpen(first, path + "-wal");
+    open = holdsOpen(first.pid(), path) && holdsOpen(first.pid(), path + "-wal");
     if (!open) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ASSERT_TRUE(open) << "the first game never opened its profile";
@@ -186,8 +129,7 @@ TEST(ProfileProgramTest, ASecondGameOnTheSameProfileSaysSoAndLeavesIt) {
   EXPECT_EQ(readBytes(path), bytes);
   EXPECT_EQ(listing(folder.path()), before);
   // The first game dies without closing anything; its lock goes with it.
-  kill(first, SIGKILL);
-  waitpid(first, nullptr, 0);
+  first.kill();
   const Result after = runProgram({{"--headless", "--frames", "5", "--profile", path}, {}});
   EXPECT_EQ(after.exitCode, 0) << after.errors;
   const auto store = engine::openProfile(path);

@@ -5,9 +5,9 @@
 #include "frontend/button_names.h"
 #include "frontend/config_controller.h"
 #include "frontend/front_end_fixture.h"
-#include "frontend/profile_keys.h"
 #include "frontend/scene_names.h"
-#include "match/teams_manager.h"
+#include "frontend/teams_manager.h"
+#include "profile/profile_keys.h"
 
 namespace fronttest {
 namespace {

@@ -7,8 +7,8 @@
 #include "frontend/button_names.h"
 #include "frontend/front_end_fixture.h"
 #include "frontend/pause_manager.h"
-#include "frontend/profile_keys.h"
 #include "frontend/scene_names.h"
+#include "profile/profile_keys.h"
 
 namespace fronttest {
 namespace {

@@ -8,9 +8,9 @@
 #include "frontend/difficulty_manager.h"
 #include "frontend/front_end_fixture.h"
 #include "frontend/menu_controller.h"
-#include "frontend/profile_keys.h"
 #include "frontend/scene_names.h"
 #include "frontend/store_links.h"
+#include "profile/profile_keys.h"
 
 namespace fronttest {
 namespace {

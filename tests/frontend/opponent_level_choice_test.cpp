@@ -6,10 +6,10 @@
 #include "frontend/config_controller.h"
 #include "frontend/difficulty_manager.h"
 #include "frontend/front_end_fixture.h"
-#include "frontend/profile_keys.h"
 #include "frontend/scene_names.h"
 #include "play/opponent_ai.h"
 #include "play/opponent_level.h"
+#include "profile/profile_keys.h"
 
 namespace fronttest {
 namespace {

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "frontend/button_names.h"
-#include "frontend/first_match_hints.h"
 #include "frontend/front_end_fixture.h"
 #include "frontend/pause_manager.h"
-#include "frontend/profile_keys.h"
 #include "frontend/scene_names.h"
+#include "play/first_match_hints.h"
+#include "profile/profile_keys.h"
 
 namespace fronttest {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/render/draw_list.h"
 #include "frontend/button_names.h"
 #include "frontend/front_end_fixture.h"
-#include "frontend/profile_keys.h"
+#include "profile/profile_keys.h"
 #include "frontend/scene_names.h"
 #include "frontend/texts.h"
 #include "ads/generic_popup.h"
@@ -93,16 +93,16 @@ class ArabicScreensTest : public FrontEndFixture {
 // (loaded, then what the player does on it).
 struct ScreenState {
   const char* name;
-  std::function<void(RecordingStore&)> profile;
+  std::function<void(testsupport::RecordingStore&)> profile;
   const char* scene;
   std::function<void(ArabicScreensTest&)> act;
 };
 
 TEST_F(ArabicScreensTest, EveryScreenAndPanelShowsArabicOnly) {
-  const auto none = [](RecordingStore&) {};
+  const auto none = [](testsupport::RecordingStore&) {};
   const auto nothing = [](ArabicScreensTest&) {};
-  const auto oneMatch = [](RecordingStore& s) { s.setInt(profile::kGameMode, 0); };
-  const auto twoPlayers = [](RecordingStore& s) { s.setInt(profile::kGameMode, 1); };
+  const auto oneMatch = [](testsupport::RecordingStore& s) { s.setInt(profile::kGameMode, 0); };
+  const auto twoPlayers = [](testsupport::RecordingStore& s) { s.setInt(profile::kGameMode, 1); };
   // The match ends (as its clock or its 19th piece ends it) and the result screen shows.
   const auto finished = [](ArabicScreensTest& t) {
     t.runSeconds(2);
@@ -110,7 +110,7 @@ TEST_F(ArabicScreensTest, EveryScreenAndPanelShowsArabicOnly) {
     t.scene().findWithTag("GameController")->getComponent<GlobalGameManager>()->manageGameFinishState();
     t.runSeconds(0.5);
   };
-  const auto tournament = [](RecordingStore& s) {
+  const auto tournament = [](testsupport::RecordingStore& s) {
     s.setInt(profile::kIsTournament, 1);
     s.setInt(profile::kGameMode, 0);
   };

@@ -3,12 +3,12 @@
 // take the coins without the item nor hand out the item for free.
 #include <memory>
 
-#include "engine/prefs/sqlite/killed_run.h"
-#include "engine/prefs/sqlite/temp_folder.h"
 #include "frontend/front_end_fixture.h"
-#include "frontend/profile_keys.h"
 #include "frontend/scene_names.h"
+#include "profile/profile_keys.h"
 #include "scenes/shop_scenes.h"
+#include "support/killed_run.h"
+#include "support/temp_folder.h"
 
 namespace fronttest {
 namespace {

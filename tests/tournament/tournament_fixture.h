@@ -9,8 +9,8 @@
 #include "engine/physics/collider.h"
 #include "frontend/button_names.h"
 #include "frontend/front_end_fixture.h"
-#include "frontend/profile_keys.h"
 #include "frontend/scene_names.h"
+#include "profile/profile_keys.h"
 #include "scenes/menu_art.h"
 #include "tournament/tournament_manager.h"
 

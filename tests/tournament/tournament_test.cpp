@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <set>
 
-#include "frontend/profile_values.h"
 #include "frontend/pub_r.h"
 #include "frontend/texts.h"
+#include "profile/profile_values.h"
 #include "tournament/bracket_view.h"
 #include "tournament/tournament_fixture.h"
 

@@ -5,23 +5,13 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <set>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "support/program_run.h"
+#include "support/temp_folder.h"
 
 namespace {
-
-bool haveXvfb() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
-
-int runUnderXvfb(const std::string& args) {
-  const std::string command = std::string(CARROM_WITH_XVFB) + " " + std::string(CARROM_BINARY) + " " + args +
-                              " >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // Distinct colours in a coarse grid over the picture.
 size_t distinctColours(const std::string& png, int& width, int& height) {
@@ -41,18 +31,19 @@ size_t distinctColours(const std::string& png, int& width, int& height) {
 }
 
 TEST(ProgramWindowTest, ScreenshotOfEachSceneShowsAPicture) {
-  if (!haveXvfb()) GTEST_SKIP() << "Xvfb is missing (scripts/setup installs xvfb): window test skipped";
+  if (!testsupport::haveXvfb()) GTEST_SKIP() << "Xvfb is missing (scripts/setup installs xvfb): window test skipped";
+  const TempFolder folder;
   for (const char* scene : {"Dev-Bounce", "Game-c#", "Splash", "Menu-c#", "Config-c#"}) {
     SCOPED_TRACE(scene);
-    const std::string png = testing::TempDir() + "carrom-window-" + std::to_string(getpid()) + ".png";
-    std::remove(png.c_str());
-    ASSERT_EQ(runUnderXvfb(std::string("--scene ") + scene + " --frames 90 --screenshot " + png), 0);
+    const std::string png = folder.path() + "/" + scene + ".png";
+    const testsupport::ProgramResult run =
+        testsupport::runProgram({.args = {"--scene", scene, "--frames", "90", "--screenshot", png}, .window = true});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
     int width = 0, height = 0;
     const size_t colours = distinctColours(png, width, height);
     EXPECT_EQ(width, 1280);
     EXPECT_EQ(height, 720);
     EXPECT_GT(colours, 20u) << "the window showed (nearly) one flat colour";
-    std::remove(png.c_str());
   }
 }
 

@@ -31,7 +31,7 @@
 
 #include "engine/core/files_written.h"
 #include "engine/core/log.h"
-#include "engine/prefs/sqlite/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

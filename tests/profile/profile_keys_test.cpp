@@ -1,5 +1,5 @@
 // The saved keys letter for letter, numbered keys, and counters that never wrap.
-#include "frontend/profile_keys.h"
+#include "profile/profile_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ TEST_P(RaiseCounterTest, SaturatesAtTheInt32Limits) {
   const RaiseCase& c = GetParam();
   engine::MemoryPreferenceStore store;
   if (c.present) store.setInt("PlayerMoney", c.before);
-  EXPECT_EQ(profile::raiseCounter(store, "PlayerMoney", c.by), c.after);
+  EXPECT_EQ(store.raiseInt("PlayerMoney", c.by), c.after);
   EXPECT_EQ(store.getInt("PlayerMoney"), c.after);
 }
 

@@ -51,12 +51,6 @@ inline constexpr std::string_view kWinnersLevelBPrefix = "WinnersLevelB";       
 // The value under `key`, 0 when the key is absent.
 int32_t readInt(const engine::PreferenceStore& store, std::string_view key);
 
-// Adds `by` to the value under `key` (absent: 0) as one step of the store (one statement that
-// adds in the database), and returns the value kept. The sum saturates: it never goes past
-// INT32_MAX or below INT32_MIN, so a huge saved value or a huge step can never wrap around.
-// Several raises that belong together go in one `store.transaction`.
-int32_t raiseCounter(engine::PreferenceStore& store, std::string_view key, int64_t by);
-
 // `prefix` followed by the decimal text of `number` without leading zeros and without a
 // separator: numberedKey("shopItem-", 12) is "shopItem-12". Numbers are slot and item numbers,
 // 0 or more.

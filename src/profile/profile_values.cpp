@@ -1,6 +1,6 @@
-#include "frontend/profile_values.h"
+#include "profile/profile_values.h"
 
-#include "frontend/profile_keys.h"
+#include "profile/profile_keys.h"
 
 namespace profile {
 namespace {
