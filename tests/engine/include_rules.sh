@@ -83,5 +83,17 @@ while IFS= read -r hit; do
   fi
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' src 2>/dev/null)
 
+# The rules of a match are a core free of the engine: the live scene, the planner's copies, tests
+# and a server ask the same code, so nothing in it may reach a scene, a component or a backend.
+for core in src/match/match_rules src/match/points_rules src/match/classic_rules src/match/classic_match_rules; do
+  for f in "$core".h "$core".cpp; do
+    [ -f "$f" ] || { echo "$f is missing: the rules core has moved; update tests/engine/include_rules.sh"; bad=1; continue; }
+    while IFS= read -r hit; do
+      echo "the rules core includes the engine: $f:$hit"
+      bad=1
+    done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"engine/' "$f")
+  done
+done
+
 if [ $bad -ne 0 ]; then exit 1; fi
 echo "include rules hold"
