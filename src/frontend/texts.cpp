@@ -111,6 +111,8 @@ const TextTable kEnglishTexts = {
     .freeCoins = "FREE COINS",
     // Opponent levels.
     .levelCaption = "LEVEL",
+    .turnsCaption = "TURNS",
+    .turnTimings = {"FULL", "QUICK"},
 };
 
 const TextTable kArabicTexts = {
@@ -224,4 +226,6 @@ const TextTable kArabicTexts = {
     .freeCoins = "عملات مجانية",
     // Opponent levels.
     .levelCaption = "المستوى",
+    .turnsCaption = "الأدوار",
+    .turnTimings = {"كاملة", "سريعة"},
 };

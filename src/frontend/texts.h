@@ -37,6 +37,10 @@ struct TextTable {
       coinStoreTitle, coinStoreLine, watchVideo, freeCoinsTitle, freeCoinsQuestion, watch, coinsAdded, noVideo, freeCoins;
   // Opponent levels.
   std::string_view levelCaption;  // the configuration screen's level selector
+  // The configuration screen's turn timing selector: its caption and its two choices (the full
+  // timing, quick turns).
+  std::string_view turnsCaption;
+  std::array<std::string_view, 2> turnTimings;
 };
 
 extern const TextTable kEnglishTexts;

@@ -82,7 +82,7 @@ std::vector<ShotOutcome> playAll(const ShotSimulator& sim, const std::vector<Job
   std::vector<ShotOutcome> out(jobs.size());
   prepareBackend();
   const unsigned threads =
-      std::min<unsigned>(std::max(1u, maxThreads), std::max<unsigned>(1, static_cast<unsigned>(jobs.size() / 4)));
+      std::min<unsigned>(std::clamp(maxThreads, 1u, std::max(1u, ShotPlanner::threadLimit)), std::max<unsigned>(1, static_cast<unsigned>(jobs.size() / 4)));
   engine::runOnWorkers(threads, [&](unsigned first) {
     // Below the frame loop: on a busy machine the helpers give way to the frames.
     if (first > 0) engine::lowerThreadPriority(kHelperNice);
