@@ -24,5 +24,5 @@ struct BoardFeel {
   static constexpr float kDropSeconds = 0.035f;
   // A man that meets the rails behind the hole with its centre this near the hole's centre is
   // stopped over the hole and drops at any speed (the one sent straight at the pocket).
-  static constexpr float kJawRadius = 0.35f;
+  static constexpr float kJawRadius = 0.47f;
 };

@@ -74,6 +74,7 @@ bool playerController::isMyTurn() const {
 }
 
 void playerController::showAim(bool shown) {
+  aimShown_ = shown;
   setRendererShown(arrowPlane, shown);
   setRendererShown(shootCircle, shown);
 }

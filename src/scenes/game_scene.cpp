@@ -19,6 +19,7 @@
 #include "match/global_game_manager.h"
 #include "match/pocket_script.h"
 #include "match/queen_manager.h"
+#include "play/aim_guide.h"
 #include "play/mouse_follow.h"
 #include "play/opponent_ai.h"
 #include "play/opponent_unit_controller.h"
@@ -269,6 +270,18 @@ void buildGameScene(engine::Scene& scene) {
   SceneObject& powerRing = object(scene, "ShootCircle", {0, -5.25f, kStrikerZ + 0.05f});
   powerRing.setTag("shootCircle");
   quad(powerRing, art.powerRing, {1, 1, 0.001f}).size = {0.5f, 0.5f};
+  // The aim guide: enough dots for the board's diagonal, and a short line for the first piece.
+  SceneObject& guideObject = object(scene, "AimGuide", {0, 0, 0});
+  AimGuide& guide = guideObject.addComponent<AimGuide>();
+  auto dots = [&](const std::string& name, int count, float size, std::vector<SceneObject*>& into) {
+    for (int i = 0; i < count; ++i) {
+      SceneObject& dot = object(scene, name + std::to_string(i), {0, 0, -1.2f}, &guideObject);
+      quad(dot, art.marker, {size, size, 1}, engine::Color::rgb(255, 255, 240, 190)).setShown(false);
+      into.push_back(&dot);
+    }
+  };
+  dots("GuideDot-", 56, 0.16f, guide.strikerDots);
+  dots("GuidePieceDot-", 8, 0.13f, guide.pieceDots);
   object(scene, "PlayerBasketCenter", {0, kBoardCenterY - kSurfaceHalf, kPieceZ}).setTag("PlayerBasketCenter");
 
   // ---- Side 1's panel: flag, names, score, shot clock, match clock, Shoot --------------------
