@@ -153,8 +153,10 @@ void AimGuide::lateUpdate() {
   const float run = shown_.found ? std::hypot(shown_.strikerAt.x - from.x, shown_.strikerAt.y - from.y) : 0;
   place(strikerDots, from, heading, run, kDotSpacing, kDotZ);
   if (shown_.found && shown_.piece >= 0) {
-    const Vec2 centre = board_.pieces[static_cast<size_t>(shown_.piece)].position;
-    place(pieceDots, centre, shown_.pieceHeading, kPieceLineLength, kPieceDotSpacing, kDotZ);
+    // From the piece's rim, so that the line shows beside it rather than under it.
+    const BoardCopy::Piece& p = board_.pieces[static_cast<size_t>(shown_.piece)];
+    const Vec2 rim{p.position.x + shown_.pieceHeading.x * p.radius, p.position.y + shown_.pieceHeading.y * p.radius};
+    place(pieceDots, rim, shown_.pieceHeading, kPieceLineLength, kPieceDotSpacing, kDotZ);
   } else {
     for (engine::SceneObject* d : pieceDots) setShown(d, false);
   }

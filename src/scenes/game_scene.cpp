@@ -276,12 +276,12 @@ void buildGameScene(engine::Scene& scene) {
   auto dots = [&](const std::string& name, int count, float size, std::vector<SceneObject*>& into) {
     for (int i = 0; i < count; ++i) {
       SceneObject& dot = object(scene, name + std::to_string(i), {0, 0, -1.2f}, &guideObject);
-      quad(dot, art.marker, {size, size, 1}, engine::Color::rgb(255, 255, 240, 190)).setShown(false);
+      quad(dot, art.guideDot, {size, size, 1}, engine::Color::rgb(60, 30, 10, 200)).setShown(false);
       into.push_back(&dot);
     }
   };
   dots("GuideDot-", 56, 0.16f, guide.strikerDots);
-  dots("GuidePieceDot-", 8, 0.13f, guide.pieceDots);
+  dots("GuidePieceDot-", 9, 0.14f, guide.pieceDots);
   object(scene, "PlayerBasketCenter", {0, kBoardCenterY - kSurfaceHalf, kPieceZ}).setTag("PlayerBasketCenter");
 
   // ---- Side 1's panel: flag, names, score, shot clock, match clock, Shoot --------------------
