@@ -104,7 +104,7 @@ LevelSettings LevelSettings::of(OpponentLevel level) {
       s.simulatedCandidates = 6;
       s.strengths = {1.0f, 0.6f};
       s.refineSteps = 0;
-      s.aimNoiseDegrees = 2.0f;
+      s.aimNoiseDegrees = 2.4f;
       s.strengthNoise = 0.06f;
       break;
     case OpponentLevel::Hard:
@@ -114,7 +114,7 @@ LevelSettings LevelSettings::of(OpponentLevel level) {
       s.simulatedCandidates = 14;
       s.strengths = {1.0f, 0.7f, 0.45f};
       s.refineSteps = 3;
-      s.aimNoiseDegrees = 1.0f;
+      s.aimNoiseDegrees = 0.9f;
       s.strengthNoise = 0.05f;
       break;
   }
