@@ -48,10 +48,13 @@ inline constexpr std::string_view kBack = "Btn-Back";
 // The computer's level, in one-player matches outside a tournament.
 inline constexpr std::string_view kLevelRight = "levelBtnRight";
 inline constexpr std::string_view kLevelLeft = "levelBtnLeft";
+// Full-length or quick turns, beside the match length.
+inline constexpr std::string_view kTurnsRight = "turnsBtnRight";
+inline constexpr std::string_view kTurnsLeft = "turnsBtnLeft";
 inline constexpr std::array kAll = {kP1TeamRight,      kP1TeamLeft,      kP2TeamRight,      kP2TeamLeft,
                                     kP1FormationRight, kP1FormationLeft, kP2FormationRight, kP2FormationLeft,
                                     kTimeRight,        kTimeLeft,        kStart,            kBack,
-                                    kLevelRight,       kLevelLeft};
+                                    kLevelRight,       kLevelLeft,       kTurnsRight,       kTurnsLeft};
 }  // namespace config
 
 // The match's pause menu and end screen in "Game-c#" (read on press, see PauseManager).

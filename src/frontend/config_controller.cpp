@@ -46,6 +46,7 @@ void ConfigController::awake() {
   }
   isTournamentMode = tournament;
   levelCounter = std::clamp(profile::readInt(store, profile::kDifficulty), 0, 2);
+  turnsCounter = profile::readInt(store, profile::kQuickTurns) == 1 ? 1 : 0;
   setActiveIf(levelSel, mode == 0 && tournament == 0);
   if (isTournamentMode == 1) {
     // A tournament under way goes straight on to its screen (when the game has one: otherwise
@@ -70,6 +71,7 @@ void ConfigController::awake() {
   setBars(2, p2TeamCounter);
   showTime();
   showLevel();
+  showTurns();
   team_init();
   showTeamArrows();
 }
@@ -116,6 +118,11 @@ void ConfigController::showFormation(int side) {
 }
 
 void ConfigController::showTime() { setText(gameTimeLabel, availableTimes, timeCounter); }
+
+void ConfigController::showTurns() {
+  setText(turnsLabel, availableTurns, turnsCounter);
+  setText(turnsLabel_arab, availableTurns_arab, turnsCounter);
+}
 
 void ConfigController::showLevel() {
   setText(levelLabel, availableLevels, levelCounter);
@@ -188,6 +195,7 @@ engine::Task ConfigController::pressButton(std::string_view name) {
   if (name == b::kTimeLeft) return timeArrow(-1);
   if (name == b::kLevelRight) return levelArrow(+1);
   if (name == b::kLevelLeft) return levelArrow(-1);
+  if (name == b::kTurnsRight || name == b::kTurnsLeft) return turnsArrow();
   if (name == b::kStart) return startMatch();
   if (name == b::kBack) return back();
   return {};
@@ -267,6 +275,15 @@ engine::Task ConfigController::levelArrow(int direction) {
   showLevel();
 }
 
+engine::Task ConfigController::turnsArrow() {
+  playSfx(tapSfx);
+  startTask(animateButton(hitInfo.object));
+  // Two choices: either arrow turns to the other.
+  turnsCounter = 1 - turnsCounter;
+  showTurns();
+  co_return;
+}
+
 engine::Task ConfigController::startMatch() {
   playSfx(tapSfx);
   startTask(animateButton(hitInfo.object));
@@ -279,6 +296,7 @@ engine::Task ConfigController::startMatch() {
   store.setInt(profile::kOpponentFlag, p2TeamCounter);
   store.setInt(profile::kGameTime, timeCounter);
   if (offersLevel()) store.setInt(profile::kDifficulty, levelCounter);
+  store.setInt(profile::kQuickTurns, turnsCounter);
   co_await engine::WaitSeconds{kStartWait};
   scenes().loadScene(isTournamentMode == 1 ? scene::kTournament : scene::kGame);
 }

@@ -136,6 +136,8 @@ const TextTable kEnglishTexts = {
     .classicWhite = "WHITE",
     .classicBlack = "BLACK",
     .classicYou = "YOU",
+    .turnsCaption = "TURNS",
+    .turnTimings = {"FULL", "QUICK"},
 };
 
 const TextTable kArabicTexts = {
@@ -272,6 +274,8 @@ const TextTable kArabicTexts = {
     .classicWhite = "أبيض",
     .classicBlack = "أسود",
     .classicYou = "أنت",
+    .turnsCaption = "الأدوار",
+    .turnTimings = {"كاملة", "سريعة"},
 };
 
 const TextTable& shownTexts() { return pubR::language_option != 0 ? kArabicTexts : kEnglishTexts; }

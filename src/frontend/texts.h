@@ -50,6 +50,10 @@ struct TextTable {
   // The rules: the set-up's selector and what a Classic match says.
   std::string_view rulesCaption, rulesPoints, rulesClassic, classicFoul, classicDue, classicQueenCovered,
       classicQueenReturned, classicBoard, classicWhite, classicBlack, classicYou;
+  // The configuration screen's turn timing selector: its caption and its two choices (the full
+  // timing, quick turns).
+  std::string_view turnsCaption;
+  std::array<std::string_view, 2> turnTimings;
 };
 
 extern const TextTable kEnglishTexts;

@@ -25,6 +25,9 @@ struct BoardFeel {
   static constexpr float kHoleRadius = geometry::kPocketRadius;
   static constexpr float kDropSeconds = 0.035f;
   // A man that meets the rails behind the hole with its centre this near the hole's centre is
-  // stopped over the hole and drops at any speed (the one sent straight at the pocket).
-  static constexpr float kJawRadius = 0.35f;
+  // stopped over the hole and drops at any speed (the one sent straight at the pocket). Wide
+  // enough that a man sent from 5 units within about 5° of the pocket's centre line meets the
+  // rails within it (at 0.45 from the centre), so a good fast shot pays; a man only grazing
+  // the hole's edge still rattles out.
+  static constexpr float kJawRadius = 0.47f;
 };

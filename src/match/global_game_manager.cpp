@@ -42,6 +42,9 @@ constexpr float kBannerRows[] = {0, 3.6f, -3.6f, 7.2f, -7.2f};
 // least settle after the release.
 constexpr float kClassicStillSeconds = 0.5f;
 constexpr float kClassicLeastSettle = 1.0f;
+// Quick turns: after a pocketing's banner, the longest wait for the board to come to rest (the
+// full timing's wait after the banner).
+constexpr float kQuickPocketingRestSeconds = 4;
 
 // Match lengths chosen by "GameTime" 0, 1, 2.
 constexpr float kMatchLengths[] = {180, 300, 480};
@@ -99,6 +102,7 @@ void GlobalGameManager::awake() {
   p2ShootTime = baseShootTime + TeamsManager::getTeamSettings(player2Flag).y;
 
   gameTimer = kMatchLengths[profile::readGameTime(store)];
+  quickTurns = profile::readInt(store, profile::kQuickTurns) == 1;
   matchTimeLeft = gameTimer;
   matchClockRunning = false;
   minutes = 0;
@@ -483,6 +487,27 @@ void GlobalGameManager::beginTurnAfter(int shot) {
 
 // ---- Shot outcome ---------------------------------------------------------------------------
 
+bool GlobalGameManager::settleEnds(float sinceRelease, float stillFor) {
+  if (sinceRelease >= timeStepToAdvanceRound) return true;
+  return quickTurns && sinceRelease >= kQuickSettleSeconds && stillFor >= kQuickStillSeconds;
+}
+
+float GlobalGameManager::handOverSeconds() { return quickTurns ? kQuickHandOverSeconds : kHandOverSeconds; }
+
+bool GlobalGameManager::boardStill() const {
+  auto moving = [](const engine::SceneObject* o) {
+    if (o == nullptr || !o->activeInHierarchy()) return false;
+    const auto* body = o->getComponent<engine::RigidBody>();
+    return body != nullptr && body->velocity().length() > kStillSpeed;
+  };
+  if (moving(Striker)) return false;
+  for (const engine::SceneObject* p : geetiyan) {
+    const auto* collider = p != nullptr ? p->getComponent<engine::Collider>() : nullptr;
+    if (collider != nullptr && collider->enabled() && moving(p)) return false;
+  }
+  return true;
+}
+
 engine::Task GlobalGameManager::managePostShoot(std::string _shootBy) {
   shootHappened = true;
   const int shot = ++shotsTaken;
@@ -493,8 +518,10 @@ engine::Task GlobalGameManager::managePostShoot(std::string _shootBy) {
   // A piece still dropping from an earlier shot is that shot's business, not this one's.
   const auto pocketed = [shot] { return goalHappened && lastPocketedShot == shot; };
   float t = 0;
-  while (t < timeStepToAdvanceRound) {
+  float still = 0;  // how long the board has been at rest
+  while (!settleEnds(t, still)) {
     t += clock().deltaTime();
+    still = boardStill() ? still + clock().deltaTime() : 0;
     if (pocketed()) co_return;  // the pocketing sequence decides the turn
     co_await engine::NextFrame{};
   }
@@ -502,7 +529,7 @@ engine::Task GlobalGameManager::managePostShoot(std::string _shootBy) {
   if (verdict.queenReturnedBy == MatchSide::One) startTask(PlayerQueenRollBack());
   if (verdict.queenReturnedBy == MatchSide::Two) startTask(CpuQueenRollBack());
   round = verdict.nextRound;
-  co_await engine::WaitSeconds{7};
+  co_await engine::WaitSeconds{handOverSeconds()};
   // A piece that dropped just after the settle time may have begun the turn already.
   beginTurnAfter(shot);
 }
@@ -579,8 +606,17 @@ engine::Task GlobalGameManager::managePostGoal(std::string _goalBy) {
   }
   if (banner) scene().destroy(*banner, 1.5);
   engine::log::info("Idhr");
-  co_await engine::WaitSeconds{1};
-  co_await engine::WaitSeconds{3};
+  if (quickTurns) {
+    // The banner has gone: the same side plays as soon as the board is at rest.
+    float waited = 0;
+    while (waited < kQuickPocketingRestSeconds && !boardStill()) {
+      waited += clock().deltaTime();
+      co_await engine::NextFrame{};
+    }
+  } else {
+    co_await engine::WaitSeconds{1};
+    co_await engine::WaitSeconds{3};
+  }
 
   if (gameIsFinished) co_return;  // the match clock ended the match meanwhile
   if (pocketingsInFlight > 1) co_return;  // another piece's sequence still runs: it decides

@@ -61,6 +61,17 @@ class GlobalGameManager final : public engine::Component {
   static inline float baseShootTime = 15;          // seconds of a shot clock before the team's turn time
   static inline float timeStepToAdvanceRound = 5;  // settle time after a shot, seconds
   static inline float maxDistance = 3;             // longest pull of the striker, world units
+  // Quick turns (saved "QuickTurns" = 1, read at every match's set-up): the settle time ends
+  // once the board has been still for kQuickStillSeconds, but never before kQuickSettleSeconds
+  // after the release; the hand-over then takes kQuickHandOverSeconds instead of
+  // kHandOverSeconds, and after a pocketing the same side plays once the banner has gone.
+  static inline bool quickTurns = false;
+  static constexpr float kHandOverSeconds = 7;
+  static constexpr float kQuickHandOverSeconds = 1.5f;
+  static constexpr float kQuickSettleSeconds = 1;
+  static constexpr float kQuickStillSeconds = 0.5f;
+  // Slower than this (units/s) a body counts as still.
+  static constexpr float kStillSpeed = 0.05f;
   static inline std::string player1Name;           // first name label
   static inline std::string cpuName;               // second name label, single player
   static inline std::string player2Name;           // second name label, two players
@@ -209,6 +220,14 @@ class GlobalGameManager final : public engine::Component {
   engine::Task managePostShoot(std::string _shootBy);
   // The pocketing sequence, started by the pocketed piece (`_goalBy` is not used).
   engine::Task managePostGoal(std::string _goalBy);
+  // Whether a shot's settle time is over, `sinceRelease` seconds after the release with the
+  // board still for the last `stillFor` seconds: at timeStepToAdvanceRound, or with quick turns
+  // as soon as the board has been still long enough (but not before kQuickSettleSeconds).
+  static bool settleEnds(float sinceRelease, float stillFor);
+  // The wait between a shot's settle time and the next turn.
+  static float handOverSeconds();
+  // Whether the striker and every piece in play are still.
+  bool boardStill() const;
   // Queen returns after an uncovered queen: 25 points off the shooter's side.
   engine::Task PlayerQueenRollBack();
   engine::Task CpuQueenRollBack();

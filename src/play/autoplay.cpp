@@ -97,7 +97,15 @@ ShooterSide Autoplay::sideOne() const {
 
 bool Autoplay::planHandle(float& x) {
   const float y = PlayerMove::kSide1BaselineY;
-  if (level != OpponentLevel::Easy) {
+  if (model) {
+    const ShooterSide side = sideOne();
+    const BoardCopy board = BoardCopy::fromScene(scene());
+    plan_ = model->play(board, side, random());
+    if (!plan_.valid) return false;
+    x = plan_.x;
+    if (ShotPlanner::strikerPointClear(board, side, x)) return true;
+    plan_ = {};  // its point is covered after all: a random clear one, as below
+  } else if (level != OpponentLevel::Easy) {
     const ShooterSide side = sideOne();
     const PlannedShot plan = ShotPlanner::plan(BoardCopy::fromScene(scene()), side, level);
     if (plan.valid && ShotPlanner::strikerPointClear(BoardCopy::fromScene(scene()), side, plan.x)) {
@@ -132,7 +140,7 @@ bool Autoplay::planHandle(float& x) {
 }
 
 void Autoplay::aimAndShoot(engine::SceneObject& striker) {
-  if (level != OpponentLevel::Easy && plan_.valid) {
+  if ((model || level != OpponentLevel::Easy) && plan_.valid) {
     const float P = TeamsManager::getTeamSettings(prefs().getInt(profile::kPlayerFlag, 0)).x;
     const float pull = std::clamp(plan_.impulse / (playerController::kPowerPerUnit * playerController::powerFactor(P)),
                                   playerController::kMinimumPull + 0.05f, GlobalGameManager::maxDistance);
@@ -263,6 +271,18 @@ class MatchWatch {
     }
   }
 
+  // Whether the striker or any piece in play is still moving.
+  bool anyMoving() const {
+    constexpr float kStill = 0.05f;  // as the planner's copy judges rest
+    auto moving = [](const engine::SceneObject* o) {
+      const auto* body = o->getComponent<engine::RigidBody>();
+      return body != nullptr && body->velocity().length() > kStill;
+    };
+    for (const Piece& piece : pieces_)
+      if (piece.inPlay && moving(piece.object)) return true;
+    return manager_.Striker != nullptr && manager_.Striker->activeInHierarchy() && moving(manager_.Striker);
+  }
+
   void checkInvariants() {
     for (const Piece& piece : pieces_) check(*piece.object, piece.inPlay);
     if (manager_.Striker != nullptr && manager_.Striker->activeInHierarchy()) check(*manager_.Striker, true);
@@ -322,6 +342,7 @@ Autoplay::MatchResult Autoplay::playMatch(const SceneRegistrar& registerScenes, 
     runtime.prefs().setInt(profile::kDifficulty, static_cast<int>(options.sideTwoLevel));
     if (options.rules == RuleSet::Classic) runtime.prefs().setInt(profile::kRules, 1);
     result.rules = options.rules;
+    if (options.quickTurns) runtime.prefs().setInt(profile::kQuickTurns, 1);
     if (!runtime.scenes().loadNow(kMatchScene)) {
       result.endedBy = "no match scene";
       GlobalGameManager::matchClockEnabled = clockWas;
@@ -337,6 +358,7 @@ Autoplay::MatchResult Autoplay::playMatch(const SceneRegistrar& registerScenes, 
     }
     Autoplay& hand = scene.createObject(kObjectName).addComponent<Autoplay>();
     hand.level = options.sideOneLevel;
+    hand.model = options.sideOneModel;
     engine::HeadlessRunner runner(runtime);
     MatchWatch watch(*manager, result);
     const int playerShots = playerController::shotsFired;
@@ -353,6 +375,7 @@ Autoplay::MatchResult Autoplay::playMatch(const SceneRegistrar& registerScenes, 
                GlobalGameManager::TotalPocketedPieces};
     });
     const double start = runtime.clock.time();
+    double lastTime = start;
     bool finished = false;
     for (uint64_t frame = 0;; ++frame) {
       if (options.frameStats) {
@@ -363,6 +386,12 @@ Autoplay::MatchResult Autoplay::playMatch(const SceneRegistrar& registerScenes, 
         runner.runFrame();
       }
       watch.trackPockets();
+      const double now = runtime.clock.time();
+      const double spent = now - lastTime;
+      lastTime = now;
+      if (watch.anyMoving()) result.movingSeconds += spent;
+      else if (GlobalGameManager::goalHappened) result.bannerSeconds += spent;
+      else result.waitingSeconds += spent;
       if (options.checkEveryFrame || frame % 10 == 0) watch.checkInvariants();
       if (GlobalGameManager::gameIsFinished) {
         finished = true;

@@ -75,6 +75,7 @@ bool playerController::isMyTurn() const {
 }
 
 void playerController::showAim(bool shown) {
+  aimShown_ = shown;
   setRendererShown(arrowPlane, shown);
   setRendererShown(shootCircle, shown);
 }

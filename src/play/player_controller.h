@@ -71,8 +71,13 @@ class playerController final : public engine::Component {
   // Shots fired by this component since the process began (for reports and tests).
   static int shotsFired;
 
+  // Whether a pull is being shown now: the arrow and the ring are up, and a release along
+  // -shootDirectionVector would shoot (given the pull is long enough).
+  bool aiming() const { return aimShown_; }
+
  private:
   // True if this unit's side is the one to play now.
   bool isMyTurn() const;
   void showAim(bool shown);
+  bool aimShown_ = false;
 };

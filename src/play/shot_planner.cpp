@@ -83,7 +83,7 @@ std::vector<ShotOutcome> playAll(const ShotSimulator& sim, const std::vector<Job
   std::vector<ShotOutcome> out(jobs.size());
   prepareBackend();
   const unsigned threads =
-      std::min<unsigned>(std::max(1u, maxThreads), std::max<unsigned>(1, static_cast<unsigned>(jobs.size() / 4)));
+      std::min<unsigned>(std::clamp(maxThreads, 1u, std::max(1u, ShotPlanner::threadLimit)), std::max<unsigned>(1, static_cast<unsigned>(jobs.size() / 4)));
   engine::runOnWorkers(threads, [&](unsigned first) {
     // Below the frame loop: on a busy machine the helpers give way to the frames.
     if (first > 0) engine::lowerThreadPriority(kHelperNice);
@@ -105,7 +105,7 @@ LevelSettings LevelSettings::of(OpponentLevel level) {
       s.simulatedCandidates = 6;
       s.strengths = {1.0f, 0.6f};
       s.refineSteps = 0;
-      s.aimNoiseDegrees = 1.6f;
+      s.aimNoiseDegrees = 2.4f;
       s.strengthNoise = 0.06f;
       break;
     case OpponentLevel::Hard:
@@ -115,8 +115,8 @@ LevelSettings LevelSettings::of(OpponentLevel level) {
       s.simulatedCandidates = 14;
       s.strengths = {1.0f, 0.7f, 0.45f};
       s.refineSteps = 3;
-      s.aimNoiseDegrees = 0.35f;
-      s.strengthNoise = 0.03f;
+      s.aimNoiseDegrees = 0.9f;
+      s.strengthNoise = 0.05f;
       break;
   }
   return s;

@@ -57,6 +57,9 @@ class ShotPlanner {
   // Threads a plan plays its shots out on by default (the results do not depend on it; where the
   // platform has no threads they all run in turn on the calling thread).
   static constexpr unsigned kThreads = 4;
+  // The most threads any plan uses, whatever it is asked for: a benchmark that plays many
+  // matches side by side in processes of its own lowers it to keep the machine's load in hand.
+  static inline unsigned threadLimit = kThreads;
   static PlannedShot plan(const BoardCopy& board, const ShooterSide& side, OpponentLevel level,
                           unsigned threads = kThreads);
   // The planned shot as played by the level's hand: aim turned by aimNormal standard deviations,

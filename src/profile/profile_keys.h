@@ -40,6 +40,15 @@ inline constexpr std::string_view kDifficulty = "Difficulty";
 // The rules of one- and two-player matches: 0 Points (the game's own), 1 Classic (the
 // international rules); tournament matches are always Points.
 inline constexpr std::string_view kRules = "Rules";
+// 1: quick turns. A shot's settle time ends once every body on the board has been still for a
+// moment (never sooner than a second after the release), the turn passes soon after, and after
+// a pocketing the same side plays again as soon as the banner has gone. 0 or absent: the full
+// settle and hand-over times.
+inline constexpr std::string_view kQuickTurns = "QuickTurns";
+// 1: the aim guide is hidden. 0 or absent: while a player aims, a dotted line runs from the
+// striker to the first piece or rail it would touch, with a short line for the way that first
+// piece would go.
+inline constexpr std::string_view kHideAimGuide = "HideAimGuide";
 
 // Tournament bracket prefixes, each followed by a slot number.
 inline constexpr std::string_view kTournamentTeamsPrefix = "TournamentTeams";        // slots 0..7

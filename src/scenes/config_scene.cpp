@@ -190,6 +190,22 @@ void buildConfigScene(engine::Scene& scene) {
   c.levelLabel_arab = level.arabic;
   c.levelSel = &levelSel;
 
+  // ---- Turn timing: in the middle column, between the sides' bars, with the match length below --
+  c.availableTurns = {s(en.turnTimings[0]), s(en.turnTimings[1])};
+  c.availableTurns_arab = {s(ar.turnTimings[0]), s(ar.turnTimings[1])};
+  SceneObject& turnsSel = object(scene, "turnsSel", {0, 1.0f, -1});
+  pair(c, labelPair(scene, "TurnsCaption", {0, 1.3f, 0}, s(en.turnsCaption), s(ar.turnsCaption), 0.7f, kLabelCream,
+                    &turnsSel));
+  // Narrower than the match length's, so its arrows keep clear of the sides' own.
+  arrow(scene, names::kTurnsLeft, {-3.1f, 0, -0.1f}, false, &turnsSel);
+  arrow(scene, names::kTurnsRight, {3.1f, 0, -0.1f}, true, &turnsSel);
+  quad(object(scene, "TurnsPlate", {0, 0, 0.05f}, &turnsSel), art.panel, {4.0f, 1.6f, 1});
+  const LabelPair turns = labelPair(scene, "turnsLabel", {0, 0, 0}, "", "", 0.9f, kTitleGold, &turnsSel);
+  pair(c, turns);
+  c.turnsLabel = turns.english;
+  c.turnsLabel_arab = turns.arabic;
+  c.turnsSel = &turnsSel;
+
   // ---- Start and back -------------------------------------------------------------------------
   std::vector<SceneObject*> eng, arab;
   c.playBtn = &tapButton(scene, s(names::kStart), {16.21f, -8.99f, -1}, {5.4f, 2.0f, 1}, art.buttonGreen, s(en.start),

@@ -369,6 +369,8 @@ GameArt paintAll() {
   job("game/power-ring", [] { return engine::makeRing(256, 6, Color::rgb(255, 255, 255, 160)); }, &a.powerRing);
   job("game/arrow", [] { return engine::makeArrow(256, 64, Color::rgb(255, 240, 120, 230)); }, &a.arrow);
   job("game/handle", paintHandle, &a.handle);
+  job("game/guide-dot", [] { return engine::makeDisc(32, Color::rgb(255, 255, 255), Color::rgb(255, 255, 255), 0, 0); },
+      &a.guideDot);
   job("game/marker", [] { return engine::makeDisc(32, Color::rgb(255, 255, 255, 120), Color{1, 1, 1, 0}, 0, 0); }, &a.marker);
   job("game/panel", [] {
     return engine::makeRoundedPanel(320, 720, 28, Color::rgb(70, 40, 24, 235), Color::rgb(36, 20, 12, 235),

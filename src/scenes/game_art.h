@@ -33,6 +33,7 @@ struct GameArt {
   engine::TextureId arrow = 0;       // aim arrow, pointing to +x
   engine::TextureId handle = 0;      // placement handle
   engine::TextureId marker = 0;      // small dot for the pointer markers
+  engine::TextureId guideDot = 0;    // solid white dot of the aim guide, tinted where it is used
   engine::TextureId panel = 0;       // side panels
   engine::TextureId barTrack = 0;
   engine::TextureId barFill1 = 0;

@@ -22,6 +22,7 @@
 #include "match/global_game_manager.h"
 #include "match/pocket_script.h"
 #include "match/queen_manager.h"
+#include "play/aim_guide.h"
 #include "play/mouse_follow.h"
 #include "play/opponent_ai.h"
 #include "play/opponent_unit_controller.h"
@@ -279,6 +280,18 @@ void buildGameScene(engine::Scene& scene) {
   SceneObject& powerRing = object(scene, "ShootCircle", {0, kSide1BaselineY, kStrikerZ + playerController::kRingLift});
   powerRing.setTag(tag::kShootCircle);
   quad(powerRing, art.powerRing, {1, 1, 0.001f}).size = {0.5f, 0.5f};
+  // The aim guide: enough dots for the board's diagonal, and a short line for the first piece.
+  SceneObject& guideObject = object(scene, "AimGuide", {0, 0, 0});
+  AimGuide& guide = guideObject.addComponent<AimGuide>();
+  auto dots = [&](const std::string& name, int count, float size, std::vector<SceneObject*>& into) {
+    for (int i = 0; i < count; ++i) {
+      SceneObject& dot = object(scene, name + std::to_string(i), {0, 0, -1.2f}, &guideObject);
+      quad(dot, art.guideDot, {size, size, 1}, engine::Color::rgb(60, 30, 10, 200)).setShown(false);
+      into.push_back(&dot);
+    }
+  };
+  dots("GuideDot-", 56, 0.16f, guide.strikerDots);
+  dots("GuidePieceDot-", 9, 0.14f, guide.pieceDots);
   object(scene, tag::kPlayerBasketCenter, {0, kBoardCenterY - kSurfaceHalf, kPieceZ}).setTag(tag::kPlayerBasketCenter);
 
   // ---- Side 1's panel: flag, names, score, shot clock, match clock, Shoot --------------------

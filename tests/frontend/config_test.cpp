@@ -1,12 +1,15 @@
 // The match set-up: team and formation arrows over owned and locked items, the wrap-arounds,
 // the match length, what START saves and where it goes, tournament mode.
+#include <climits>
 #include <string>
 
 #include "frontend/button_names.h"
 #include "frontend/config_controller.h"
 #include "frontend/front_end_fixture.h"
+#include "frontend/pub_r.h"
 #include "frontend/scene_names.h"
 #include "frontend/teams_manager.h"
+#include "match/global_game_manager.h"
 #include "profile/profile_keys.h"
 
 namespace fronttest {
@@ -177,6 +180,44 @@ TEST_F(ConfigTest, MatchLengthWrapsAndShowsItsLabelInEitherLanguage) {
   EXPECT_TRUE(shown("arab_8_min"));
 }
 
+// The turn timing: read from the save (anything but 1 is the full timing), either arrow turns to
+// the other choice, its label follows in both languages, START saves it and the match plays it.
+TEST_F(ConfigTest, TurnTimingTogglesShowsBothLanguagesAndTheMatchPlaysIt) {
+  struct Case {
+    int saved;  // INT_MIN: no key
+    int opensAs;
+  };
+  for (const Case k : {Case{INT_MIN, 0}, Case{0, 0}, Case{1, 1}, Case{2, 0}, Case{-1, 0}}) {
+    SCOPED_TRACE(k.saved);
+    if (k.saved != INT_MIN) store->setInt(profile::kQuickTurns, k.saved);
+    open();
+    EXPECT_EQ(config().turnsCounter, k.opensAs);
+    EXPECT_EQ(text("turnsLabel-En"), k.opensAs == 1 ? "QUICK" : "FULL");
+  }
+  store->setInt(profile::kQuickTurns, 0);
+  open();
+  ConfigController& c = config();
+  EXPECT_TRUE(shown("turnsSel"));
+  press(names::kTurnsRight);
+  EXPECT_EQ(c.turnsCounter, 1);
+  EXPECT_EQ(text("turnsLabel-En"), "QUICK");
+  press(names::kTurnsLeft);
+  EXPECT_EQ(c.turnsCounter, 0);
+  press(names::kTurnsLeft);
+  EXPECT_EQ(c.turnsCounter, 1);
+  pubR::language_option = 1;
+  c.language();
+  EXPECT_TRUE(shown("turnsLabel-Ar"));
+  EXPECT_FALSE(shown("turnsLabel-En"));
+  EXPECT_EQ(text("turnsLabel-Ar"), "سريعة");
+  EXPECT_EQ(store->getInt(profile::kQuickTurns), 0);  // nothing saved before START
+  tap(std::string(names::kStart));
+  EXPECT_EQ(store->getInt(profile::kQuickTurns), 1);
+  ASSERT_TRUE(reach(scene::kGame, 1.0));
+  runner.runFrame();
+  EXPECT_TRUE(GlobalGameManager::quickTurns);
+}
+
 TEST_F(ConfigTest, StartSavesTheChoicesInOrderAndTheMatchPlaysThem) {
   store->setInt(profile::kGameMode, 1);
   open();
@@ -190,7 +231,8 @@ TEST_F(ConfigTest, StartSavesTheChoicesInOrderAndTheMatchPlaysThem) {
   store->writes.clear();
   tap(std::string(names::kStart));
   EXPECT_EQ(store->writes, (std::vector<std::string>{"PlayerFormation", "PlayerFlag", "Player2Formation", "Player2Flag",
-                                                     "OpponentFormation", "OpponentFlag", "GameTime"}));
+                                                     "OpponentFormation", "OpponentFlag", "GameTime",
+                                                     "QuickTurns"}));
   EXPECT_EQ(store->getInt(profile::kPlayerFlag), 12);
   EXPECT_EQ(store->getInt(profile::kPlayer2Flag), 14);
   EXPECT_EQ(store->getInt(profile::kOpponentFlag), 14);

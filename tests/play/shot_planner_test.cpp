@@ -238,7 +238,9 @@ TEST(PlannedOpponent, ThinksWithoutTouchingTheBoardThenShootsOnceFromItsPoint) {
     // The thinking: the pieces stay exactly where they were.
     runner.runFrames(static_cast<int>(OpponentAI::kPlanSeconds * 60) - 2);
     for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(gm.geetiyan[i]->position(), before[i]) << i;
-    ASSERT_TRUE(runner.runUntil([&] { return OpponentAI::shotsFired != shots; }, 120));
+    // A piece of side 1's shot that drops late holds the shot under its banner (about 6 s); the
+    // computer then plans again and shoots.
+    ASSERT_TRUE(runner.runUntil([&] { return OpponentAI::shotsFired != shots; }, 60 * 8));
     EXPECT_EQ(OpponentAI::shotsFired, shots + 1);
     // It shot from the planned point of its own baseline, the way it planned (with its error).
     EXPECT_TRUE(ai.lastPlan.valid);

@@ -19,7 +19,8 @@ TEST(ProfileKeys, SpelledExactly) {
       {profile::kIsRated, "isRated"}, {profile::kSound, "Sound"},
       {profile::kTournamentTeamsPrefix, "TournamentTeams"}, {profile::kMatchResultsLevelAPrefix, "MatchResultsLevelA"},
       {profile::kWinnersLevelAPrefix, "WinnersLevelA"}, {profile::kMatchResultsLevelBPrefix, "MatchResultsLevelB"},
-      {profile::kWinnersLevelBPrefix, "WinnersLevelB"},
+      {profile::kWinnersLevelBPrefix, "WinnersLevelB"}, {profile::kDifficulty, "Difficulty"},
+      {profile::kQuickTurns, "QuickTurns"}, {profile::kHideAimGuide, "HideAimGuide"},
   };
   for (const auto& [key, text] : keys) EXPECT_EQ(key, text);
 }
