@@ -9,11 +9,13 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
+#include "frontend/scene_names.h"
 
 namespace ads {
 
 bool parseDesktopBehaviour(std::string_view text, DesktopBehaviour& out) {
-  if (text == "fill") out = DesktopBehaviour::Fill;
+  if (text == "capped") out = DesktopBehaviour::Capped;
+  else if (text == "fill") out = DesktopBehaviour::Fill;
   else if (text == "no-fill") out = DesktopBehaviour::NoFill;
   else if (text == "fail") out = DesktopBehaviour::Fail;
   else if (text == "slow") out = DesktopBehaviour::Slow;
@@ -276,6 +278,7 @@ void DesktopAdNetworks::post(const Alive& alive, double seconds, std::function<v
 void DesktopAdNetworks::scheduleLoad(const Alive& alive, std::function<void()> loaded,
                                      std::function<void(const std::string&)> failed) {
   switch (behaviour_) {
+    case DesktopBehaviour::Capped:
     case DesktopBehaviour::Fill:
     case DesktopBehaviour::Skip:
       post(alive, kFillSeconds, std::move(loaded));
@@ -293,6 +296,13 @@ void DesktopAdNetworks::scheduleLoad(const Alive& alive, std::function<void()> l
 }
 
 void DesktopAdNetworks::frameBoundary(float realDelta) {
+  // Play goes on only outside adverts; a match starts when its scene has just loaded.
+  if (!shown_) cap_.pass(realDelta);
+  const int loads = runtime_.scenes().loadCount();
+  if (loads != loadsSeen_) {
+    loadsSeen_ = loads;
+    if (runtime_.scenes().activeSceneName() == scene::kGame) cap_.matchStarted();
+  }
   for (Pending& p : pending_) p.remaining -= realDelta;
   if (videoReadyIn_ >= 0 && !videoReady_) {
     videoReadyIn_ -= realDelta;
@@ -343,6 +353,10 @@ bool DesktopAdNetworks::present(const std::string& network, const std::string& k
     engine::log::info("Test advert refused: another advert covers the screen (" + title + ")");
     return false;
   }
+  if (!rewarded && behaviour_ == DesktopBehaviour::Capped && !cap_.take()) {
+    engine::log::info("Test advert held back by the publisher's cap (" + title + ")");
+    return false;
+  }
   engine::Scene& s = runtime_.scenes().persistentScene();
   shown_ = std::make_unique<Shown>();
   shown_->title = title;
@@ -350,7 +364,8 @@ bool DesktopAdNetworks::present(const std::string& network, const std::string& k
   shown_->left = rewarded ? kRewardedSeconds : 0;
   shown_->onEnd = std::move(onEnd);
   SceneObject& root = s.createObject("TestAdvert");
-  root.setLocalPosition({0, 0, -50});
+  // In front of everything in the layer, the popups and prompts too.
+  root.setLocalPosition({0, 0, -80});
   shown_->root = &root;
   // A shade over any window shape; its button takes every press the advert's own do not.
   SceneObject& shade = child(s, "TestAdvert-Shade", &root, {0, 0, 1});
@@ -452,7 +467,9 @@ void DesktopAdNetworks::setMetaData(const std::string& category, const std::stri
 
 void DesktopAdNetworks::initialize(const std::string&, bool) {
   videoInitialized_ = true;
-  if (behaviour_ == DesktopBehaviour::Fill || behaviour_ == DesktopBehaviour::Skip) videoReadyIn_ = kFillSeconds;
+  if (behaviour_ == DesktopBehaviour::Capped || behaviour_ == DesktopBehaviour::Fill ||
+      behaviour_ == DesktopBehaviour::Skip)
+    videoReadyIn_ = kFillSeconds;
   if (behaviour_ == DesktopBehaviour::Slow) videoReadyIn_ = kSlowFillSeconds;
 }
 

@@ -66,7 +66,9 @@ constexpr const char* kUsage =
     "                     saved choice; a tournament's round)\n"
     "  --versus L         with --headless --autoplay: side 1's level, easy (default), medium or hard\n"
     "  --log-level L      info, warning (default), error or off\n"
-    "  --ads MODE         how the desktop's test adverts behave: fill (the default in a window),\n"
+    "  --ads MODE         how the desktop's test adverts behave: capped (the default in a window:\n"
+    "                     at most one full-screen advert per 3 minutes of play, none before the\n"
+    "                     first match or in a match's first 10 s), fill (every request shown),\n"
     "                     no-fill (the default headless), fail, slow or skip (rewarded videos\n"
     "                     end early and pay nothing); no advert ever uses the network\n"
     "  --renderer R       how the window is drawn: auto (default: accelerated, except where\n"
@@ -191,7 +193,7 @@ Options parseOptions(int argc, char** argv) {
       const std::string_view v = value();
       ads::DesktopBehaviour b{};
       if (!ads::parseDesktopBehaviour(v, b))
-        fail("--ads needs fill, no-fill, fail, slow or skip, got '" + std::string(v) + "'");
+        fail("--ads needs capped, fill, no-fill, fail, slow or skip, got '" + std::string(v) + "'");
       o.ads = b;
     } else {
       fail("unknown option '" + std::string(a) + "'");
@@ -449,7 +451,7 @@ int main(int argc, char** argv) {
 
   // The desktop's advertising networks; gone before the runtime (declared after it).
   ads::DesktopAdNetworks desktopAds(
-      runtime, options.ads.value_or(options.headless ? ads::DesktopBehaviour::NoFill : ads::DesktopBehaviour::Fill));
+      runtime, options.ads.value_or(options.headless ? ads::DesktopBehaviour::NoFill : ads::DesktopBehaviour::Capped));
   AdsManager::installedNetworks = desktopAds.all();
 
   runtime.scenes().loadNow(first);
