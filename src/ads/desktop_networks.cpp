@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/runtime.h"
@@ -298,6 +299,7 @@ void DesktopAdNetworks::scheduleLoad(const Alive& alive, std::function<void()> l
 void DesktopAdNetworks::frameBoundary(float realDelta) {
   // Play goes on only outside adverts; a match starts when its scene has just loaded.
   if (!shown_) cap_.pass(realDelta);
+  placeBanners();
   const int loads = runtime_.scenes().loadCount();
   if (loads != loadsSeen_) {
     loadsSeen_ = loads;
@@ -406,10 +408,26 @@ SceneObject* DesktopAdNetworks::makeBanner(const std::string& network, engine::V
   // A press on the banner is the banner's, never the screen's below it.
   back.addComponent<engine::Button>();
   text(s, &strip, "TestBanner-Text", {0, 0, -1}, "Test banner · " + network, 0.6f, kInk);
+  banners_.push_back({&strip, at});
+  placeBanners();
   return &strip;
 }
 
+void DesktopAdNetworks::placeBanners() {
+  if (banners_.empty()) return;
+  const engine::Camera& layer = runtime_.screenLayerCamera();
+  const float extraX = std::max(0.0f, layer.visibleHalfWidth() - 19.2f);
+  const float extraY = std::max(0.0f, layer.visibleHalfHeight() - 10.8f);
+  auto side = [](float v) { return v > 0.01f ? 1.0f : v < -0.01f ? -1.0f : 0.0f; };
+  for (const Strip& b : banners_) {
+    const engine::Vec3 now = b.object->localPosition();
+    const engine::Vec3 at{b.at.x + side(b.at.x) * extraX, b.at.y + side(b.at.y) * extraY, now.z};
+    if (now.x != at.x || now.y != at.y) b.object->setLocalPosition(at);
+  }
+}
+
 void DesktopAdNetworks::removeObject(SceneObject* o) {
+  std::erase_if(banners_, [o](const Strip& b) { return b.object == o; });
   if (!o || o->isDestroyed() || !*alive_) return;
   o->setActive(false);
   o->scene().destroy(*o);

@@ -100,7 +100,9 @@ class DesktopAdNetworks final : public RequestNetwork,
   // Covers the screen with a test advert; `onEnd(finished)` when it goes. False (logged) while
   // another advert covers the screen.
   bool present(const std::string& network, const std::string& kind, bool rewarded, std::function<void(bool)> onEnd);
-  // A banner strip in the survivors' layer; null for no banner.
+  // A banner strip in the survivors' layer; null for no banner. `at` is its place in the
+  // layer's reference view (38.4 × 21.6): a banner at an edge or corner stays at the window's
+  // edge or corner whatever its shape.
   engine::SceneObject* makeBanner(const std::string& network, engine::Vec2 at);
   void removeObject(engine::SceneObject* o);
   const Alive& alive() const { return alive_; }
@@ -134,6 +136,12 @@ class DesktopAdNetworks final : public RequestNetwork,
   double videoReadyIn_ = -1;  // seconds until the video service's adverts are ready; <0 never
   bool videoReady_ = false;
   engine::SceneObject* requestBanner_ = nullptr;
+  struct Strip {
+    engine::SceneObject* object;
+    engine::Vec2 at;
+  };
+  std::vector<Strip> banners_;
+  void placeBanners();
   FullScreenCap cap_;
   int loadsSeen_ = 0;  // the scene manager's load count at the last frame boundary
   Alive alive_ = std::make_shared<bool>(true);

@@ -15,6 +15,7 @@
 #include "frontend/texts.h"
 #include "scenes/front_end_scenes.h"
 #include "scenes/menu_sounds.h"
+#include "scenes/screen_anchor.h"
 #include "scenes/screen_frame.h"
 #include "scenes/shop_scenes.h"
 #include "shop/free_cash.h"
@@ -244,6 +245,14 @@ void buildMenuScene(engine::Scene& scene) {
   object(scene, "RateOccasion", {0, 0, 0}).addComponent<RateUsOccasion>();
   // The balance's coin beats now and then.
   if (SceneObject* coin = scene.findByName("CoinIcon")) coin->addComponent<HeartBeatAnimationEffect>();
+
+  // ---- At the window's edges on any shape: the emblem left, the status top right, the side
+  // column right, the bottom row at the foot; the modes stay in the middle.
+  anchorNamed(scene, {"Logo", "Title", "CrossPromoRing", "CrossPromoIcon"}, -1, 0);
+  anchorNamed(scene, {"StatusPlate", "TrophyIcon", "WinsCaption", "PlayerWins", names::kCoinStatus}, 1, 1);
+  anchorNamed(scene, {names::kShop, names::kBuyCoins, "HelpBtn", "FreeCoinsBtn"}, 1, 0);
+  anchorNamed(scene, {names::kLanguageEnglish, names::kLanguageArabic, "RateBtn", "MoreGamesBtn", "PrivacyBtn"}, -1, -1);
+  anchorNamed(scene, {"ExitBtn"}, 1, -1);
 }
 
 }  // namespace scenes
