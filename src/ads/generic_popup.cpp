@@ -1,5 +1,6 @@
 #include "ads/generic_popup.h"
 
+#include "ads/advert_cover.h"
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene.h"
@@ -46,6 +47,13 @@ bool GenericPopup::ShowPopup(const std::string& name, const std::string& heading
   if (!taken || taken->popupName == "null") {
     engine::log::error("popup " + name + " not available.");
     return false;
+  }
+  // Under an advert the popup waits for it to close.
+  if (ads::advertCovers(*this)) {
+    startTask(ads::afterAdvert(*this, [this, name, heading, description, DisablePopup] {
+      ShowPopup(name, heading, description, DisablePopup);
+    }));
+    return true;
   }
   if (DisablePopup) startTask(hideLater(taken->panel));
   if (taken->heading) taken->heading->text = translate ? translate(heading) : heading;

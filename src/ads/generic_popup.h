@@ -36,7 +36,8 @@ class GenericPopup final : public engine::Component {
   std::function<std::string(const std::string&)> translate;
 
   // Shows the popup called `name` with these texts; with `DisablePopup` it closes itself after
-  // 3 s. False (and an error line) when no popup has that name.
+  // 3 s. False (and an error line) when no popup has that name. Under an advert it opens as
+  // soon as the advert closes.
   bool ShowPopup(const std::string& name, const std::string& heading, const std::string& description,
                  bool DisablePopup);
   void BtnOkClick(engine::SceneObject* ObjectToDisable);

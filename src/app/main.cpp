@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ads/ads_manager.h"
@@ -21,6 +22,7 @@
 #include "engine/platform/sdl/sdl_audio.h"
 #include "engine/platform/sdl/sdl_paths.h"
 #include "engine/platform/sdl/sdl_software_canvas.h"
+#include "engine/core/window_placement.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/runtime.h"
@@ -70,9 +72,14 @@ constexpr const char* kUsage =
     "                     game's own) or classic (the international rules); default: the saved\n"
     "                     choice\n"
     "  --log-level L      info, warning (default), error or off\n"
-    "  --ads MODE         how the desktop's test adverts behave: fill (the default in a window),\n"
+    "  --ads MODE         how the desktop's test adverts behave: capped (the default in a window:\n"
+    "                     at most one full-screen advert per 3 minutes of play, none before the\n"
+    "                     first match or in a match's first 10 s), fill (every request shown),\n"
     "                     no-fill (the default headless), fail, slow or skip (rewarded videos\n"
     "                     end early and pay nothing); no advert ever uses the network\n"
+    "  --window WxH       the window's size (default: the largest 16:9 within 90% of the\n"
+    "                     display); headless, the size screenshots are drawn at\n"
+    "  --fullscreen       fill the display (F11 or Alt+Enter switch at any time)\n"
     "  --renderer R       how the window is drawn: auto (default: accelerated, except where\n"
     "                     OpenGL is a software rasteriser), accelerated or software\n"
     "  --stats            at exit, print frame times (median, 99th percentile, worst),\n"
@@ -98,6 +105,8 @@ struct Options {
   engine::LogLevel logLevel = engine::LogLevel::Warning;
   std::optional<ads::DesktopBehaviour> ads;
   engine::RendererChoice renderer = engine::RendererChoice::Automatic;
+  std::optional<std::pair<int, int>> window;  // --window WxH
+  bool fullscreen = false;
 };
 
 // `text` with every control character written as an escape (\n, \t, \x1b...), so that a
@@ -201,11 +210,28 @@ Options parseOptions(int argc, char** argv) {
       const std::string_view v = value();
       if (!engine::parseRendererChoice(v, o.renderer))
         fail("--renderer needs auto, accelerated or software, got '" + std::string(v) + "'");
+    } else if (a == "--window") {
+      const std::string_view v = value();
+      const size_t x = v.find('x');
+      int w = 0, h = 0;
+      const auto digits = [](std::string_view t) {
+        return !t.empty() && t.size() <= 5 && t.find_first_not_of("0123456789") == std::string_view::npos;
+      };
+      if (x != std::string_view::npos && digits(v.substr(0, x)) && digits(v.substr(x + 1))) {
+        w = std::stoi(std::string(v.substr(0, x)));
+        h = std::stoi(std::string(v.substr(x + 1)));
+      }
+      if (w < engine::kMinWindowWidth || h < engine::kMinWindowHeight || w > 16384 || h > 16384)
+        fail("--window needs WIDTHxHEIGHT, at least " + std::to_string(engine::kMinWindowWidth) + "x" +
+             std::to_string(engine::kMinWindowHeight) + ", got '" + std::string(v) + "'");
+      o.window = std::make_pair(w, h);
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
     } else if (a == "--ads") {
       const std::string_view v = value();
       ads::DesktopBehaviour b{};
       if (!ads::parseDesktopBehaviour(v, b))
-        fail("--ads needs fill, no-fill, fail, slow or skip, got '" + std::string(v) + "'");
+        fail("--ads needs capped, fill, no-fill, fail, slow or skip, got '" + std::string(v) + "'");
       o.ads = b;
     } else {
       fail("unknown option '" + std::string(a) + "'");
@@ -216,10 +242,11 @@ Options parseOptions(int argc, char** argv) {
   return o;
 }
 
-// Headless screenshots are drawn by the software renderer at the window's default size.
-bool writeHeadlessScreenshot(engine::Runtime& runtime, const std::string& path) {
+// Headless screenshots are drawn by the software renderer at --window's size (else 1280 × 720).
+bool writeHeadlessScreenshot(engine::Runtime& runtime, const Options& options, const std::string& path) {
   std::string error;
-  auto canvas = engine::SdlSoftwareCanvas::create(1280, 720, error);
+  const auto [width, height] = options.window.value_or(std::make_pair(1280, 720));
+  auto canvas = engine::SdlSoftwareCanvas::create(width, height, error);
   if (!canvas) {
     engine::log::error("screenshot: " + error);
     return false;
@@ -239,6 +266,7 @@ double secondsSince(SteadyClock::time_point t) {
 
 int runHeadless(engine::Runtime& runtime, const Options& options, engine::FrameStats& stats) {
   engine::HeadlessRunner runner(runtime);
+  if (options.window) runtime.setViewportSize(options.window->first, options.window->second);
   TournamentAutopilot pilot;
   while (!runtime.device.quitRequested()) {
     if (options.frames && static_cast<long long>(runner.framesRun()) >= *options.frames) break;
@@ -250,7 +278,7 @@ int runHeadless(engine::Runtime& runtime, const Options& options, engine::FrameS
     runner.runFrame();
     stats.record(secondsSince(begun), false);
   }
-  if (options.screenshot && !writeHeadlessScreenshot(runtime, *options.screenshot)) return 1;
+  if (options.screenshot && !writeHeadlessScreenshot(runtime, options, *options.screenshot)) return 1;
   return 0;
 }
 
@@ -277,6 +305,15 @@ std::unique_ptr<engine::SdlWindow> openGameWindow(engine::Runtime& runtime, cons
   std::string error;
   engine::WindowOptions windowOptions;
   windowOptions.renderer = options.renderer;
+#if !defined(__EMSCRIPTEN__)
+  windowOptions.fitToDisplay = true;  // the page sizes the browser's canvas itself
+#endif
+  windowOptions.fullscreen = options.fullscreen;
+  if (options.window) {
+    windowOptions.sizeAsked = true;
+    windowOptions.width = options.window->first;
+    windowOptions.height = options.window->second;
+  }
   std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::open(windowOptions, error);
   prefetch.wait();
   if (!window) {
@@ -321,6 +358,7 @@ class WindowGame {
       Autoplay::ensureIn(runtime_);
       if (options_.autoplayTournament()) pilot_.beforeFrame(runtime_);
     }
+    runtime_.setViewportSize(window_->outputWidth(), window_->outputHeight());
     runtime_.runFrame(delta);
     engine::Scene* scene = runtime_.scenes().activeScene();
     if (!scene) return false;
@@ -465,7 +503,8 @@ int main(int argc, char** argv) {
 
   // The desktop's advertising networks; gone before the runtime (declared after it).
   ads::DesktopAdNetworks desktopAds(
-      runtime, options.ads.value_or(options.headless ? ads::DesktopBehaviour::NoFill : ads::DesktopBehaviour::Fill));
+      runtime, options.ads.value_or(options.headless ? ads::DesktopBehaviour::NoFill : ads::DesktopBehaviour::Capped),
+      scene::kGame);
   AdsManager::installedNetworks = desktopAds.all();
 
   runtime.scenes().loadNow(first);

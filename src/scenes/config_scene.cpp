@@ -8,6 +8,7 @@
 #include "profile/profile_values.h"
 #include "scenes/front_end_scenes.h"
 #include "scenes/menu_sounds.h"
+#include "scenes/screen_anchor.h"
 #include "scenes/screen_frame.h"
 
 namespace scenes {
@@ -213,6 +214,9 @@ void buildConfigScene(engine::Scene& scene) {
   tapButton(scene, s(names::kBack), {-16.21f, -8.99f, -1}, {5.4f, 2.0f, 1}, art.buttonGold, s(en.back), s(ar.back), eng,
             arab);
   for (size_t i = 0; i < eng.size(); ++i) c.addLabelPair(eng[i], arab[i]);
+  anchorNamed(scene, {"QuickMatchTitle", "VsModeTitle", "Tournament"}, 0, 1);
+  anchorNamed(scene, {names::kBack}, -1, -1);
+  anchorNamed(scene, {names::kStart}, 1, -1);
 }
 
 }  // namespace scenes

@@ -98,10 +98,11 @@ void addRatingPrompt(engine::Scene& scene) {
   for (int i = 1; i <= 5; ++i) {
     const float x = (i - 3) * 2.6f;
     SceneObject& star = object(scene, "Star" + std::to_string(i), {x, 0.3f, -0.5f}, &popUp);
-    quad(star, 0, {2, 2, 1}, engine::Color::rgb(120, 110, 90));
+    quad(star, art.starDim, {2.2f, 2.2f, 1});
     star.addComponent<engine::Button>().onClick = [&rate, i] { rate.RateUs(i); };
+    // Lit over the unlit one, the same size (the child's scale is the parent's share).
     SceneObject& lit = object(scene, "StarYellow" + std::to_string(i), {0, 0, -0.1f}, &star);
-    quad(lit, 0, {0.8f, 0.8f, 1}, engine::Color::rgb(255, 205, 40));
+    quad(lit, art.starLit, {1, 1, 1});
     lit.setActive(false);
     rate.starsYellow.push_back(&lit);
   }

@@ -7,6 +7,7 @@
 #include "frontend/texts.h"
 #include "scenes/front_end_scenes.h"
 #include "scenes/menu_sounds.h"
+#include "scenes/screen_anchor.h"
 #include "scenes/screen_frame.h"
 
 namespace scenes {
@@ -71,6 +72,8 @@ void buildDifficultyScene(engine::Scene& scene) {
   manager.LoadingBar = &bar;
   manager.LoadingImage = &loading;
   loading.setActive(false);
+  anchorNamed(scene, {"Logo"}, -1, 1);
+  anchorNamed(scene, {"PrivacyBtn"}, 1, -1);
 }
 
 }  // namespace scenes

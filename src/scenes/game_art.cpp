@@ -407,7 +407,7 @@ GameArt paintAll() {
   job(kNeutralFlagName, [] { return paintNeutralFlag(); }, &a.neutralFlag);
   for (int i = 0; i < 21; ++i) {
     job("game/striker-flag-" + std::to_string(i), [i] {
-      return engine::makeDiscFromImage(160, engine::makeFlag(240, 160, teamFlagDesign(i)), Color::rgb(240, 236, 220), 0.8f);
+      return engine::makeDiscFromImage(160, paintTeamFlag(i, 240, 160), Color::rgb(240, 236, 220), 0.8f);
     }, &a.strikerFlags[i]);
   }
   for (int i = 0; i < 9; ++i)

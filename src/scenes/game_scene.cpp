@@ -39,6 +39,7 @@
 #include "scenes/game_result_caption.h"
 #include "scenes/game_sounds.h"
 #include "scenes/scene_kit.h"
+#include "scenes/screen_anchor.h"
 
 namespace scenes {
 
@@ -56,6 +57,7 @@ using engine::Vec3;
 
 constexpr float kViewHalfHeight = 11.4f;     // the board with its frame fills the height
 constexpr float kPanelX = 15.7f;             // side panels' centres, left and right
+constexpr float kSidesFrom = 11.6f;          // what stands further out than this is a side panel's
 constexpr float kBoardZ = 5;
 constexpr float kPanelZ = 3;
 constexpr float kLabelZ = -1;
@@ -203,10 +205,11 @@ void buildGameScene(engine::Scene& scene) {
   gm.arab_text.clear();
 
   // ---- Backdrop and the nine board backgrounds (one is switched on at scene start) -----------
-  quad(object(scene, "Backdrop", {0, kBoardCenterY, 31}), 0, {60, 30, 1}, Color::rgb(16, 12, 10));
+  quad(object(scene, "Backdrop", {0, kBoardCenterY, 31}), 0, {72, 40, 1}, Color::rgb(16, 12, 10));
   for (int i = 0; i < 9; ++i) {
     SceneObject& bg = object(scene, "CarromBg-" + std::to_string(i), {0, kBoardCenterY, 30});
-    quad(bg, art.backgrounds[static_cast<size_t>(i)], {46, 26, 1});
+    // Wide and tall enough for any window from 4:3 to 21:9.
+    quad(bg, art.backgrounds[static_cast<size_t>(i)], {58, 34, 1});
     bg.setActive(false);
     gm.CarromBgs.push_back(&bg);
   }
@@ -458,6 +461,8 @@ void buildGameScene(engine::Scene& scene) {
   gm.crowdChants = sounds.crowdChants;
   gm.goalSfx = sounds.goalSfx;
   gm.goalHappenedSfx = sounds.goalHappenedSfx;
+  // The side panels keep to the window's edges on a wide window; the board stays in the middle.
+  anchorSides(scene, kSidesFrom);
 }
 
 }  // namespace scenes

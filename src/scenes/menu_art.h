@@ -28,6 +28,8 @@ struct MenuArt {
   engine::TextureId barPower = 0;
   engine::TextureId barTime = 0;
   engine::TextureId ring = 0;         // glow ring behind a pressed control
+  engine::TextureId starDim = 0;      // the rating prompt's five-pointed stars, unlit and lit
+  engine::TextureId starLit = 0;
   std::array<engine::TextureId, 21> flags{};  // by team index
 };
 

@@ -7,6 +7,7 @@
 #include "frontend/button_names.h"
 #include "frontend/texts.h"
 #include "scenes/menu_sounds.h"
+#include "scenes/screen_anchor.h"
 #include "scenes/screen_frame.h"
 
 namespace scenes {
@@ -40,6 +41,9 @@ ShopController& shopFrame(engine::Scene& scene, std::string_view englishTitle, s
   tapButton(scene, s(button::shop::kBack), {-16.21f, -8.99f, -1}, {5.4f, 2.0f, 1}, art.buttonGold, s(en.back),
             s(ar.back), eng, arab);
   shop.addLabelPair(eng[0], arab[0]);
+  anchorNamed(scene, {"Title"}, 0, 1);
+  anchorNamed(scene, {"BalancePlate", "CoinIcon", "PlayerMoney"}, 1, 1);
+  anchorNamed(scene, {button::shop::kBack}, -1, -1);
   return shop;
 }
 

@@ -7,6 +7,7 @@
 #include "frontend/texts.h"
 #include "scenes/front_end_scenes.h"
 #include "scenes/menu_sounds.h"
+#include "scenes/screen_anchor.h"
 #include "scenes/screen_frame.h"
 #include "tournament/bracket_view.h"
 #include "tournament/tournament_manager.h"
@@ -188,6 +189,7 @@ void buildTournamentScene(engine::Scene& scene) {
   m.btnExit = &tapButton(scene, s(names::kExit), {-kColumnA, -9.4f, -1}, {4.4f, 1.6f, 1}, art.buttonRed,
                          s(en.leaveTournament), s(ar.leaveTournament), eng, arab);
   for (size_t i = 0; i < eng.size(); ++i) m.addLabelPair(eng[i], arab[i]);
+  anchorNamed(scene, {names::kExit}, -1, -1);
 }
 
 }  // namespace scenes

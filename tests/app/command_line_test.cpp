@@ -44,6 +44,13 @@ TEST(CommandLineTest, BadOptionsNameTheOptionAndExitWithTwo) {
       {"--log-level loud", "--log-level"},
       {"--ads always", "--ads"},
       {"--renderer opengl", "--renderer"},
+      {"--window 1280", "--window"},
+      {"--window 1280x", "--window"},
+      {"--window x720", "--window"},
+      {"--window -1280x720", "--window"},
+      {"--window 1280x720x2", "--window"},
+      {"--window 400x200", "--window"},  // below the smallest window
+      {"--window 99999x720", "--window"},
       {"--headless --scene Nowhere", "Nowhere"},
       {"--difficulty expert", "--difficulty"},
       {"--difficulty", "--difficulty"},

@@ -11,6 +11,7 @@
 #include "frontend/teams_manager.h"
 #include "match/global_game_manager.h"
 #include "profile/profile_keys.h"
+#include "scenes/screen_anchor.h"
 
 namespace fronttest {
 namespace {
@@ -276,7 +277,9 @@ TEST_F(ConfigTest, TournamentModeShowsSideOneOnlyAndGoesOnToTheTournament) {
   for (const char* hidden : {"p2TeamSel", "p2FormationSel", "timeSel"}) EXPECT_FALSE(shown(hidden)) << hidden;
   EXPECT_EQ(c.p1TeamSel->position(), (engine::Vec3{0, 4.5f, -1}));
   EXPECT_EQ(c.p1FormationSel->position(), (engine::Vec3{0, -4.3f, -1}));
-  EXPECT_EQ(c.playBtn->position(), (engine::Vec3{16.21f, -8.99f, -1}));
+  // START keeps to the window's corner: its place in the reference view is the tournament's.
+  const engine::Vec2 shift = c.playBtn->getComponent<scenes::ScreenAnchor>()->shift();
+  EXPECT_EQ(c.playBtn->position() - (engine::Vec3{shift.x, shift.y, 0}), (engine::Vec3{16.21f, -8.99f, -1}));
   press(names::kP1TeamRight);
   tap(std::string(names::kStart));
   // The hidden selectors still save their values.

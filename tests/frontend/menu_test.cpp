@@ -80,6 +80,27 @@ TEST_F(MenuTest, ModeButtonsSaveTheirKeysBeforeTheWait) {
   }
 }
 
+// A finger that went down on the screen before (whose press opened this one, as the pause
+// panel's MENU opens the menu at once) and lifts here taps nothing; the next whole tap does.
+TEST_F(MenuTest, AReleaseWhosePressCameBeforeTheMenuOpenedTapsNothing) {
+  standIn(scene::kTournament);
+  standIn("Before");
+  load(scene::kMenu);
+  const engine::Vec2 px = screenOf(std::string(names::kTournament));
+  load("Before");
+  store->setInt(profile::kIsTournament, 0);
+  runner.pointerDown(px);
+  runner.runFrame();
+  ASSERT_TRUE(runtime.scenes().loadNow(scene::kMenu));
+  runner.pointerUp(px);
+  runner.runFrame();
+  runSeconds(1.2);
+  EXPECT_EQ(sceneName(), scene::kMenu);
+  EXPECT_EQ(store->getInt(profile::kIsTournament), 0);
+  tapAt(px);
+  EXPECT_EQ(store->getInt(profile::kIsTournament), 1);
+}
+
 TEST_F(MenuTest, ShopAndCoinButtonsAreLiveAndOpenTheirScreens) {
   load(scene::kMenu);
   // The tournament, shop and coin screens are all part of the game: their buttons are live.

@@ -26,7 +26,8 @@ done < <(grep -oE 'inline constexpr const char\* k[A-Za-z0-9]+ = "[^"]+"' src/fr
 while IFS= read -r number; do
   pattern="(^|[^0-9.])${number//./\\.}f?([^0-9]|$)"
   while IFS= read -r hit; do
-    case "${hit%%:*}" in src/match/board_geometry.h) continue ;; esac
+    # The flags are drawn in a unit square of their own: their corners are no board numbers.
+    case "${hit%%:*}" in src/match/board_geometry.h | src/scenes/team_flags.cpp) continue ;; esac
     echo "board number $number spelt outside match/board_geometry.h: $hit"
     bad=1
   done < <(code "$pattern" | grep -v '^src/engine/')
