@@ -2,6 +2,7 @@
 // frame loop in a window or headless.
 #include <chrono>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -413,6 +414,11 @@ bool openProfile(engine::Runtime& runtime, const Options& options) {
 
 int main(int argc, char** argv) {
   gStarted = std::chrono::steady_clock::now();
+#if defined(SIGXFSZ)
+  // A file grown past the process's size limit (`ulimit -f`) would otherwise kill the game
+  // mid-write. Ignored, the write fails instead, and the profile treats it as a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   const Options options = parseOptions(argc, argv);
   engine::log::setTerminalLevel(options.logLevel);
   engine::Random::global().reseed(options.seed);

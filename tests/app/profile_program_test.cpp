@@ -36,10 +36,16 @@ struct Run {
   std::vector<std::string> args;
   std::vector<std::string> env;          // extra NAME=value entries
   std::optional<rlim_t> fileSizeLimit;   // a full disk: no file may grow beyond this
+  bool fileSizeSignal = false;           // with the limit: its signal as the system sets it (it kills)
+  bool unprivileged = false;             // run as "nobody" when the tests run as root
 };
+
+// The user the program runs as when the tests are root and must meet permissions as a player does.
+constexpr uid_t kNobody = 65534;
 
 struct Result {
   int exitCode = -1;
+  int signal = 0;      // the signal that ended it, if one did
   std::string errors;  // standard error
 };
 
@@ -57,12 +63,13 @@ pid_t start(const Run& run, int errFd) {
   setenv("LSAN_OPTIONS", (std::string(lsan ? lsan : "") + ":print_suppressions=0").c_str(), 1);
   if (run.fileSizeLimit) {
     // A write past the limit fails (EFBIG) instead of raising the signal that would kill us.
-    signal(SIGXFSZ, SIG_IGN);
+    if (!run.fileSizeSignal) signal(SIGXFSZ, SIG_IGN);
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
     limit.rlim_cur = *run.fileSizeLimit;
     setrlimit(RLIMIT_FSIZE, &limit);
   }
+  if (run.unprivileged && getuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(126);
   std::vector<char*> argv{const_cast<char*>(CARROM_BINARY)};
   for (const std::string& a : run.args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -83,6 +90,7 @@ Result runProgram(const Run& run) {
   int status = 0;
   waitpid(child, &status, 0);
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   return r;
 }
 
@@ -234,6 +242,74 @@ TEST(ProfileProgramTest, AFullDiskNeverStopsTheGameNorCostsWhatIsSaved) {
   const auto store = engine::openProfile(path);
   ASSERT_TRUE(store);
   EXPECT_EQ(store->getInt("TorunamentLevel"), 2);
+}
+
+size_t occurrences(const std::string& text, const std::string& needle) {
+  size_t n = 0;
+  for (size_t at = 0; (at = text.find(needle, at)) != std::string::npos; ++at) ++n;
+  return n;
+}
+
+TEST(ProfileProgramTest, AFileSizeLimitIsAFullDiskNotAnEnd) {
+  // `ulimit -f` as a shell sets it: the signal a write past the limit raises is left to kill.
+  const TempFolder folder;
+  const std::string path = folder.path() + "/profile.db";
+  makeProfile(path);
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  const std::vector<std::string> match = {"--headless", "--autoplay", "--seed", "3", "--frames", "14000",
+                                          "--profile", path};
+  // A match on a saved profile, whose end cannot be saved; then a new profile, which cannot be made.
+  const std::pair<std::vector<std::string>, rlim_t> cases[] = {
+      {match, rlim_t{0}},
+      {{"--headless", "--frames", "30", "--profile", folder.path() + "/new/profile.db"}, rlim_t{0}}};
+  for (const auto& c : cases) {
+    ::Run run{c.first, {}, c.second};
+    run.fileSizeSignal = true;
+    const Result r = runProgram(run);
+    EXPECT_EQ(r.signal, 0) << "ended by signal " << r.signal << ": " << r.errors;
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(occurrences(r.errors, "progress cannot be saved"), 1u) << r.errors;
+  }
+  const auto store = engine::openProfile(path);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->getInt("PlayerWins"), 4);
+  EXPECT_EQ(store->getInt("TorunamentLevel"), 1);
+}
+
+TEST(ProfileProgramTest, AReadOnlyProfileIsPlayedWithProgressKeptInMemory) {
+  // The player may read the profile but not write it: the folder, or the file alone. (Run as
+  // "nobody" when the tests are root, whom no permission stops.)
+  for (const bool folderReadOnly : {true, false}) {
+    SCOPED_TRACE(folderReadOnly ? "read-only folder" : "read-only file");
+    const TempFolder folder;
+    const TempFolder cache;
+    const std::string profiles = folder.path() + "/profiles";
+    const std::string path = profiles + "/profile.db";
+    makeProfile(path);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    fs::permissions(folder.path(), fs::perms(0755));
+    fs::permissions(cache.path(), fs::perms(0777));
+    fs::permissions(path, fs::perms(0444));
+    const bool root = getuid() == 0;
+    // As root the folder must be writable for "nobody" in the read-only file's case.
+    fs::permissions(profiles, fs::perms(folderReadOnly ? 0555 : (root ? 0777 : 0755)));
+    const std::string bytes = readBytes(path);
+    const auto before = listing(profiles);
+    ::Run run{{"--headless", "--autoplay", "--seed", "3", "--frames", "14000", "--profile", path},
+            {"XDG_CACHE_HOME=" + cache.path()}};
+    run.unprivileged = true;
+    const Result r = runProgram(run);
+    fs::permissions(profiles, fs::perms(0755));
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(occurrences(r.errors, "read-only"), 1u) << "warned once: " << r.errors;
+    EXPECT_EQ(lines(r.errors), 1) << r.errors;
+    EXPECT_EQ(readBytes(path), bytes);
+    EXPECT_EQ(listing(profiles), before) << "nothing made or moved next to it";
+    fs::permissions(path, fs::perms(0644));
+    const auto store = engine::openProfile(path);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getInt("PlayerWins"), 4);
+  }
 }
 
 TEST(ProfileProgramTest, AutoplayInAWindowLeavesThePlayersProfileAlone) {

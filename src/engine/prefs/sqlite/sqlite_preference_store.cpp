@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -330,10 +331,65 @@ std::string inUseMessage(const std::string& path) {
   return "profile " + path + " is in use by another running game; close it first";
 }
 
+// True when this process may not write the file at `path` or make files in its folder: a
+// profile there can be read but never saved.
+bool writeProtected(const std::string& path) {
+  const fs::path parent = fs::path(path).parent_path();
+  return access(path.c_str(), W_OK) != 0 || access(parent.empty() ? "." : parent.c_str(), W_OK) != 0;
+}
+
+// `path` as a SQLite file URI, so that query parameters can go with it.
+std::string uriOf(const std::string& path) {
+  std::error_code ec;
+  const std::string absolute = fs::absolute(path, ec).string();
+  std::string uri = "file://";
+  for (const char c : ec ? path : absolute) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '%' || c == '?' || c == '#' || byte < 0x21 || byte >= 0x7f) {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+      uri += escaped;
+    } else {
+      uri += c;
+    }
+  }
+  return uri;
+}
+
+// Opens the profile at `path` for reading only, for a file or folder this process may not write:
+// the player keeps what is saved and plays on. Null unless it is one of our profiles.
+sqlite3* openReadOnly(const std::string& path, std::string& reason) {
+  // Reading a WAL database needs a log, which a read-only folder cannot get. With no log to
+  // replay the file alone holds everything, and nobody can change it under us (read-only, and
+  // locked): it is opened as unchanging. A log a killed run left is read as SQLite reads it.
+  std::error_code ec;
+  const auto walSize = fs::file_size(path + "-wal", ec);
+  const bool noLog = ec || walSize == 0;
+  const std::string attempts[] = {uriOf(path) + (noLog ? "?immutable=1" : "?mode=ro"), uriOf(path) + "?immutable=1"};
+  for (const std::string& uri : attempts) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc == SQLITE_OK) {
+      prepareConnection(db);
+      if (inspect(db, reason) == Verdict::Valid) return db;
+    } else {
+      reason = messageOf(db, rc);
+    }
+    sqlite3_close(db);
+    if (noLog) break;
+  }
+  return nullptr;
+}
+
 // A connection to a valid profile at `path`: the existing one, or a fresh one after setting
-// aside whatever was there. Null, with `error`, if none can be had; `lockFd` gets the lock.
-sqlite3* connect(const std::string& path, std::string& error, int& lockFd) {
-  lockFd = -1;
+// aside whatever was there. Null, with `error`, if none can be had; then `notCreated` tells
+// whether nothing was at `path` and only making the new file failed (a full disk, a folder
+// that refuses new files), so that a later try may succeed. `lockFd` holds the lock: one
+// already held on entry is kept whatever happens; with -1 on entry one is taken and, on
+// failure, let go.
+sqlite3* connect(const std::string& path, std::string& error, int& lockFd, bool& notCreated) {
+  notCreated = false;
+  const bool lockHeld = lockFd >= 0;
   if (path.empty()) {
     error = "profile: no path given";
     return nullptr;
@@ -360,16 +416,20 @@ sqlite3* connect(const std::string& path, std::string& error, int& lockFd) {
     }
   }
 
-  bool busy = false;
-  lockFd = takeLock(path, busy);
-  if (busy) {
-    error = inUseMessage(path);
-    return nullptr;
+  if (!lockHeld) {
+    bool busy = false;
+    lockFd = takeLock(path, busy);
+    if (busy) {
+      error = inUseMessage(path);
+      return nullptr;
+    }
   }
   const auto fail = [&](std::string message) -> sqlite3* {
     error = std::move(message);
-    if (lockFd >= 0) ::close(lockFd);
-    lockFd = -1;
+    if (!lockHeld && lockFd >= 0) {
+      ::close(lockFd);
+      lockFd = -1;
+    }
     return nullptr;
   };
 
@@ -382,6 +442,12 @@ sqlite3* connect(const std::string& path, std::string& error, int& lockFd) {
     std::string reason;
     if (sqlite3* db = openExisting(path, verdict, reason)) return db;
     if (verdict == Verdict::InUse) return fail(inUseMessage(path));
+    if (verdict == Verdict::Unreadable && writeProtected(path)) {
+      // A profile the player may read but not write (a read-only file or folder) is still
+      // theirs: it opens for reading, and this run's progress is kept in memory.
+      std::string readOnlyReason;
+      if (sqlite3* db = openReadOnly(path, readOnlyReason)) return db;
+    }
     if (verdict == Verdict::Unreadable) {
       return fail("profile " + path + ": cannot read it, leaving it as it is: " + reason);
     }
@@ -401,6 +467,7 @@ sqlite3* connect(const std::string& path, std::string& error, int& lockFd) {
   }
   std::string reason;
   if (sqlite3* db = createFresh(path, reason)) return db;
+  notCreated = !present(path);
   return fail("profile " + path + ": " + reason);
 }
 
@@ -418,6 +485,11 @@ int foldLongLog(void*, sqlite3* db, const char* schema, int frames) {
 // Sets this connection's modes. WAL lets a set commit with one append to the log;
 // synchronous=NORMAL skips the flush to disk per commit, which a killed process does not need.
 void configure(sqlite3* db, const std::string& path) {
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    // Nothing can be written: the file stays in whatever mode it has, and saves are not tried.
+    log::warning("profile " + path + " is read-only; this run's progress is kept in memory and not saved");
+    return;
+  }
   std::string mode;
   std::string reason;
   const int rc = queryFirstRow(db, "PRAGMA journal_mode = WAL", reason, [&mode](sqlite3_stmt* s) {
@@ -439,9 +511,6 @@ void configure(sqlite3* db, const std::string& path) {
   // in now, at start-up; a full disk just leaves it for later.
   sqlite3_wal_hook(db, foldLongLog, nullptr);
   sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-  if (sqlite3_db_readonly(db, "main") == 1) {
-    log::warning("profile " + path + " is read-only; changes will not be kept");
-  }
 }
 
 // Every entry of the profile, values clamped to int32 as reading promises. False on failure.
@@ -499,8 +568,18 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::st
   };
   std::string error;
   int lockFd = -1;
-  sqlite3* const db = connect(path, error, lockFd);
-  if (!db) return refuse(error);
+  bool notCreated = false;
+  sqlite3* const db = connect(path, error, lockFd, notCreated);
+  if (!db) {
+    if (!notCreated) return refuse(error);
+    // A new profile the disk had no room for: the game plays on, and the file is made by the
+    // first save that succeeds, with every change of the run until then.
+    auto store = std::unique_ptr<SqlitePreferenceStore>(new SqlitePreferenceStore(path, nullptr, {}, lockFd));
+    store->savingFails_ = true;
+    log::warning("profile " + path + ": progress cannot be saved (" + error +
+                 "); it is kept for this run and saved as soon as the disk allows");
+    return store;
+  }
   configure(db, path);
 
   Values values;
@@ -524,6 +603,12 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::st
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::string path, sqlite3* db, Values values, int lockFd)
     : path_(std::move(path)), db_(db), lockFd_(lockFd), values_(std::move(values)) {
+  if (db_) prepare();
+  // A read-only profile said so when it opened; its saves are never tried.
+  readOnly_ = db_ && sqlite3_db_readonly(db_, "main") == 1;
+}
+
+void SqlitePreferenceStore::prepare() {
   sqlite3_stmt** const targets[] = {&setStatement_, &deleteStatement_, &raiseStatement_};
   const char* const sources[] = {kSetSql, kDeleteSql, kRaiseSql};
   prepared_ = true;
@@ -534,17 +619,33 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::string path, sqlite3* db, Valu
   }
 }
 
+bool SqlitePreferenceStore::makeFile(std::string& reason) {
+  if (db_) return prepared_;
+  bool notCreated = false;
+  sqlite3* const db = connect(path_, reason, lockFd_, notCreated);
+  if (!db) return false;
+  configure(db, path_);
+  // The file is new (or, had another game made it meanwhile, its values give way to this
+  // run's, which every queued change replays).
+  db_ = db;
+  prepare();
+  if (!prepared_) reason = "cannot prepare its statements: " + messageOf(db_, sqlite3_errcode(db_));
+  return prepared_;
+}
+
 SqlitePreferenceStore::~SqlitePreferenceStore() {
   // A last try for changes the disk refused until now.
-  if (prepared_) saveQueued();
-  if (!unsaved_.empty()) {
+  if (!readOnly_) saveQueued();
+  if (!unsaved_.empty() && !readOnly_) {
     log::error("profile " + path_ + ": " + std::to_string(unsaved_.size()) +
                " changes of this run could not be saved");
   }
   for (sqlite3_stmt* s : {setStatement_, deleteStatement_, raiseStatement_}) sqlite3_finalize(s);
   // Closing the connection folds the WAL back into the database file.
-  const int rc = sqlite3_close(db_);
-  if (rc != SQLITE_OK) log::error("profile " + path_ + ": cannot close: " + messageOf(db_, rc));
+  if (db_) {
+    const int rc = sqlite3_close(db_);
+    if (rc != SQLITE_OK) log::error("profile " + path_ + ": cannot close: " + messageOf(db_, rc));
+  }
   // Only now that SQLite has let go of the file may the next game take it.
   if (lockFd_ >= 0) ::close(lockFd_);
   filesWritten();
@@ -608,9 +709,9 @@ void SqlitePreferenceStore::record(Change change) {
 }
 
 void SqlitePreferenceStore::saveQueued() {
-  if (unsaved_.empty()) return;
+  if (unsaved_.empty() || readOnly_) return;
   std::string reason;
-  if (writeQueued(reason)) {
+  if (makeFile(reason) && writeQueued(reason)) {
     unsaved_.clear();
     filesWritten();
     if (savingFails_) {
