@@ -38,6 +38,7 @@ struct Run {
   std::optional<rlim_t> fileSizeLimit;   // a full disk: no file may grow beyond this
   bool fileSizeSignal = false;           // with the limit: its signal as the system sets it (it kills)
   bool unprivileged = false;             // run as "nobody" when the tests run as root
+  std::string folder;                    // where it starts, when not here
 };
 
 // The user the program runs as when the tests are root and must meet permissions as a player does.
@@ -70,6 +71,7 @@ pid_t start(const Run& run, int errFd) {
     setrlimit(RLIMIT_FSIZE, &limit);
   }
   if (run.unprivileged && getuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(126);
+  if (!run.folder.empty() && chdir(run.folder.c_str()) != 0) _exit(125);
   std::vector<char*> argv{const_cast<char*>(CARROM_BINARY)};
   for (const std::string& a : run.args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -335,6 +337,30 @@ TEST(ProfileProgramTest, AutoplayInAWindowLeavesThePlayersProfileAlone) {
                                      "XDG_CACHE_HOME=" + cache.path()}});
   EXPECT_EQ(played.exitCode, 0) << played.errors;
   EXPECT_TRUE(fs::exists(profileFolder + "/profile.db.corrupt-1"));
+}
+
+TEST(ProfileProgramTest, AnEmptyOrRelativeXdgFolderIsIgnored) {
+  // An XDG base folder variable that is empty or relative counts as unset: the profile goes to
+  // ~/.local/share and the pictures to ~/.cache, never to the root or the current folder.
+  const bool rootHadCarrom = fs::exists("/carrom");
+  for (const char* value : {"", "relative", "./dot"}) {
+    SCOPED_TRACE(std::string("value '") + value + "'");
+    const TempFolder folder;
+    const std::string home = folder.path() + "/home";
+    const std::string here = folder.path() + "/here";
+    fs::create_directories(home);
+    fs::create_directories(here);
+    ::Run run{{"--frames", "3"},
+              {"SDL_VIDEODRIVER=dummy", "HOME=" + home, std::string("XDG_DATA_HOME=") + value,
+               std::string("XDG_CACHE_HOME=") + value}};
+    run.folder = here;
+    const Result r = runProgram(run);
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_TRUE(fs::is_regular_file(home + "/.local/share/carrom/profile.db")) << r.errors;
+    EXPECT_TRUE(fs::is_directory(home + "/.cache/carrom/assets")) << r.errors;
+    EXPECT_TRUE(fs::is_empty(here)) << "nothing in the folder the game started in";
+    EXPECT_EQ(fs::exists("/carrom"), rootHadCarrom) << "nothing at the root";
+  }
 }
 
 TEST(ProfileProgramTest, AScreenshotThatCannotBeWrittenIsOneErrorAndExitOne) {
