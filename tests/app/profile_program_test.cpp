@@ -314,6 +314,40 @@ TEST(ProfileProgramTest, AReadOnlyProfileIsPlayedWithProgressKeptInMemory) {
   }
 }
 
+TEST(ProfileProgramTest, ALongProfilePathWorksAndARefusedOneLeavesNothing) {
+  const TempFolder folder;
+  // Folders of 60 letters, as deep as it takes to make the path `length` long.
+  const auto deepPath = [&folder](size_t length) {
+    std::string path = folder.path();
+    while (path.size() + 61 + 11 < length) path += "/" + std::string(60, 'd');
+    return path + "/profile.db";
+  };
+  for (const size_t length : {600u, 3000u, 4000u}) {
+    SCOPED_TRACE("a path of about " + std::to_string(length) + " characters");
+    const std::string path = deepPath(length);
+    // A first launch there, then a tournament match on the profile it made.
+    const Result first = runProgram({{"--headless", "--frames", "3", "--profile", path}, {}});
+    EXPECT_EQ(first.exitCode, 0) << first.errors;
+    EXPECT_EQ(first.errors, "");
+    ASSERT_TRUE(fs::is_regular_file(path));
+    makeProfile(path);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const Result r = runProgram({{"--headless", "--autoplay", "--seed", "3", "--frames", "14000", "--profile", path}, {}});
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(r.errors, "");
+    const auto store = engine::openProfile(path);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getInt("TorunamentLevel"), 2) << "the match's end was saved there";
+  }
+  // A name longer than a folder name may be: refused, with no folder or lock file left.
+  const TempFolder refused;
+  const std::string path = refused.path() + "/a/b/" + std::string(300, 'x') + "/profile.db";
+  const Result r = runProgram({{"--headless", "--frames", "3", "--profile", path}, {}});
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_EQ(lines(r.errors), 1) << r.errors;
+  EXPECT_TRUE(fs::is_empty(refused.path())) << "left behind: " << listing(refused.path()).size() << " names";
+}
+
 TEST(ProfileProgramTest, AutoplayInAWindowLeavesThePlayersProfileAlone) {
   const TempFolder folder;
   // The player's own profile, where the window would look for it; damaged, so that a game that

@@ -110,7 +110,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
 
   // Takes ownership of an open, validated connection and the lock, and prepares the statements.
   // A null `db`: the profile file could not be made yet, and the first save makes it.
-  SqlitePreferenceStore(std::string path, sqlite3* db, Values values, int lockFd);
+  // `folderFd`: the handle on the profile's folder SQLite reaches a long path through, or -1.
+  SqlitePreferenceStore(std::string path, sqlite3* db, Values values, int lockFd, int folderFd);
 
   // Prepares the write statements on db_; prepared_ says whether they all are.
   void prepare();
@@ -131,6 +132,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
   sqlite3_stmt* deleteStatement_ = nullptr;
   sqlite3_stmt* raiseStatement_ = nullptr;
   int lockFd_;  // -1 when no lock file could be made (SQLite's own lock still holds)
+  int folderFd_;  // open while SQLite reaches the files through it; -1 for a path short enough
   bool prepared_ = false;
   bool readOnly_ = false;  // the file may only be read: changes stay in memory
 
