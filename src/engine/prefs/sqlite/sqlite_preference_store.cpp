@@ -461,8 +461,15 @@ sqlite3* connect(const std::string& path, std::string& error, int& lockFd, bool&
   // Nothing is created, opened or moved until every name the profile uses is known to be a
   // regular file or nothing: a device, a pipe or a folder under that name belongs to someone
   // else, and renaming or replacing it could break it for every program on the machine.
-  const std::string names[] = {path, path + "-wal", path + "-shm", path + "-journal",
-                               path + SqlitePreferenceStore::kLockSuffix};
+  std::vector<std::string> names = {path, path + "-wal", path + "-shm", path + "-journal",
+                                    path + SqlitePreferenceStore::kLockSuffix};
+  // SQLite follows links to the file they name and keeps its side files next to that one, so a
+  // profile reached through a link (itself or a folder on the way) has those looked at too.
+  std::error_code resolveError;
+  const fs::path resolved = fs::weakly_canonical(path, resolveError);
+  if (!resolveError && resolved != fs::path(path)) {
+    for (const char* suffix : kSideSuffixes) names.push_back(resolved.string() + suffix);
+  }
   for (const std::string& name : names) {
     const std::string what = notRegular(name);
     if (!what.empty()) {

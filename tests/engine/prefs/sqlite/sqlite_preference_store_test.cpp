@@ -845,6 +845,13 @@ const Case kCases[] = {
        { const auto store = engine::openProfile(p); if (!store) return false; store->setInt("PlayerWins", 3); }
        return mkfifo((p + "-wal").c_str(), 0644) == 0;
      }},
+    // SQLite keeps the side files next to the file a link names, not next to the link.
+    {"PipeAsTheLinkTargetsLog",
+     [](const std::string& f, const std::string& p) {
+       fs::create_directories(f + "/real");
+       { const auto store = engine::openProfile(f + "/real/r.db"); if (!store) return false; store->setInt("PlayerWins", 3); }
+       return symlink("real/r.db", p.c_str()) == 0 && mkfifo((f + "/real/r.db-wal").c_str(), 0644) == 0;
+     }},
     {"DeviceAsTheLockFile",
      [](const std::string&, const std::string& p) {
        { const auto store = engine::openProfile(p); if (!store) return false; }
