@@ -96,33 +96,9 @@ struct Options {
   engine::RendererChoice renderer = engine::RendererChoice::Automatic;
 };
 
-// `text` with every control character written as an escape (\n, \t, \x1b...), so that a
-// message quoting what the user typed stays on one line and cannot drive the terminal.
-std::string escapeControls(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (byte < 0x20 || byte == 0x7f) {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 // One line on the standard error: "carrom: <message>".
 void printError(const std::string& message) {
-  std::fprintf(stderr, "carrom: %s\n", escapeControls(message).c_str());
+  std::fprintf(stderr, "carrom: %s\n", engine::log::escapeControls(message).c_str());
 }
 
 [[noreturn]] void fail(const std::string& message) {

@@ -348,6 +348,19 @@ TEST(ProfileProgramTest, ALongProfilePathWorksAndARefusedOneLeavesNothing) {
   EXPECT_TRUE(fs::is_empty(refused.path())) << "left behind: " << listing(refused.path()).size() << " names";
 }
 
+TEST(ProfileProgramTest, ADamagedProfilesNameIsEscapedInItsOneWarningLine) {
+  // A name that would colour the terminal and split the set-aside warning over two lines.
+  const TempFolder folder;
+  const std::string path = folder.path() + "/bad\x1b[31m\nname.db";
+  { std::ofstream(path) << "not a database"; }
+  const Result r = runProgram({{"--headless", "--frames", "3", "--profile", path}, {}});
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_EQ(lines(r.errors), 1) << r.errors;
+  EXPECT_NE(r.errors.find("bad\\x1b[31m\\nname.db is not a valid profile"), std::string::npos) << r.errors;
+  EXPECT_EQ(r.errors.find('\x1b'), std::string::npos) << "no escape byte reaches the terminal";
+  EXPECT_TRUE(fs::exists(path + ".corrupt-1"));
+}
+
 TEST(ProfileProgramTest, AutoplayInAWindowLeavesThePlayersProfileAlone) {
   const TempFolder folder;
   // The player's own profile, where the window would look for it; damaged, so that a game that
