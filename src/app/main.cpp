@@ -195,6 +195,33 @@ bool writeHeadlessScreenshot(engine::Runtime& runtime, const std::string& path) 
   return canvas->savePng(path);
 }
 
+// The signal (SIGTERM, SIGINT or SIGHUP) that asked the game to end, or 0. The frame loops end
+// when it is set, and the game closes as its exit button does: the profile saves and closes.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+extern "C" void stopOnSignal(int signal) {
+  if (gStopSignal != 0) {
+    // Asked twice: the close itself is stuck, so the signal does what it does by default.
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    return;
+  }
+  gStopSignal = signal;
+}
+
+// Makes the signals a terminal, a session's end or `kill` send end the game through its frame
+// loop rather than at once. SDL, started later, leaves handlers it finds in place.
+void stopOnSignals() {
+#if !defined(__EMSCRIPTEN__)
+  struct sigaction action{};
+  action.sa_handler = stopOnSignal;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+#endif
+}
+
+bool stopAsked() { return gStopSignal != 0; }
+
 using SteadyClock = std::chrono::steady_clock;
 double secondsSince(SteadyClock::time_point t) {
   return std::chrono::duration<double>(SteadyClock::now() - t).count();
@@ -203,7 +230,7 @@ double secondsSince(SteadyClock::time_point t) {
 int runHeadless(engine::Runtime& runtime, const Options& options, engine::FrameStats& stats) {
   engine::HeadlessRunner runner(runtime);
   TournamentAutopilot pilot;
-  while (!runtime.device.quitRequested()) {
+  while (!runtime.device.quitRequested() && !stopAsked()) {
     if (options.frames && static_cast<long long>(runner.framesRun()) >= *options.frames) break;
     const auto begun = SteadyClock::now();
     if (options.autoplay) {
@@ -273,7 +300,7 @@ class WindowGame {
   // Events, the game's frame and, when anything changed, drawing. False once the game is over:
   // asked to quit, the window closed, the frame count reached or no scene left.
   bool frame() {
-    if (runtime_.device.quitRequested()) return false;
+    if (runtime_.device.quitRequested() || stopAsked()) return false;
     if (options_.frames && frames_ >= *options_.frames) return false;
     const auto begun = SteadyClock::now();
     if (!window_->pumpEvents(runtime_.input)) return false;
@@ -428,6 +455,10 @@ int main(int argc, char** argv) {
     if (options.stats) std::fputs(stats.report().c_str(), stdout);
     return 0;
   }
+
+  // From here the run holds the player's profile: a signal to end it saves and closes it first.
+  // (The match series above keeps its profiles in memory and ends at once, as before.)
+  stopOnSignals();
 
   // The desktop's advertising networks; gone before the runtime (declared after it).
   ads::DesktopAdNetworks desktopAds(

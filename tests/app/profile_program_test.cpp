@@ -361,6 +361,98 @@ TEST(ProfileProgramTest, ADamagedProfilesNameIsEscapedInItsOneWarningLine) {
   EXPECT_TRUE(fs::exists(path + ".corrupt-1"));
 }
 
+// A running program whose standard error is read as it comes.
+class RunningProgram {
+ public:
+  explicit RunningProgram(const ::Run& run) {
+    int errors[2];
+    if (pipe(errors) != 0) return;
+    child_ = start(run, errors[1]);
+    close(errors[1]);
+    errorsFd_ = errors[0];
+  }
+  ~RunningProgram() {
+    if (child_ > 0 && !waited_) {
+      kill(child_, SIGKILL);
+      waitpid(child_, nullptr, 0);
+    }
+    if (errorsFd_ >= 0) close(errorsFd_);
+  }
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+
+  pid_t pid() const { return child_; }
+  // Reads its standard error until `needle` is in it; false if it ended first.
+  bool waitForError(const std::string& needle) {
+    char buffer[512];
+    ssize_t n = 0;
+    while (errors_.find(needle) == std::string::npos && (n = read(errorsFd_, buffer, sizeof buffer)) > 0) {
+      errors_.append(buffer, static_cast<size_t>(n));
+    }
+    return errors_.find(needle) != std::string::npos;
+  }
+  // Reads the rest and waits for it to end.
+  Result finish() {
+    waitForError(std::string(1, '\0'));
+    int status = 0;
+    waitpid(child_, &status, 0);
+    waited_ = true;
+    Result r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    r.errors = errors_;
+    return r;
+  }
+
+ private:
+  pid_t child_ = -1;
+  int errorsFd_ = -1;
+  bool waited_ = false;
+  std::string errors_;
+};
+
+TEST(ProfileProgramTest, TheSignalsToEndAGameSaveAndCloseItsProfileFirst) {
+  const std::pair<int, const char*> signals[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+  for (const auto& [signal, name] : signals) {
+    SCOPED_TRACE(name);
+    // Headless, on a full disk: the tournament match's end is held in memory. Room comes back
+    // (the limit raised from outside), and then the signal: the game's last save keeps it.
+    {
+      const TempFolder folder;
+      const std::string path = folder.path() + "/profile.db";
+      makeProfile(path);
+      ASSERT_FALSE(::testing::Test::HasFatalFailure());
+      RunningProgram game({{"--headless", "--autoplay", "--seed", "3", "--profile", path}, {}, rlim_t{0}});
+      ASSERT_TRUE(game.waitForError("progress cannot be saved")) << game.finish().errors;
+      rlimit room{RLIM_INFINITY, RLIM_INFINITY};
+      ASSERT_EQ(prlimit(game.pid(), RLIMIT_FSIZE, &room, nullptr), 0) << std::strerror(errno);
+      kill(game.pid(), signal);
+      const Result r = game.finish();
+      EXPECT_EQ(r.signal, 0) << "ended by the signal itself: " << r.errors;
+      EXPECT_EQ(r.exitCode, 0) << r.errors;
+      EXPECT_FALSE(fs::exists(path + "-wal")) << "the profile was closed";
+      const auto store = engine::openProfile(path);
+      ASSERT_TRUE(store);
+      EXPECT_GE(store->getInt("TorunamentLevel"), 2) << "the match's end held in memory was saved";
+    }
+    // In a window: the loop ends and the profile closes, its log folded in.
+    {
+      const TempFolder folder;
+      const std::string path = folder.path() + "/profile.db";
+      makeProfile(path);
+      ASSERT_FALSE(::testing::Test::HasFatalFailure());
+      RunningProgram game({{"--log-level", "info", "--profile", path}, {"SDL_VIDEODRIVER=dummy"}});
+      ASSERT_TRUE(game.waitForError("first frame drawn")) << game.finish().errors;
+      ASSERT_TRUE(fs::exists(path + "-wal"));
+      kill(game.pid(), signal);
+      const Result r = game.finish();
+      EXPECT_EQ(r.signal, 0) << "ended by the signal itself: " << r.errors;
+      EXPECT_EQ(r.exitCode, 0) << r.errors;
+      EXPECT_FALSE(fs::exists(path + "-wal")) << "the profile was closed";
+    }
+  }
+}
+
 TEST(ProfileProgramTest, AutoplayInAWindowLeavesThePlayersProfileAlone) {
   const TempFolder folder;
   // The player's own profile, where the window would look for it; damaged, so that a game that
