@@ -44,7 +44,7 @@ void ConfigController::awake() {
     setActiveIf(VsModeTitle, true);
   }
   isTournamentMode = tournament;
-  levelCounter = std::clamp(profile::readInt(store, profile::kDifficulty), 0, 2);
+  levelCounter = profile::readDifficulty(store);
   setActiveIf(levelSel, mode == 0 && tournament == 0);
   if (isTournamentMode == 1) {
     // A tournament under way goes straight on to its screen (when the game has one: otherwise

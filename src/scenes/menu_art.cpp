@@ -126,6 +126,7 @@ MenuArt paintAll() {
   }, &a.barTime);
   job("menu/ring", [] { return engine::makeRing(128, 12, Color::rgb(255, 230, 120, 220)); }, &a.ring);
   for (int i = 0; i < 21; ++i) job(teamFlagName(i), [i] { return paintTeamFlag(i); }, &a.flags[i]);
+  job(kNeutralFlagName, [] { return paintNeutralFlag(); }, &a.neutralFlag);
   // Painted when first drawn (or read from the asset cache): a screen paints only what it shows.
   engine::paintWhenNeeded(jobs);
   return a;

@@ -29,6 +29,7 @@ struct MenuArt {
   engine::TextureId barTime = 0;
   engine::TextureId ring = 0;         // glow ring behind a pressed control
   std::array<engine::TextureId, 21> flags{};  // by team index
+  engine::TextureId neutralFlag = 0;          // for a saved team that is none of the 21
 };
 
 // Painted on the first call of the process, looked up afterwards.
