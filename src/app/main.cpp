@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +14,6 @@
 #include "ads/ads_manager.h"
 #include "ads/desktop_networks.h"
 #include "engine/core/asset_cache.h"
-#include "engine/core/background.h"
 #include "engine/core/frame_stats.h"
 #include "engine/core/log.h"
 #include "engine/platform/headless/headless_runner.h"
@@ -252,29 +250,28 @@ void logStartupStage(const std::string& what) {
   engine::log::info("start-up: " + what + " after " + std::to_string(static_cast<int>(ms)) + " ms");
 }
 
-// Opens the game's window. The first frame's pictures are read from the asset cache (or
-// painted) while it opens; nothing else uses the texture library until the window is there.
-// Null (the reason printed) when there is no display.
+// Opens the game's window, then reads the first frame's pictures from the asset cache (or paints
+// them). No helper thread runs before the window and its services are up: SDL's start may fork
+// (D-Bus), and a child forked while another thread holds a lock (the allocator's) waits on it
+// for good. Null (the reason printed) when there is no display.
 std::unique_ptr<engine::SdlWindow> openGameWindow(engine::Runtime& runtime, const Options& options) {
+  std::string error;
+  engine::WindowOptions windowOptions;
+  windowOptions.renderer = options.renderer;
+  std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::open(windowOptions, error);
+  if (!window) {
+    std::fprintf(stderr, "carrom: cannot open a window (%s); use --headless to run without one\n",
+                 engine::log::escapeControls(error).c_str());
+    return nullptr;
+  }
+  logStartupStage("window open");
   engine::DrawList firstList;
   runtime.collectDrawList(firstList);
   std::vector<engine::TextureId> firstTextures;
   for (const engine::DrawItem& item : firstList.items)
     if (item.texture) firstTextures.push_back(item.texture);
-  std::future<void> prefetch = engine::startInBackground([&firstTextures] {
-    engine::TextureLibrary::global().paintMissing(firstTextures);
-  });
-  std::string error;
-  engine::WindowOptions windowOptions;
-  windowOptions.renderer = options.renderer;
-  std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::open(windowOptions, error);
-  prefetch.wait();
-  if (!window) {
-    std::fprintf(stderr, "carrom: cannot open a window (%s); use --headless to run without one\n",
-                 error.c_str());
-    return nullptr;
-  }
-  logStartupStage("window open");
+  engine::TextureLibrary::global().paintMissing(firstTextures);
+  logStartupStage("first pictures ready");
   return window;
 }
 
