@@ -1,9 +1,9 @@
 #include "engine/core/frame_stats.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <sys/resource.h>
@@ -22,7 +22,8 @@ constexpr uint32_t kBucketCount = (kLargestExponent - kSmallestExponent) << kMan
 uint32_t bucketOf(float seconds) {
   // Not above 0 (or not a number): the shortest bucket.
   if (!(seconds > 0)) return 0;
-  const auto bits = std::bit_cast<uint32_t>(seconds);
+  uint32_t bits = 0;
+  std::memcpy(&bits, &seconds, sizeof bits);
   // The float's biased exponent and leading mantissa bits, in that order, grow with its value.
   constexpr uint32_t kFirst = static_cast<uint32_t>(127 + kSmallestExponent) << kMantissaBits;
   const uint32_t index = bits >> (23 - kMantissaBits);

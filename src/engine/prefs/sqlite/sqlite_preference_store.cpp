@@ -226,11 +226,14 @@ struct SqliteName {
 
 // SQLite's file layer refuses a full path of more than 512 bytes, well inside what the system
 // allows. A profile deeper than that is given to SQLite through a short name for its folder:
-// "/proc/self/fd/<n>/<file>", where n is a handle on the folder the store keeps open.
-constexpr const char* kFolderHandlePrefix = "/proc/self/fd/";
+// "/proc/self/fd/<n>/<file>", where n is a handle on the folder the store keeps open (where
+// the system has such names; elsewhere SQLite refuses the long path, in one line).
 // Full paths longer than this take the short name (the room left is for the side files'
 // suffixes).
 constexpr std::size_t kLongestPlainPath = 480;
+
+#if defined(__linux__)
+constexpr const char* kFolderHandlePrefix = "/proc/self/fd/";
 
 sqlite3_vfs* gPlainVfs = nullptr;
 sqlite3_vfs gShortNameVfs{};
@@ -261,6 +264,7 @@ const char* shortNameVfs() {
   }();
   return name;
 }
+#endif
 
 // The name to give SQLite for the profile at `path`: the path itself, or for a long one a short
 // name through a handle on its folder, which goes to `folderFd` (the caller closes it once
