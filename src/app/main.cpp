@@ -395,8 +395,10 @@ bool openProfile(engine::Runtime& runtime, const Options& options) {
   std::string whyNot;
   auto store = engine::openProfile(path, &whyNot);
   if (!store) {
-    // With nothing there before or after (a full disk, a read-only folder), there is nothing to
-    // harm and no other game holding it: the game plays on and says once that it cannot save.
+    // With nothing there before or after (a folder that cannot be made, a name too long for
+    // the system), there is nothing to harm and no other game holding it: the game plays on and
+    // says once that it cannot save. (A new profile the disk has no room for, or a read-only
+    // one, still gets a store, which says so itself.)
     // Anything else at that name (a device, another game's profile, a file it cannot read)
     // stops the run.
     if (existed || std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
