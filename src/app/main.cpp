@@ -2,10 +2,10 @@
 // frame loop in a window or headless.
 #include <chrono>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +15,6 @@
 #include "ads/ads_manager.h"
 #include "ads/desktop_networks.h"
 #include "engine/core/asset_cache.h"
-#include "engine/core/background.h"
 #include "engine/core/frame_stats.h"
 #include "engine/core/log.h"
 #include "engine/platform/headless/headless_runner.h"
@@ -109,33 +108,9 @@ struct Options {
   bool fullscreen = false;
 };
 
-// `text` with every control character written as an escape (\n, \t, \x1b...), so that a
-// message quoting what the user typed stays on one line and cannot drive the terminal.
-std::string escapeControls(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (byte < 0x20 || byte == 0x7f) {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 // One line on the standard error: "carrom: <message>".
 void printError(const std::string& message) {
-  std::fprintf(stderr, "carrom: %s\n", escapeControls(message).c_str());
+  std::fprintf(stderr, "carrom: %s\n", engine::log::escapeControls(message).c_str());
 }
 
 [[noreturn]] void fail(const std::string& message) {
@@ -259,6 +234,33 @@ bool writeHeadlessScreenshot(engine::Runtime& runtime, const Options& options, c
   return canvas->savePng(path);
 }
 
+// The signal (SIGTERM, SIGINT or SIGHUP) that asked the game to end, or 0. The frame loops end
+// when it is set, and the game closes as its exit button does: the profile saves and closes.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+extern "C" void stopOnSignal(int signal) {
+  if (gStopSignal != 0) {
+    // Asked twice: the close itself is stuck, so the signal does what it does by default.
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    return;
+  }
+  gStopSignal = signal;
+}
+
+// Makes the signals a terminal, a session's end or `kill` send end the game through its frame
+// loop rather than at once. SDL, started later, leaves handlers it finds in place.
+void stopOnSignals() {
+#if !defined(__EMSCRIPTEN__)
+  struct sigaction action{};
+  action.sa_handler = stopOnSignal;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+#endif
+}
+
+bool stopAsked() { return gStopSignal != 0; }
+
 using SteadyClock = std::chrono::steady_clock;
 double secondsSince(SteadyClock::time_point t) {
   return std::chrono::duration<double>(SteadyClock::now() - t).count();
@@ -268,7 +270,7 @@ int runHeadless(engine::Runtime& runtime, const Options& options, engine::FrameS
   engine::HeadlessRunner runner(runtime);
   if (options.window) runtime.setViewportSize(options.window->first, options.window->second);
   TournamentAutopilot pilot;
-  while (!runtime.device.quitRequested()) {
+  while (!runtime.device.quitRequested() && !stopAsked()) {
     if (options.frames && static_cast<long long>(runner.framesRun()) >= *options.frames) break;
     const auto begun = SteadyClock::now();
     if (options.autoplay) {
@@ -290,18 +292,11 @@ void logStartupStage(const std::string& what) {
   engine::log::info("start-up: " + what + " after " + std::to_string(static_cast<int>(ms)) + " ms");
 }
 
-// Opens the game's window. The first frame's pictures are read from the asset cache (or
-// painted) while it opens; nothing else uses the texture library until the window is there.
-// Null (the reason printed) when there is no display.
+// Opens the game's window, then reads the first frame's pictures from the asset cache (or paints
+// them). No helper thread runs before the window and its services are up: SDL's start may fork
+// (D-Bus), and a child forked while another thread holds a lock (the allocator's) waits on it
+// for good. Null (the reason printed) when there is no display.
 std::unique_ptr<engine::SdlWindow> openGameWindow(engine::Runtime& runtime, const Options& options) {
-  engine::DrawList firstList;
-  runtime.collectDrawList(firstList);
-  std::vector<engine::TextureId> firstTextures;
-  for (const engine::DrawItem& item : firstList.items)
-    if (item.texture) firstTextures.push_back(item.texture);
-  std::future<void> prefetch = engine::startInBackground([&firstTextures] {
-    engine::TextureLibrary::global().paintMissing(firstTextures);
-  });
   std::string error;
   engine::WindowOptions windowOptions;
   windowOptions.renderer = options.renderer;
@@ -315,13 +310,19 @@ std::unique_ptr<engine::SdlWindow> openGameWindow(engine::Runtime& runtime, cons
     windowOptions.height = options.window->second;
   }
   std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::open(windowOptions, error);
-  prefetch.wait();
   if (!window) {
     std::fprintf(stderr, "carrom: cannot open a window (%s); use --headless to run without one\n",
-                 error.c_str());
+                 engine::log::escapeControls(error).c_str());
     return nullptr;
   }
   logStartupStage("window open");
+  engine::DrawList firstList;
+  runtime.collectDrawList(firstList);
+  std::vector<engine::TextureId> firstTextures;
+  for (const engine::DrawItem& item : firstList.items)
+    if (item.texture) firstTextures.push_back(item.texture);
+  engine::TextureLibrary::global().paintMissing(firstTextures);
+  logStartupStage("first pictures ready");
   return window;
 }
 
@@ -347,7 +348,7 @@ class WindowGame {
   // Events, the game's frame and, when anything changed, drawing. False once the game is over:
   // asked to quit, the window closed, the frame count reached or no scene left.
   bool frame() {
-    if (runtime_.device.quitRequested()) return false;
+    if (runtime_.device.quitRequested() || stopAsked()) return false;
     if (options_.frames && frames_ >= *options_.frames) return false;
     const auto begun = SteadyClock::now();
     if (!window_->pumpEvents(runtime_.input)) return false;
@@ -446,8 +447,10 @@ bool openProfile(engine::Runtime& runtime, const Options& options) {
   std::string whyNot;
   auto store = engine::openProfile(path, &whyNot);
   if (!store) {
-    // With nothing there before or after (a full disk, a read-only folder), there is nothing to
-    // harm and no other game holding it: the game plays on and says once that it cannot save.
+    // With nothing there before or after (a folder that cannot be made, a name too long for
+    // the system), there is nothing to harm and no other game holding it: the game plays on and
+    // says once that it cannot save. (A new profile the disk has no room for, or a read-only
+    // one, still gets a store, which says so itself.)
     // Anything else at that name (a device, another game's profile, a file it cannot read)
     // stops the run.
     if (existed || std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
@@ -465,6 +468,11 @@ bool openProfile(engine::Runtime& runtime, const Options& options) {
 
 int main(int argc, char** argv) {
   gStarted = std::chrono::steady_clock::now();
+#if defined(SIGXFSZ)
+  // A file grown past the process's size limit (`ulimit -f`) would otherwise kill the game
+  // mid-write. Ignored, the write fails instead, and the profile treats it as a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   const Options options = parseOptions(argc, argv);
   engine::log::setTerminalLevel(options.logLevel);
   engine::Random::global().reseed(options.seed);
@@ -500,6 +508,10 @@ int main(int argc, char** argv) {
     if (options.stats) std::fputs(stats.report().c_str(), stdout);
     return 0;
   }
+
+  // From here the run holds the player's profile: a signal to end it saves and closes it first.
+  // (The match series above keeps its profiles in memory and ends at once, as before.)
+  stopOnSignals();
 
   // The desktop's advertising networks; gone before the runtime (declared after it).
   ads::DesktopAdNetworks desktopAds(

@@ -45,7 +45,7 @@ void ConfigController::awake() {
     setActiveIf(VsModeTitle, true);
   }
   isTournamentMode = tournament;
-  levelCounter = std::clamp(profile::readInt(store, profile::kDifficulty), 0, 2);
+  levelCounter = profile::readDifficulty(store);
   turnsCounter = profile::readInt(store, profile::kQuickTurns) == 1 ? 1 : 0;
   setActiveIf(levelSel, mode == 0 && tournament == 0);
   if (isTournamentMode == 1) {

@@ -25,6 +25,10 @@ int32_t readGameTime(const engine::PreferenceStore& store) {
 
 int32_t readRules(const engine::PreferenceStore& store) { return readIndex(store, kRules, kRulesChoices, 0); }
 
+int32_t readDifficulty(const engine::PreferenceStore& store) {
+  return readIndex(store, kDifficulty, kDifficultyChoices, 0);
+}
+
 int32_t readTeam(const engine::PreferenceStore& store, std::string_view key) {
   return readIndex(store, key, kTeamCount, kNeutralTeam);
 }

@@ -136,6 +136,7 @@ MenuArt paintAll() {
   job("menu/star-dim", [] { return paintStar(Color::rgb(120, 104, 84), Color::rgb(70, 56, 40)); }, &a.starDim);
   job("menu/star-lit", [] { return paintStar(Color::rgb(255, 205, 40), Color::rgb(190, 120, 10)); }, &a.starLit);
   for (int i = 0; i < 21; ++i) job(teamFlagName(i), [i] { return paintTeamFlag(i); }, &a.flags[i]);
+  job(kNeutralFlagName, [] { return paintNeutralFlag(); }, &a.neutralFlag);
   // Painted when first drawn (or read from the asset cache): a screen paints only what it shows.
   engine::paintWhenNeeded(jobs);
   return a;

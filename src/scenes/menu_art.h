@@ -31,6 +31,7 @@ struct MenuArt {
   engine::TextureId starDim = 0;      // the rating prompt's five-pointed stars, unlit and lit
   engine::TextureId starLit = 0;
   std::array<engine::TextureId, 21> flags{};  // by team index
+  engine::TextureId neutralFlag = 0;          // for a saved team that is none of the 21
 };
 
 // Painted on the first call of the process, looked up afterwards.

@@ -135,6 +135,7 @@ void buildTournamentScene(engine::Scene& scene) {
   TournamentManager& m = managerObject.addComponent<TournamentManager>();
   m.tapSfx = menuTapSound();
   m.availableFlags.assign(art.flags.begin(), art.flags.end());
+  m.neutralFlag = art.neutralFlag;
   m.bracket = &view;
   m.captions = {s(en.captionStart), s(en.captionContinue), s(en.captionExit), s(en.captionFinish), s(en.captionOhNo)};
   m.captions_arab = {s(ar.captionStart), s(ar.captionContinue), s(ar.captionExit), s(ar.captionFinish),

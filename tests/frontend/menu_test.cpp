@@ -44,15 +44,17 @@ TEST_F(MenuTest, ShowsWinsAndBalanceAndAsksForItsBanner) {
 TEST_F(MenuTest, CountsBelowZeroThatNoMatchWritesShowAsZero) {
   struct Case {
     int saved;
-    const char* shown;
+    const char* wins;   // shortened past six digits, to stay clear of the "WINS" caption
+    const char* money;  // the balance has room for every digit
   };
-  for (const Case c : {Case{5, "5"}, Case{-1, "0"}, Case{INT_MIN, "0"}, Case{INT_MAX, "2147483647"}}) {
+  for (const Case c : {Case{5, "5", "5"}, Case{-1, "0", "0"}, Case{INT_MIN, "0", "0"}, Case{999999, "999999", "999999"},
+                       Case{1234567, "1.2M", "1234567"}, Case{INT_MAX, "2.1B", "2147483647"}}) {
     SCOPED_TRACE(c.saved);
     store->setInt(profile::kPlayerWins, c.saved);
     store->setInt(profile::kPlayerMoney, c.saved);
     load(scene::kMenu);
-    EXPECT_EQ(text("PlayerWins"), c.shown);
-    EXPECT_EQ(text("PlayerMoney"), c.shown);
+    EXPECT_EQ(text("PlayerWins"), c.wins);
+    EXPECT_EQ(text("PlayerMoney"), c.money);
   }
 }
 

@@ -57,6 +57,19 @@ TEST_F(OpponentLevelChoice, ANeverChosenOrUnknownLevelPlaysEasy) {
   }
 }
 
+TEST_F(OpponentLevelChoice, AnUnknownLevelReadsEasyOnTheSetUpAsInTheMatch) {
+  // A level the game never writes reads as a new profile's, on the screen as in the match,
+  // never as the nearest level (99 is not Hard).
+  for (int saved : {3, 99, -1, 1000}) {
+    SCOPED_TRACE(saved);
+    store->setInt(profile::kDifficulty, saved);
+    load(scene::kConfig);
+    EXPECT_EQ(component<ConfigController>("ConfigController").levelCounter, 0);
+    EXPECT_EQ(text("levelLabel-En"), "EASY");
+    EXPECT_EQ(matchLevel(), OpponentLevel::Easy);
+  }
+}
+
 TEST_F(OpponentLevelChoice, TheSetUpOffersTheLevelInOnePlayerMatchesAndStartSavesIt) {
   store->setInt(profile::kDifficulty, 2);
   load(scene::kConfig);

@@ -71,12 +71,16 @@ pid_t start(const ProgramLaunch& launch, Command& command, int outFd, int errFd,
   for (int fd : closeInChild) close(fd);
   if (launch.fileSizeLimit) {
     // A write past the limit fails (EFBIG) instead of raising the signal that would kill it.
-    signal(SIGXFSZ, SIG_IGN);
+    if (!launch.fileSizeSignal) signal(SIGXFSZ, SIG_IGN);
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
     limit.rlim_cur = *launch.fileSizeLimit;
     setrlimit(RLIMIT_FSIZE, &limit);
   }
+  // The user "nobody": root passes every permission, a player does not.
+  constexpr uid_t kNobody = 65534;
+  if (launch.unprivileged && getuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(126);
+  if (!launch.folder.empty() && chdir(launch.folder.c_str()) != 0) _exit(125);
   execve(command.argv[0], command.argv.data(), command.envp.data());
   _exit(127);
 }
@@ -165,6 +169,7 @@ ProgramResult runProgram(const ProgramLaunch& launch) {
   for (const pollfd& p : open) close(p.fd);
   waitpid(child, &result.status, 0);
   result.exitCode = WIFEXITED(result.status) ? WEXITSTATUS(result.status) : -1;
+  result.signal = WIFSIGNALED(result.status) ? WTERMSIG(result.status) : 0;
   return result;
 }
 
@@ -177,13 +182,54 @@ RunningProgram::RunningProgram(const ProgramLaunch& launch) {
     ADD_FAILURE() << "cannot open /dev/null: " << std::strerror(errno);
     return;
   }
-  pid_ = start(launch, command, null, null, {});
+  int errors[2] = {-1, -1};
+  if (launch.keepErrors && pipe(errors) != 0) {
+    ADD_FAILURE() << "no pipe for the program's errors: " << std::strerror(errno);
+    close(null);
+    return;
+  }
+  if (launch.keepErrors) {
+    pid_ = start(launch, command, null, errors[1], {errors[0]});
+    close(errors[1]);
+    errorsFd_ = errors[0];
+  } else {
+    pid_ = start(launch, command, null, null, {});
+  }
   close(null);
   window_ = launch.window;
   if (pid_ == -1) ADD_FAILURE() << "fork failed: " << std::strerror(errno);
 }
 
-RunningProgram::~RunningProgram() { kill(); }
+RunningProgram::~RunningProgram() {
+  kill();
+  if (errorsFd_ >= 0) close(errorsFd_);
+}
+
+bool RunningProgram::waitForError(const std::string& needle) {
+  if (errorsFd_ < 0) return false;
+  while (errors_.find(needle) == std::string::npos) {
+    if (!drain(errorsFd_, errors_)) return false;
+  }
+  return true;
+}
+
+ProgramResult RunningProgram::finish() {
+  ProgramResult result;
+  if (errorsFd_ >= 0) {
+    while (drain(errorsFd_, errors_)) {
+    }
+  }
+  if (!status_ && pid_ != -1) {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    status_ = status;
+  }
+  result.status = status_.value_or(-1);
+  result.exitCode = status_ && WIFEXITED(*status_) ? WEXITSTATUS(*status_) : -1;
+  result.signal = status_ && WIFSIGNALED(*status_) ? WTERMSIG(*status_) : 0;
+  result.errors = errors_;
+  return result;
+}
 
 int RunningProgram::kill() {
   if (pid_ == -1) return -1;

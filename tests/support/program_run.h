@@ -18,6 +18,14 @@ struct ProgramLaunch {
   std::vector<std::string> args;        // the options, after the program's name
   std::vector<std::string> env;         // extra NAME=value entries
   std::optional<rlim_t> fileSizeLimit;  // a full disk: no file may grow beyond this many bytes
+  // With the limit: the signal a write past it raises left as the system sets it (it kills),
+  // instead of ignored (the write then fails with EFBIG).
+  bool fileSizeSignal = false;
+  bool unprivileged = false;  // run as "nobody" when the tests run as root, to meet permissions
+  std::string folder;         // the folder it starts in, when not the test's
+  // For a RunningProgram: its standard error is kept for waitForError and finish (else it is
+  // thrown away with its standard output).
+  bool keepErrors = false;
   // In a window under a virtual X server of its own (scripts/with-xvfb); see haveXvfb.
   bool window = false;
   // Standard error goes into `output` with standard output, in the order written (as 2>&1).
@@ -33,6 +41,7 @@ struct ProgramLaunch {
 struct ProgramResult {
   int status = -1;    // the wait status; -1 when the program never started
   int exitCode = -1;  // its exit code, -1 when it did not exit by itself
+  int signal = 0;     // the signal that ended it, 0 when none did
   std::string output;  // standard output
   std::string errors;  // standard error (empty with `errorsInOutput`)
   bool sawKillLine = false;  // a line contained `killOnLine`, and the program was killed for it
@@ -62,11 +71,18 @@ class RunningProgram {
   pid_t pid() const { return pid_; }
   // Kills it (SIGKILL) now and waits for it; its wait status. Later calls return the same.
   int kill();
+  // With `keepErrors`: reads its standard error until a line of it contains `needle`; false when
+  // it ended first.
+  bool waitForError(const std::string& needle);
+  // With `keepErrors`: reads the rest of its standard error and waits for it to end by itself.
+  ProgramResult finish();
 
  private:
   pid_t pid_ = -1;
   bool window_ = false;
   std::optional<int> status_;
+  int errorsFd_ = -1;
+  std::string errors_;
 };
 
 }  // namespace testsupport
