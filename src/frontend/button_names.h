@@ -28,7 +28,8 @@ namespace difficulty {
 inline constexpr std::string_view kEasy = "Btn-Easy";
 inline constexpr std::string_view kMedium = "Btn-Medium";
 inline constexpr std::string_view kHard = "Btn-Hard";
-inline constexpr std::array kAll = {kEasy, kMedium, kHard};
+inline constexpr std::string_view kBack = "Btn-Back";
+inline constexpr std::array kAll = {kEasy, kMedium, kHard, kBack};
 }  // namespace difficulty
 
 // Match configuration "Config-c#".

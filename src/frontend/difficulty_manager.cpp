@@ -7,6 +7,7 @@
 #include "engine/scene/scene_manager.h"
 #include "frontend/button_names.h"
 #include "frontend/profile_keys.h"
+#include "frontend/profile_values.h"
 #include "frontend/scene_names.h"
 #include "frontend/store_links.h"
 
@@ -17,7 +18,30 @@ engine::Task DifficultyManager::pressButton(std::string_view name) {
   if (name == b::kEasy) return choose(0);
   if (name == b::kMedium) return choose(1);
   if (name == b::kHard) return choose(2);
+  if (name == b::kBack) return back();
   return {};
+}
+
+engine::Task DifficultyManager::back() {
+  // Once a choice is loading the match, the way back is closed.
+  if (LoadingImage && LoadingImage->activeSelf()) co_return;
+  playSfx(tapSfx);
+  startTask(animateButton(hitInfo.object));
+  co_await engine::WaitSeconds{kBackSeconds};
+  scenes().loadScene(scene::kMenu);
+}
+
+void DifficultyManager::giveComputerAnotherTeam(engine::PreferenceStore& store) {
+  const int player = profile::readTeam(store, profile::kPlayerFlag);
+  if (profile::readTeam(store, profile::kOpponentFlag) != player && profile::readTeam(store, profile::kPlayer2Flag) != player)
+    return;
+  // The team after the player's (team 0 after the last one): any other team would do, this one
+  // is the same on every run.
+  const int other = profile::isTeam(player) ? (player + 1) % profile::kTeamCount : 0;
+  store.transaction([&] {
+    store.setInt(profile::kOpponentFlag, other);
+    store.setInt(profile::kPlayer2Flag, other);
+  });
 }
 
 engine::Task DifficultyManager::choose(int choice) {
@@ -36,6 +60,9 @@ void DifficultyManager::afterTaps() {
 }
 
 void DifficultyManager::beginLoading() {
+  // Quick play goes straight into the match with the teams saved last, which may be one team
+  // twice (a new profile has none): the computer takes another, so the two sides never look alike.
+  giveComputerAnotherTeam(prefs());
   if (AdsManager::instance) AdsManager::instance->destroyBanners();
   if (LoadingImage && !LoadingImage->activeSelf()) LoadingImage->setActive(true);
   startTask(Loading());

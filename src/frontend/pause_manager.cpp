@@ -33,7 +33,9 @@ void PauseManager::awake() {
 void PauseManager::update() {
   touchManager();
   const engine::Input& in = input();
-  if (in.keyWentDown(engine::Key::P) || in.keyWentUp(engine::Key::Escape)) toggle();
+  // Once the match is over there is nothing to pause: the result screen's buttons lead on.
+  const bool over = GlobalGameManager::gameIsFinished && currentPage == Page::PLAY;
+  if (!over && (in.keyWentDown(engine::Key::P) || in.keyWentUp(engine::Key::Escape))) toggle();
   if (in.keyWentDown(engine::Key::R)) scenes().reloadScene();
 }
 
@@ -75,6 +77,7 @@ void PauseManager::touchManager() {
 void PauseManager::press(std::string_view name) {
   namespace b = button::pause;
   if (name == b::kPause) {
+    if (GlobalGameManager::gameIsFinished && currentPage == Page::PLAY) return;
     if (AdsManager::instance) AdsManager::instance->GameOver();
     setActiveIf(Image2Hide, true);
     toggle();

@@ -111,6 +111,30 @@ const TextTable kEnglishTexts = {
     .freeCoins = "FREE COINS",
     // Opponent levels.
     .levelCaption = "LEVEL",
+    // The match.
+    .yourTurn = "YOUR TURN",
+    .computersTurn = "COMPUTER'S TURN",
+    .player1sTurn = "PLAYER 1'S TURN",
+    .player2sTurn = "PLAYER 2'S TURN",
+    .timeUp = "TIME'S UP! THE TURN PASSES",
+    .you = "YOU",
+    .whiteMen = "WHITE",
+    .blackMen = "BLACK",
+    .queen = "QUEEN",
+    .coinsEarned = "COINS EARNED",
+    .newBalance = "BALANCE",
+    .roundQuarterFinal = "QUARTER-FINAL",
+    .roundSemiFinal = "SEMI-FINAL",
+    .roundFinal = "FINAL",
+    .buyFor = "BUY FOR {}?",
+    // Settings.
+    .settings = "SETTINGS",
+    .sound = "SOUND",
+    .quickTurns = "QUICK TURNS",
+    .aimGuide = "AIM GUIDE",
+    .language = "LANGUAGE",
+    .on = "ON",
+    .off = "OFF",
 };
 
 const TextTable kArabicTexts = {
@@ -224,4 +248,53 @@ const TextTable kArabicTexts = {
     .freeCoins = "عملات مجانية",
     // Opponent levels.
     .levelCaption = "المستوى",
+    // The match.
+    .yourTurn = "دورك",
+    .computersTurn = "دور الكمبيوتر",
+    .player1sTurn = "دور اللاعب ١",
+    .player2sTurn = "دور اللاعب ٢",
+    .timeUp = "انتهى الوقت! ينتقل الدور",
+    .you = "أنت",
+    .whiteMen = "أبيض",
+    .blackMen = "أسود",
+    .queen = "الملكة",
+    .coinsEarned = "العملات المكتسبة",
+    .newBalance = "الرصيد",
+    .roundQuarterFinal = "ربع النهائي",
+    .roundSemiFinal = "نصف النهائي",
+    .roundFinal = "النهائي",
+    .buyFor = "الشراء مقابل {}؟",
+    // Settings.
+    .settings = "الإعدادات",
+    .sound = "الصوت",
+    .quickTurns = "أدوار سريعة",
+    .aimGuide = "دليل التصويب",
+    .language = "اللغة",
+    .on = "تشغيل",
+    .off = "إيقاف",
 };
+
+const TextTable& textsFor(int languageOption) { return languageOption == 0 ? kEnglishTexts : kArabicTexts; }
+
+std::string withNumber(std::string_view pattern, long long number, bool arabicDigits) {
+  const size_t at = pattern.find("{}");
+  if (at == std::string_view::npos) return std::string(pattern);
+  std::string digits = std::to_string(number);
+  if (arabicDigits) {
+    std::string arabic;
+    for (char c : digits) {
+      if (c >= '0' && c <= '9') {
+        // U+0660 ARABIC-INDIC DIGIT ZERO onwards, two bytes each in UTF-8.
+        arabic += static_cast<char>(0xD9);
+        arabic += static_cast<char>(0xA0 + (c - '0'));
+      } else {
+        arabic += c;
+      }
+    }
+    digits = std::move(arabic);
+  }
+  std::string out(pattern.substr(0, at));
+  out += digits;
+  out += pattern.substr(at + 2);
+  return out;
+}

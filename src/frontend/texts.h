@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 struct TextTable {
@@ -37,7 +38,21 @@ struct TextTable {
       coinStoreTitle, coinStoreLine, watchVideo, freeCoinsTitle, freeCoinsQuestion, watch, coinsAdded, noVideo, freeCoins;
   // Opponent levels.
   std::string_view levelCaption;  // the configuration screen's level selector
+  // The match: whose turn begins, the shot clock running out, the result screen's figures.
+  std::string_view yourTurn, computersTurn, player1sTurn, player2sTurn, timeUp, you, whiteMen, blackMen, queen,
+      coinsEarned, newBalance, roundQuarterFinal, roundSemiFinal, roundFinal;
+  // A purchase asks first: `buyFor` holds "{}" where the price goes (see withNumber).
+  std::string_view buyFor;
+  // The menu's settings panel.
+  std::string_view settings, sound, quickTurns, aimGuide, language, on, off;
 };
 
 extern const TextTable kEnglishTexts;
 extern const TextTable kArabicTexts;
+
+// The table of the display language `languageOption` (0 English, anything else Arabic).
+const TextTable& textsFor(int languageOption);
+
+// `pattern` with its first "{}" replaced by `number`: in Western digits, or in the Arabic-Indic
+// digits the Arabic table writes its numbers in. A pattern without "{}" comes back unchanged.
+std::string withNumber(std::string_view pattern, long long number, bool arabicDigits);

@@ -19,6 +19,7 @@
 #include "frontend/profile_values.h"
 #include "frontend/pub_r.h"
 #include "match/formation_manager.h"
+#include "match/match_tally.h"
 #include "match/teams_manager.h"
 #include "play/opponent_ai.h"
 #include "play/opponent_unit_controller.h"
@@ -77,6 +78,7 @@ void GlobalGameManager::awake() {
   turnBegunAfterShot = 0;
   lastPocketedShot = 0;
   gameIsFinished = false;
+  MatchTally::reset();
   round = 1;
   canPlayCrowdChants = true;
 
@@ -597,6 +599,8 @@ void GlobalGameManager::setStatusPictures(size_t index) {
 }
 
 void GlobalGameManager::manageGameFinishState() {
+  // The result screen shows the points, which are cleared below.
+  MatchTally::finish(WhiteGeeti, opponentGoals);
   stopPlay();
   playSfx(finishWistle);
   engine::log::info("GAME IS FINISHED.");

@@ -6,6 +6,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 #include "match/global_game_manager.h"
+#include "match/match_tally.h"
 #include "match/pocket_script.h"
 
 void PieceBehaviour::awake() {
@@ -68,6 +69,8 @@ void PieceBehaviour::scorePocketing() {
   const std::string& turn = GlobalGameManager::whosTurn;
   const bool sideOne = turn == "player";
   const bool sideTwo = rules_.onlyNamedSides ? turn == "opponent" : !sideOne;
+  // White men score 10, black men 5: the points tell the colour.
+  MatchTally::credit(sideOne ? 1 : sideTwo ? 2 : 0, rules_.points == 10, rules_.isQueen);
   if (sideOne) {
     startPocketingSequence();
     GlobalGameManager::WhiteGeeti += rules_.points;

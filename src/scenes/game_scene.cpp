@@ -19,6 +19,7 @@
 #include "match/global_game_manager.h"
 #include "match/pocket_script.h"
 #include "match/queen_manager.h"
+#include "match/rack_formation.h"
 #include "play/mouse_follow.h"
 #include "play/opponent_ai.h"
 #include "play/opponent_unit_controller.h"
@@ -110,30 +111,6 @@ SceneObject& shotClockBar(engine::Scene& scene, const std::string& name, float x
   SceneObject& face = object(scene, name + "Fill", {width / 2, 0, 0}, &bar);
   quad(face, fill, {width, height, 1});
   return bar;
-}
-
-// The usual rack round the queen: six men touching her, alternating white and black, and
-// twelve round them (white on the corners of the outer hexagon, black between), 9 of each.
-struct RackSpot {
-  engine::Vec2 offset;  // from the centre spot
-  bool white;
-};
-std::vector<RackSpot> rackSpots() {
-  const float gap = 2 * kManRadius + 0.02f;  // a hair apart, so nothing starts in contact
-  std::vector<RackSpot> spots;
-  for (int k = 0; k < 6; ++k) {
-    const float a = engine::kPi / 6 + static_cast<float>(k) * engine::kPi / 3;
-    spots.push_back({{std::cos(a) * gap, std::sin(a) * gap}, k % 2 == 0});
-  }
-  for (int k = 0; k < 6; ++k) {
-    const float a = engine::kPi / 6 + static_cast<float>(k) * engine::kPi / 3;
-    const float b = a + engine::kPi / 3;
-    spots.push_back({{std::cos(a) * 2 * gap, std::sin(a) * 2 * gap}, true});
-    // The mid-point of the hexagon's side, nudged out.
-    const float r = 2 * gap;
-    spots.push_back({{(std::cos(a) + std::cos(b)) * r / 2 * 1.02f, (std::sin(a) + std::sin(b)) * r / 2 * 1.02f}, false});
-  }
-  return spots;
 }
 
 // The panel flag of a saved team key: the team's flag, or the neutral one for a value no screen
@@ -239,11 +216,11 @@ void buildGameScene(engine::Scene& scene) {
     hole.cornerReach = kPocketInset - kManRadius;
   }
 
-  // ---- The pieces: queen on the centre spot, six men round her, twelve round them -------------
+  // ---- The pieces: queen on the centre spot, the men round her in side 1's formation ----------
   SceneObject& queenPos = object(scene, "QueenPos", {0, kBoardCenterY, kPieceZ});
   std::vector<SceneObject*> pieces;
   int whites = 0, blacks = 0;
-  for (const RackSpot& spot : rackSpots()) {
+  for (const RackFormation::Spot& spot : RackFormation::menOf(profile::readFormation(store, profile::kPlayerFormation))) {
     const Vec3 at{spot.offset.x, kBoardCenterY + spot.offset.y, kPieceZ};
     if (spot.white) {
       pieces.push_back(&piece<BallManager>(scene, "WhiteMan-" + std::to_string(++whites), at, art.whiteMan,
