@@ -32,6 +32,7 @@
 #include "scenes/game_art.h"
 #include "scenes/game_result_caption.h"
 #include "scenes/game_sounds.h"
+#include "scenes/match_result_panel.h"
 #include "scenes/scene_kit.h"
 
 namespace scenes {
@@ -338,19 +339,20 @@ void buildGameScene(engine::Scene& scene) {
   bannerText.color = Color::rgb(90, 30, 6);
   banner.setActive(false);
 
-  // ---- Status screen -------------------------------------------------------------------------
+  // ---- Status screen: the verdict, the figures under it, the ways on --------------------------
+  constexpr float kStatusWidth = 21, kStatusHeight = 17.5f;
   SceneObject& status = object(scene, "GameStatusPlane", {0, kBoardCenterY, kStatusZ});
-  quad(status, art.statusPanel, {17, 12, 1});
+  quad(status, art.statusPanel, {kStatusWidth, kStatusHeight, 1});
   SceneObject& statusHolder = object(scene, "StatusContent", {0, 0, -0.1f}, &status);
-  statusHolder.setLocalScale({1.0f / 17, 1.0f / 12, 1});
+  statusHolder.setLocalScale({1.0f / kStatusWidth, 1.0f / kStatusHeight, 1});
   auto resultPicture = [&](const std::string& name, const std::array<TextureId, 5>& pictures,
                            const std::vector<std::string>& captions) -> SceneObject& {
-    SceneObject& pic = object(scene, name, {0, 1.6f, 0}, &statusHolder);
-    engine::Renderer& r = quad(pic, pictures[0], {10.4f, 5.85f, 1});
+    SceneObject& pic = object(scene, name, {0, 4.0f, 0}, &statusHolder);
+    engine::Renderer& r = quad(pic, pictures[0], {9.0f, 5.06f, 1});
     SceneObject& captionHolder = object(scene, name + "-CaptionHolder", {0, -0.33f, -0.05f}, &pic);
-    captionHolder.setLocalScale({1.0f / 10.4f, 1.0f / 5.85f, 1});
+    captionHolder.setLocalScale({1.0f / 9.0f, 1.0f / 5.06f, 1});
     auto& caption = captionHolder.addComponent<engine::TextLabel>();
-    caption.height = 1.3f;
+    caption.height = 1.2f;
     caption.color = Color::rgb(255, 255, 255);
     auto& follow = pic.addComponent<GameResultCaption>();
     follow.picture = &r;
@@ -367,12 +369,24 @@ void buildGameScene(engine::Scene& scene) {
   gm.arab_text.push_back(gm.statusTexture_arab);
   gm.statusModes.assign(art.results.begin(), art.results.end());
   gm.statusModes_arab.assign(art.resultsArab.begin(), art.resultsArab.end());
-  makeTappable(button(scene, "RestartBtn", {-4.6f, -3.6f, 0}, {4.0f, 1.5f, 1}, art.button, "RESTART", "إعادة",
+  // The figures: each side's name, points and pocketed pieces under its own half, the coins
+  // across the bottom, the tournament's round over the verdict.
+  auto& figures = object(scene, "StatusFigures", {0, 0, 0}, &statusHolder).addComponent<MatchResultPanel>();
+  figures.roundLabel = &label(scene, "StatusRound", {0, 7.4f, -0.05f}, "", 0.85f, kGold, &statusHolder);
+  const float sideX = 5.2f;
+  figures.side1Name = &label(scene, "StatusSide1Name", {-sideX, 0.55f, -0.05f}, "", 0.75f, kCream, &statusHolder);
+  figures.side2Name = &label(scene, "StatusSide2Name", {sideX, 0.55f, -0.05f}, "", 0.75f, kCream, &statusHolder);
+  figures.side1Points = &label(scene, "StatusSide1Points", {-sideX, -0.9f, -0.05f}, "", 1.5f, kGold, &statusHolder);
+  figures.side2Points = &label(scene, "StatusSide2Points", {sideX, -0.9f, -0.05f}, "", 1.5f, kGold, &statusHolder);
+  figures.side1Pieces = &label(scene, "StatusSide1Pieces", {-sideX, -2.4f, -0.05f}, "", 0.55f, kCream, &statusHolder);
+  figures.side2Pieces = &label(scene, "StatusSide2Pieces", {sideX, -2.4f, -0.05f}, "", 0.55f, kCream, &statusHolder);
+  figures.coinsLine = &label(scene, "StatusCoins", {0, -4.0f, -0.05f}, "", 0.7f, kGold, &statusHolder);
+  makeTappable(button(scene, "RestartBtn", {-4.6f, -6.5f, 0}, {4.0f, 1.5f, 1}, art.button, "RESTART", "إعادة",
                       gm.eng_text, gm.arab_text, &statusHolder));
-  makeTappable(button(scene, "MenuBtn", {0, -3.6f, 0}, {4.0f, 1.5f, 1}, art.button, "MENU", "القائمة", gm.eng_text,
+  makeTappable(button(scene, "MenuBtn", {0, -6.5f, 0}, {4.0f, 1.5f, 1}, art.button, "MENU", "القائمة", gm.eng_text,
                       gm.arab_text, &statusHolder));
   SceneObject& continueButton =
-      makeTappable(button(scene, "ContinueTournamentBtn", {4.6f, -3.6f, 0}, {4.0f, 1.5f, 1}, art.buttonGreen,
+      makeTappable(button(scene, "ContinueTournamentBtn", {4.6f, -6.5f, 0}, {4.0f, 1.5f, 1}, art.buttonGreen,
                           "CONTINUE", "متابعة", gm.eng_text, gm.arab_text, &statusHolder));
 
   // ---- Wire the referee ----------------------------------------------------------------------
