@@ -86,6 +86,10 @@ namespace shop {
 inline constexpr std::array kItems = {std::string_view("shopItem_1"), std::string_view("shopItem_2"),
                                       std::string_view("shopItem_3")};
 inline constexpr std::string_view kBack = "Btn-Back";
+// The purchase's confirmation: "BUY FOR 600?" with YES and NO.
+inline constexpr std::string_view kConfirmYes = "Btn-BuyYes";
+inline constexpr std::string_view kConfirmNo = "Btn-BuyNo";
+inline constexpr std::array kAll = {kItems[0], kItems[1], kItems[2], kBack, kConfirmYes, kConfirmNo};
 }  // namespace shop
 
 // Coin store "BuyCoinPack-c#".
@@ -101,6 +105,9 @@ inline constexpr std::string_view kExitPopupPanel = "ExitPopup";
 inline constexpr std::string_view kHelpPanel = "HelpPanel";
 inline constexpr std::string_view kPauseShade = "PauseShade";
 inline constexpr std::string_view kFreeCashPanel = "FreeCashPanel";
-inline constexpr std::array kBlockers = {kExitPopupPanel, kHelpPanel, kPauseShade, kFreeCashPanel};
+inline constexpr std::string_view kBuyConfirmPanel = "BuyConfirmPanel";
+inline constexpr std::string_view kSettingsPanel = "SettingsPanel";
+inline constexpr std::array kBlockers = {kExitPopupPanel, kHelpPanel, kPauseShade, kFreeCashPanel, kBuyConfirmPanel,
+                                         kSettingsPanel};
 
 }  // namespace button

@@ -10,6 +10,7 @@
 #include "frontend/profile_keys.h"
 #include "frontend/profile_values.h"
 #include "frontend/scene_names.h"
+#include "frontend/texts.h"
 
 namespace {
 void setActiveIf(engine::SceneObject* o, bool active) {
@@ -22,6 +23,7 @@ bool ShopController::owned(const ShopItemProperties& item) const {
 }
 
 void ShopController::awake() {
+  closeConfirmation();
   availableMoney = profile::readCount(prefs(), profile::kPlayerMoney);
   for (engine::SceneObject* o : totalItemsForSale) {
     if (!o) continue;
@@ -60,10 +62,37 @@ engine::Task ShopController::pressButton(std::string_view name) {
       return {};
     }
     if (availableMoney < item->itemPrice) return {};
-    return purchase(*hitInfo.object, *item);
+    return askToBuy(*hitInfo.object, *item);
+  }
+  if (name == button::shop::kConfirmYes) {
+    engine::SceneObject* itemObject = pendingItem;
+    closeConfirmation();
+    auto* item = itemObject ? itemObject->getComponent<ShopItemProperties>() : nullptr;
+    // Bought meanwhile, or the balance no longer pays: nothing to buy.
+    if (!item || owned(*item) || availableMoney < item->itemPrice) return {};
+    return purchase(*itemObject, *item);
+  }
+  if (name == button::shop::kConfirmNo) {
+    playSfx(tapSfx);
+    closeConfirmation();
+    return {};
   }
   if (name == button::shop::kBack) return back();
   return {};
+}
+
+engine::Task ShopController::askToBuy(engine::SceneObject& itemObject, const ShopItemProperties& item) {
+  // No tap sound: the purchase's coins must sound however soon YES follows.
+  pendingItem = &itemObject;
+  if (confirmQuestion) confirmQuestion->text = withNumber(kEnglishTexts.buyFor, item.itemPrice, false);
+  if (confirmQuestion_arab) confirmQuestion_arab->text = withNumber(kArabicTexts.buyFor, item.itemPrice, true);
+  setActiveIf(confirmPanel, true);
+  co_return;
+}
+
+void ShopController::closeConfirmation() {
+  pendingItem = nullptr;
+  setActiveIf(confirmPanel, false);
 }
 
 engine::Task ShopController::purchase(engine::SceneObject& itemObject, ShopItemProperties& item) {
@@ -90,5 +119,11 @@ engine::Task ShopController::back() {
 }
 
 void ShopController::afterTaps() {
-  if (input().keyWentDown(engine::Key::Escape)) scenes().loadScene(scene::kShop);
+  if (!input().keyWentDown(engine::Key::Escape)) return;
+  // The back key first closes an open question, as NO does.
+  if (pendingItem) {
+    closeConfirmation();
+    return;
+  }
+  scenes().loadScene(scene::kShop);
 }
