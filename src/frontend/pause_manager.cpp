@@ -8,6 +8,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "frontend/button_names.h"
+#include "frontend/profile_values.h"
 #include "frontend/scene_names.h"
 #include "match/global_game_manager.h"
 
@@ -25,8 +26,9 @@ void PauseManager::awake() {
   isPaused = false;
   clock().timeScale = 1;
   clock().fixedDeltaTime = 0.02f;
-  // A match restarted with R while paused starts with its sound back on.
-  audio().setMasterVolume(1);
+  // A match restarted with R while paused starts with its sound back on (unless the settings
+  // turned the sound off).
+  audio().setMasterVolume(profile::soundVolume(prefs()));
   setActiveIf(pausePlane, false);
 }
 
@@ -55,7 +57,7 @@ void PauseManager::UnPauseGame() {
   engine::log::info("Unpause");
   isPaused = false;
   clock().timeScale = savedTimeScale;
-  audio().setMasterVolume(1);
+  audio().setMasterVolume(profile::soundVolume(prefs()));
   setActiveIf(pausePlane, false);
   currentPage = Page::PLAY;
 }

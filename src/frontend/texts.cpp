@@ -135,6 +135,7 @@ const TextTable kEnglishTexts = {
     .language = "LANGUAGE",
     .on = "ON",
     .off = "OFF",
+    .languageName = "ENGLISH",
 };
 
 const TextTable kArabicTexts = {
@@ -272,6 +273,7 @@ const TextTable kArabicTexts = {
     .language = "اللغة",
     .on = "تشغيل",
     .off = "إيقاف",
+    .languageName = "العربية",
 };
 
 const TextTable& textsFor(int languageOption) { return languageOption == 0 ? kEnglishTexts : kArabicTexts; }

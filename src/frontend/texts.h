@@ -45,6 +45,7 @@ struct TextTable {
   std::string_view buyFor;
   // The menu's settings panel.
   std::string_view settings, sound, quickTurns, aimGuide, language, on, off;
+  std::string_view languageName;  // the table's own language, in itself
 };
 
 extern const TextTable kEnglishTexts;
