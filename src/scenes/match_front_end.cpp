@@ -34,15 +34,16 @@ void addTurnBanner(engine::Scene& scene, GlobalGameManager* gm) {
   turns.tick = menuTapSound();
   // Over the board, under the pocket banners' rows and the status screen; it takes no taps.
   SceneObject& banner = object(scene, "TurnBannerStrip", {0, kBoardCenterY, -3});
-  turns.plate = &quad(object(scene, "TurnBannerPlate", {0, 0, 0}, &banner), 0, {17.5f, 3.0f, 1},
+  turns.plate = &quad(object(scene, "TurnBannerPlate", {0, 0, 0}, &banner), 0, {17.5f, 2.4f, 1},
                       Color{0.08f, 0.05f, 0.03f, 0.72f});
-  turns.caption = &label(scene, "TurnBannerCaption", {0, -0.35f, -0.1f}, "", 1.35f, Color::rgb(255, 210, 90), &banner);
+  turns.caption = &label(scene, "TurnBannerCaption", {0, -0.22f, -0.1f}, "", 1.35f, Color::rgb(255, 210, 90), &banner);
   turns.timeUpCaption =
-      &label(scene, "TurnBannerTimeUp", {0, 0.85f, -0.1f}, "", 0.7f, Color::rgb(255, 90, 80), &banner);
+      &label(scene, "TurnBannerTimeUp", {0, 0.78f, -0.1f}, "", 0.62f, Color::rgb(255, 90, 80), &banner);
   turns.banner = &banner;
-  // Each side's banner stands in the half of the board its shots go into.
-  turns.side1BannerY = kBoardCenterY + 4.0f;
-  turns.side2BannerY = kBoardCenterY - 4.0f;
+  // Each side's banner stands in the half of the board its shots go into, beyond the rack of
+  // every formation and short of the far baseline.
+  turns.side1BannerY = kBoardCenterY + 4.9f;
+  turns.side2BannerY = kBoardCenterY - 4.9f;
 
   const auto sidePanel = [&](const char* panelName, const std::string& prefix, SceneObject*& light, SceneObject*& dim) {
     SceneObject* panel = scene.findByNameIncludingInactive(panelName);

@@ -124,6 +124,8 @@ MenuArt paintAll() {
   job("menu/bar-time", [] {
     return engine::makeRoundedPanel(256, 32, 14, Color::rgb(255, 170, 90), Color::rgb(210, 80, 30), Color{0, 0, 0, 0}, 0);
   }, &a.barTime);
+  job("menu/piece", [] { return engine::makeDisc(48, Color::rgb(255, 255, 255), Color::rgb(150, 140, 130), 0.35f, 1); },
+      &a.piece);
   job("menu/ring", [] { return engine::makeRing(128, 12, Color::rgb(255, 230, 120, 220)); }, &a.ring);
   for (int i = 0; i < 21; ++i) job(teamFlagName(i), [i] { return paintTeamFlag(i); }, &a.flags[i]);
   // Painted when first drawn (or read from the asset cache): a screen paints only what it shows.

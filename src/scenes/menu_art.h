@@ -28,6 +28,7 @@ struct MenuArt {
   engine::TextureId barPower = 0;
   engine::TextureId barTime = 0;
   engine::TextureId ring = 0;         // glow ring behind a pressed control
+  engine::TextureId piece = 0;        // a plain shaded disc, tinted for the men of a formation's picture
   std::array<engine::TextureId, 21> flags{};  // by team index
 };
 
