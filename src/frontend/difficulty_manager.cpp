@@ -31,6 +31,19 @@ engine::Task DifficultyManager::back() {
   scenes().loadScene(scene::kMenu);
 }
 
+void DifficultyManager::prepareQuickPlay(engine::PreferenceStore& store) {
+  store.transaction([&] {
+    // Quick play is one player against the computer at the level just chosen, whatever mode the
+    // menu's buttons saved last: left at two players it would seat a second person, left in
+    // tournament mode it would play the bracket's level and score the match as a round.
+    store.setInt(profile::kGameMode, 0);
+    store.setInt(profile::kIsTournament, 0);
+    // It goes straight into the match with the teams saved last, which may be one team twice (a
+    // new profile has none): the computer takes another, so the two sides never look alike.
+    giveComputerAnotherTeam(store);
+  });
+}
+
 void DifficultyManager::giveComputerAnotherTeam(engine::PreferenceStore& store) {
   const int player = profile::readTeam(store, profile::kPlayerFlag);
   if (profile::readTeam(store, profile::kOpponentFlag) != player && profile::readTeam(store, profile::kPlayer2Flag) != player)
@@ -60,9 +73,7 @@ void DifficultyManager::afterTaps() {
 }
 
 void DifficultyManager::beginLoading() {
-  // Quick play goes straight into the match with the teams saved last, which may be one team
-  // twice (a new profile has none): the computer takes another, so the two sides never look alike.
-  giveComputerAnotherTeam(prefs());
+  prepareQuickPlay(prefs());
   if (AdsManager::instance) AdsManager::instance->destroyBanners();
   if (LoadingImage && !LoadingImage->activeSelf()) LoadingImage->setActive(true);
   startTask(Loading());

@@ -25,6 +25,9 @@ class DifficultyManager final : public ScreenController {
   void Hard();
   void PrivacyPolicy();
 
+  // Quick play's set-up, saved together before the match loads: one player ("GameMode" 0), no
+  // tournament ("IsTournament" 0), and the teams of giveComputerAnotherTeam.
+  static void prepareQuickPlay(engine::PreferenceStore& store);
   // Quick play's teams: when the computer's saved team ("OpponentFlag" or "Player2Flag") is the
   // player's, both become the next team, so the two sides never wear the same flag.
   static void giveComputerAnotherTeam(engine::PreferenceStore& store);

@@ -9,6 +9,7 @@
 #include "frontend/front_end_fixture.h"
 #include "frontend/profile_keys.h"
 #include "frontend/scene_names.h"
+#include "match/global_game_manager.h"
 
 namespace fronttest {
 namespace {
@@ -70,6 +71,27 @@ TEST_F(DifficultyTest, QuickPlayNeverGivesBothSidesTheSameTeam) {
   tap(std::string(button::difficulty::kHard));
   EXPECT_EQ(store->getInt(profile::kOpponentFlag), 13);
   EXPECT_EQ(store->getInt(profile::kPlayer2Flag), 13);
+}
+
+// Whatever mode the menu saved last (two players, a tournament), quick play is one player against
+// the computer at the level chosen, and its result is no tournament round.
+TEST_F(DifficultyTest, QuickPlayIsAOnePlayerMatchOutsideAnyTournament) {
+  store->setInt(profile::kGameMode, 1);
+  store->setInt(profile::kIsTournament, 1);
+  store->setInt(profile::kTorunamentLevel, 2);
+  load(scene::kDifficulty);
+  tap(std::string(button::difficulty::kEasy));
+  EXPECT_EQ(store->getInt(profile::kGameMode, -1), 0);
+  EXPECT_EQ(store->getInt(profile::kIsTournament, -1), 0);
+  EXPECT_EQ(store->getInt(profile::kDifficulty, -1), 0);
+  ASSERT_TRUE(reach(scene::kGame, 5.5));
+  runSeconds(1.6);
+  EXPECT_EQ(GlobalGameManager::gameMode, 0);
+  GlobalGameManager::WhiteGeeti = 30;
+  GlobalGameManager::gameIsFinished = true;
+  component<GlobalGameManager>("GameController").manageGameFinishState();
+  EXPECT_FALSE(store->hasKey(profile::kTorunamentMatchResult));
+  EXPECT_EQ(store->getInt(profile::kTorunamentLevel), 2) << "the bracket waits untouched";
 }
 
 }  // namespace
