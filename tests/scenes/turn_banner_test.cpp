@@ -6,9 +6,11 @@
 #include <string>
 
 #include "frontend/pub_r.h"
+#include "play/autoplay.h"
 #include "match/match_fixture.h"
 #include "scenes/front_end_scenes.h"
 #include "scenes/game_art.h"
+#include "scenes/scene_registry.h"
 
 namespace matchtest {
 namespace {
@@ -164,3 +166,54 @@ TEST_F(TurnBannerTest, OnceTheMatchIsOverPauseGoesAndNeitherSideIsDimmed) {
 
 }  // namespace
 }  // namespace matchtest
+
+namespace {
+
+// What a match played by autoplay has come to after `seconds`: the points, the pieces pocketed and
+// where every piece and the striker stand.
+struct PlayedMatch {
+  int side1 = 0, side2 = 0, pocketed = 0;
+  int shots = 0;
+  std::vector<engine::Vec3> positions;
+};
+
+PlayedMatch playAutoplay(bool withBanner, double seconds) {
+  engine::Random::global().reseed(7);
+  engine::Runtime runtime;
+  engine::HeadlessRunner runner{runtime};
+  runtime.prefs().setInt("FinishedAMatch", 1);
+  scenes::registerAllScenes(runtime.scenes());
+  EXPECT_TRUE(runtime.scenes().loadNow("Game-c#"));
+  engine::Scene& scene = *runtime.scenes().activeScene();
+  if (!withBanner) {
+    // The same match with the banner, its lights and its clock faces gone.
+    for (const char* name : {"TurnBanner", "TurnBannerStrip", "Player1PanelLight", "Player2PanelLight",
+                             "Player1PanelDim", "Player2PanelDim"})
+      scene.findByNameIncludingInactive(name)->setActive(false);
+  }
+  EXPECT_TRUE(Autoplay::ensureIn(runtime));
+  const int shotsBefore = GlobalGameManager::shotsTaken;
+  runner.runFrames(static_cast<int>(seconds * 60));
+  PlayedMatch played{GlobalGameManager::WhiteGeeti, GlobalGameManager::opponentGoals,
+                     GlobalGameManager::TotalPocketedPieces, GlobalGameManager::shotsTaken - shotsBefore, {}};
+  auto* gm = scene.findWithTag("GameController")->getComponent<GlobalGameManager>();
+  for (engine::SceneObject* piece : gm->geetiyan) played.positions.push_back(piece->position());
+  played.positions.push_back(gm->Striker->position());
+  return played;
+}
+
+// The banner watches and draws: with it or without, the same seed plays the same match, shot for
+// shot (the autoplay lines of whole matches are compared against the game before it in the note).
+TEST(TurnBannerTiming, AMatchPlaysTheSameWithTheBannerAsWithout) {
+  const PlayedMatch with = playAutoplay(true, 75);
+  const PlayedMatch without = playAutoplay(false, 75);
+  EXPECT_GE(with.shots, 4) << "the stretch played holds several shots of both sides";
+  EXPECT_EQ(with.shots, without.shots);
+  EXPECT_EQ(with.side1, without.side1);
+  EXPECT_EQ(with.side2, without.side2);
+  EXPECT_EQ(with.pocketed, without.pocketed);
+  ASSERT_EQ(with.positions.size(), without.positions.size());
+  for (size_t i = 0; i < with.positions.size(); ++i) EXPECT_EQ(with.positions[i], without.positions[i]) << i;
+}
+
+}  // namespace
