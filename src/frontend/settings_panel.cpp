@@ -22,8 +22,22 @@ void SettingsPanel::awake() {
   refresh();
 }
 
+void SettingsPanel::update() { placeToggles(); }
+
+void SettingsPanel::placeToggles() {
+  const float x = pubR::language_option != 0 ? -toggleX : toggleX;
+  for (engine::SceneObject* b : toggleButtons) {
+    if (!b) continue;
+    engine::Vec3 at = b->localPosition();
+    if (at.x == x) continue;
+    at.x = x;
+    b->setLocalPosition(at);
+  }
+}
+
 void SettingsPanel::open() {
   refresh();
+  placeToggles();
   setActiveIf(panel, true);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
@@ -29,9 +30,15 @@ class SettingsPanel final : public engine::Component {
   engine::TextureId offFace = 0;
   // Called after the language switched (the menu shows its language button to match).
   std::function<void()> onLanguageChanged;
+  // The toggles' buttons stand at x = toggleX (local) beside their captions in English, and at
+  // -toggleX in Arabic, which reads from the right (the Arabic captions stand on the right).
+  std::vector<engine::SceneObject*> toggleButtons;
+  float toggleX = 0;
 
   // The saved sound applied to the master volume; the panel closed.
   void awake() override;
+  // The buttons on the side the display language reads from.
+  void update() override;
 
   void open();
   void close();
@@ -47,5 +54,6 @@ class SettingsPanel final : public engine::Component {
 
  private:
   void refresh();
+  void placeToggles();
   void show(Toggle& toggle, bool on);
 };

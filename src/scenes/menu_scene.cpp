@@ -239,6 +239,7 @@ void buildMenuScene(engine::Scene& scene) {
   SettingsPanel& panel = settings.addComponent<SettingsPanel>();
   panel.panel = &settings;
   panel.onFace = art.buttonGreen;
+  panel.toggleX = 4.6f;
   panel.offFace = art.buttonGrey;
   struct Row {
     const char* name;
@@ -257,6 +258,8 @@ void buildMenuScene(engine::Scene& scene) {
   for (const Row& row : rows) {
     const LabelPair caption = labelPair(scene, std::string(row.name) + "Caption", {-3.6f, row.y, -0.6f},
                                         s(row.english), s(row.arabic), 0.9f, kLabelCream, &settings);
+    // Arabic reads from the right: its caption stands where the English toggle does.
+    caption.arabic->object().setLocalPosition({3.6f, row.y, -0.6f});
     menu.addLabelPair(&caption.english->object(), &caption.arabic->object());
     std::vector<SceneObject*> toggleEng, toggleArab;
     SceneObject& toggle = button(scene, row.name, {4.6f, row.y, -0.7f}, {6.0f, 1.9f, 1}, art.buttonGreen, "", "",
@@ -265,6 +268,7 @@ void buildMenuScene(engine::Scene& scene) {
     toggle.getComponent<engine::Button>()->onClick = [&menu, &toggle, &panel, action = row.action] {
       menu.pressWidget(toggle, [&panel, action] { (panel.*action)(); });
     };
+    panel.toggleButtons.push_back(&toggle);
     row.toggle->face = toggle.getComponent<engine::Renderer>();
     row.toggle->english = toggleEng[0]->getComponent<engine::TextLabel>();
     row.toggle->arabic = toggleArab[0]->getComponent<engine::TextLabel>();

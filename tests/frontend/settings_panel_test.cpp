@@ -107,6 +107,9 @@ TEST_F(SettingsPanelTest, TheLanguageSwitchesEveryLabelAndTheMenusLanguageButton
   EXPECT_TRUE(shown("SettingsTitle-Ar"));
   EXPECT_FALSE(shown("SettingsTitle-En"));
   EXPECT_TRUE(shown("SettingsLanguage-Ar")) << "the button names the language on screen";
+  // Arabic reads from the right: captions on the right, their toggles on the left.
+  EXPECT_LT(find("SettingsSound")->position().x, find("SettingsSoundCaption-Ar")->position().x);
+  EXPECT_LT(find("SettingsSound")->position().x, 0);
   EXPECT_TRUE(shown(std::string(button::menu::kLanguageArabic)));
   EXPECT_FALSE(shown(std::string(button::menu::kLanguageEnglish)));
   for (size_t i = 0; i < menu.eng_text.size(); ++i) {
@@ -115,6 +118,7 @@ TEST_F(SettingsPanelTest, TheLanguageSwitchesEveryLabelAndTheMenusLanguageButton
   }
   press("SettingsLanguage");
   EXPECT_EQ(pubR::language_option, 0);
+  EXPECT_GT(find("SettingsSound")->position().x, 0) << "back on the right in English";
   EXPECT_TRUE(shown(std::string(button::menu::kLanguageEnglish)));
   EXPECT_TRUE(store->writes.empty()) << "the language is never saved";
 }
