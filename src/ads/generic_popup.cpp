@@ -48,8 +48,8 @@ bool GenericPopup::ShowPopup(const std::string& name, const std::string& heading
     return false;
   }
   if (DisablePopup) startTask(hideLater(taken->panel));
-  if (taken->heading) taken->heading->text = heading;
-  if (taken->description) taken->description->text = description;
+  if (taken->heading) taken->heading->text = translate ? translate(heading) : heading;
+  if (taken->description) taken->description->text = translate ? translate(description) : description;
   if (taken->panel) taken->panel->setActive(true);
   if (!taken->additionalObjs.empty()) {
     engine::SceneObject* first = taken->additionalObjs.front();

@@ -27,6 +27,7 @@
 #include "frontend/profile_keys.h"
 #include "frontend/scene_names.h"
 #include "frontend/profile_values.h"
+#include "match/global_game_manager.h"
 #include "play/autoplay.h"
 #include "play/opponent_ai.h"
 #include "play/opponent_level.h"
@@ -65,6 +66,9 @@ constexpr const char* kUsage =
     "  --difficulty L     the computer's level for this run: easy, medium or hard (default: the\n"
     "                     saved choice; a tournament's round)\n"
     "  --versus L         with --headless --autoplay: side 1's level, easy (default), medium or hard\n"
+    "  --rules R          the rules of this run's one- and two-player matches: points (the\n"
+    "                     game's own) or classic (the international rules); default: the saved\n"
+    "                     choice\n"
     "  --log-level L      info, warning (default), error or off\n"
     "  --ads MODE         how the desktop's test adverts behave: fill (the default in a window),\n"
     "                     no-fill (the default headless), fail, slow or skip (rewarded videos\n"
@@ -88,6 +92,7 @@ struct Options {
   std::optional<int> matches;
   std::optional<OpponentLevel> difficulty;
   std::optional<OpponentLevel> versus;
+  std::optional<RuleSet> rules;
   std::optional<long long> frames;
   unsigned long long seed = 1;
   engine::LogLevel logLevel = engine::LogLevel::Warning;
@@ -175,6 +180,15 @@ Options parseOptions(int argc, char** argv) {
       const std::optional<OpponentLevel> level = opponent_level::parse(v);
       if (!level) fail(std::string(a) + " needs easy, medium or hard, got '" + std::string(v) + "'");
       (a == "--difficulty" ? o.difficulty : o.versus) = level;
+    } else if (a == "--rules") {
+      const std::string_view v = value();
+      if (v == "points") {
+        o.rules = RuleSet::Points;
+      } else if (v == "classic") {
+        o.rules = RuleSet::Classic;
+      } else {
+        fail("--rules needs points or classic, got '" + std::string(v) + "'");
+      }
     } else if (a == "--frames") {
       o.frames = parseNumber<long long>(a, value(), 1);
     } else if (a == "--seed") {
@@ -417,6 +431,7 @@ int main(int argc, char** argv) {
   engine::log::setTerminalLevel(options.logLevel);
   engine::Random::global().reseed(options.seed);
   OpponentAI::levelOverride = options.difficulty;
+  GlobalGameManager::ruleSetOverride = options.rules;
   Autoplay::defaultLevel = options.versus.value_or(OpponentLevel::Easy);
 #if defined(__EMSCRIPTEN__)
   // The browser keeps files in memory: each save of the profile or the asset cache is written on
@@ -441,6 +456,7 @@ int main(int argc, char** argv) {
     play.gameTime = profile::readGameTime(runtime.prefs());
     play.sideOneLevel = Autoplay::defaultLevel;
     play.sideTwoLevel = options.difficulty.value_or(OpponentLevel::Easy);
+    play.rules = options.rules.value_or(RuleSet::Points);
     if (options.stats) play.frameStats = &stats;
     Autoplay::runMatches(scenes::registerAllScenes, *options.matches, options.seed, play, stdout);
     if (options.stats) std::fputs(stats.report().c_str(), stdout);

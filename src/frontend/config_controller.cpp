@@ -10,6 +10,7 @@
 #include "frontend/pub_r.h"
 #include "frontend/profile_values.h"
 #include "frontend/scene_names.h"
+#include "frontend/shop_unlocks.h"
 #include "match/teams_manager.h"
 
 namespace {
@@ -124,17 +125,17 @@ void ConfigController::showLevel() {
 void ConfigController::checkAvailableTeam() {
   const engine::PreferenceStore& store = prefs();
   isAvailableTeam.fill(true);
-  for (int t : {0, 1, 2, 3}) isAvailableTeam[static_cast<size_t>(t)] = owned(store, 11);
-  for (int t : {4, 5, 6, 8}) isAvailableTeam[static_cast<size_t>(t)] = owned(store, 12);
-  for (int t : {7, 9, 10}) isAvailableTeam[static_cast<size_t>(t)] = owned(store, 13);
+  for (const unlocks::TeamUnlock& u : unlocks::kTeamUnlocks) {
+    const bool bought = owned(store, u.itemIndex);
+    for (int t : u.teams()) isAvailableTeam[static_cast<size_t>(t)] = bought;
+  }
 }
 
 void ConfigController::checkAvailableForm() {
   const engine::PreferenceStore& store = prefs();
   isAvailableForm.fill(true);
-  isAvailableForm[2] = owned(store, 1);
-  isAvailableForm[3] = owned(store, 2);
-  isAvailableForm[4] = owned(store, 3);
+  for (const unlocks::FormationUnlock& u : unlocks::kFormationUnlocks)
+    isAvailableForm[static_cast<size_t>(u.formation)] = owned(store, u.itemIndex);
 }
 
 bool ConfigController::anyBoughtTeam() const {

@@ -1,5 +1,7 @@
 #include "frontend/difficulty_manager.h"
 
+#include <cmath>
+
 #include "ads/ads_manager.h"
 #include "engine/core/input.h"
 #include "engine/device/device.h"
@@ -8,6 +10,7 @@
 #include "frontend/button_names.h"
 #include "frontend/profile_keys.h"
 #include "frontend/profile_values.h"
+#include "frontend/pub_r.h"
 #include "frontend/scene_names.h"
 #include "frontend/store_links.h"
 
@@ -76,6 +79,14 @@ void DifficultyManager::beginLoading() {
   prepareQuickPlay(prefs());
   if (AdsManager::instance) AdsManager::instance->destroyBanners();
   if (LoadingImage && !LoadingImage->activeSelf()) LoadingImage->setActive(true);
+  // Arabic reads from the right, so there the bar fills from the right: turned over about its
+  // upright axis, it shows its fill from what is now its right edge.
+  if (LoadingBar) {
+    engine::SceneObject& bar = LoadingBar->object();
+    engine::Vec3 scale = bar.localScale();
+    scale.x = std::fabs(scale.x) * (pubR::language_option != 0 ? -1.0f : 1.0f);
+    bar.setLocalScale(scale);
+  }
   startTask(Loading());
 }
 

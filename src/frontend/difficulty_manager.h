@@ -16,7 +16,7 @@ class DifficultyManager final : public ScreenController {
   DifficultyManager() : ScreenController(9) {}
 
   engine::SceneObject* LoadingImage = nullptr;
-  engine::FilledImage* LoadingBar = nullptr;  // fill 0 to 1
+  engine::FilledImage* LoadingBar = nullptr;  // fill 0 to 1, from the left (from the right in Arabic)
 
   void start() override;
 

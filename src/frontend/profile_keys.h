@@ -43,6 +43,9 @@ inline constexpr std::string_view kHideAimGuide = "HideAimGuide";
 inline constexpr std::string_view kFinishedAMatch = "FinishedAMatch";
 // The computer's level in one-player matches: 0 Easy (also when absent), 1 Medium, 2 Hard.
 inline constexpr std::string_view kDifficulty = "Difficulty";
+// The rules of one- and two-player matches: 0 Points (the game's own), 1 Classic (the
+// international rules); tournament matches are always Points.
+inline constexpr std::string_view kRules = "Rules";
 
 // Tournament bracket prefixes, each followed by a slot number.
 inline constexpr std::string_view kTournamentTeamsPrefix = "TournamentTeams";        // slots 0..7

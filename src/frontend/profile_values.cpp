@@ -23,6 +23,8 @@ int32_t readGameTime(const engine::PreferenceStore& store) {
   return readIndex(store, kGameTime, kGameTimeChoices, 0);
 }
 
+int32_t readRules(const engine::PreferenceStore& store) { return readIndex(store, kRules, kRulesChoices, 0); }
+
 int32_t readTeam(const engine::PreferenceStore& store, std::string_view key) {
   return readIndex(store, key, kTeamCount, kNeutralTeam);
 }

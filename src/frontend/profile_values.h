@@ -46,6 +46,9 @@ bool readYes(const engine::PreferenceStore& store, std::string_view key);
 
 // "GameTime": the match length choice 0, 1 or 2; any other saved value reads 0.
 int32_t readGameTime(const engine::PreferenceStore& store);
+// "Rules": 0 Points, 1 Classic.
+inline constexpr int kRulesChoices = 2;
+int32_t readRules(const engine::PreferenceStore& store);
 
 // A team key ("PlayerFlag", "Player2Flag", "OpponentFlag"): its team index 0 to 20, or
 // kNeutralTeam for any other saved value. Absent reads team 0.

@@ -3,6 +3,8 @@
 // bench/board_feel.cpp, which measures every figure below on the match scene.
 #pragma once
 
+#include "match/board_geometry.h"
+
 struct BoardFeel {
   // Sliding friction of the powdered surface: a constant deceleration (units/s²; 21 is about
   // 0.8 m/s²) on every piece and the striker. Drag alone never brings a body to rest; with this
@@ -20,7 +22,7 @@ struct BoardFeel {
   // The pocket's catch. A man drops once its centre is over the hole long enough to fall:
   // a fast man whose centre only grazes the hole's edge rattles out, while one that runs into
   // the rails behind the hole with its centre over it always drops.
-  static constexpr float kHoleRadius = 0.58f;
+  static constexpr float kHoleRadius = geometry::kPocketRadius;
   static constexpr float kDropSeconds = 0.035f;
   // A man that meets the rails behind the hole with its centre this near the hole's centre is
   // stopped over the hole and drops at any speed (the one sent straight at the pocket).

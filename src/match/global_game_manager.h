@@ -17,6 +17,7 @@
 // `startTask(...)` at once. Every wait is in scaled time, so a pause (time scale 0) stops them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,9 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tasks/task.h"
+#include "match/match_rules.h"
 
+class ClassicReferee;
 class playerController;
 class OpponentUnitController;
 
@@ -81,6 +84,21 @@ class GlobalGameManager final : public engine::Component {
   static inline int turnBegunAfterShot = 0;
   // The shot whose pieces dropped last: only a pocketing of its own shot decides a shot's turn.
   static inline int lastPocketedShot = 0;
+  // The rule set the match is played by, chosen at set-up from the saved "Rules" (a tournament
+  // plays Points), unless this run's command line named one.
+  static inline RuleSet ruleSet = RuleSet::Points;
+  static inline std::optional<RuleSet> ruleSetOverride;
+
+  // The rules of the match being played.
+  static const MatchRules& rules() { return MatchRules::of(ruleSet); }
+  // The counts the rules read and change, from and back into the statics above.
+  static MatchTally tally();
+  static void setTally(const MatchTally& tally);
+  // Puts the match state above (turn, phases, scores, queen, shot counts) back to how every match
+  // begins: side 1 to play, nothing pocketed, no shot taken. What a match is set up with (mode,
+  // clocks, names, lengths, the rule set) is left alone: set-up and tests set those. The match's
+  // set-up calls it, and so does every test that plays on the match state without a fresh process.
+  static void resetMatchState();
 
   // ---- Editor fields (set by the scene builder) ---------------------------------------------
 
@@ -220,6 +238,9 @@ class GlobalGameManager final : public engine::Component {
   playerController* strikerControl_ = nullptr;
   OpponentUnitController* strikerCompanion_ = nullptr;
   void findStrikerControls();
+  ClassicReferee* referee_ = nullptr;  // on this object
+  // The Classic stroke's settle and verdict, after the shot `shot` released by `shooter`.
+  engine::Task settleClassicStroke(Shooter shooter, int shot);
   // What `language` last showed the labels for (language, mode, label counts); -1 never.
   int shownLanguage_ = -1;
   int shownLanguageMode_ = -1;

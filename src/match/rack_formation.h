@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "match/board_geometry.h"
 
 class RackFormation {
  public:
   static constexpr int kFormations = 5;
-  static constexpr float kManRadius = 0.415f;
   // Centre to centre of men that stand side by side: a hair more than a diameter, so nothing
   // starts in contact.
-  static constexpr float kGap = 2 * kManRadius + 0.02f;
+  static constexpr float kGap = 2 * geometry::kManRadius + 0.02f;
 
   struct Spot {
     engine::Vec2 offset;  // from the centre spot, world units

@@ -15,6 +15,8 @@
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
 #include "frontend/profile_keys.h"
+#include "frontend/tags.h"
+#include "match/classic_referee.h"
 #include "match/global_game_manager.h"
 #include "match/piece_behaviour.h"
 #include "match/teams_manager.h"
@@ -36,9 +38,9 @@ bool finite(engine::Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) &&
 // ---- The player's hand ------------------------------------------------------------------------
 
 void Autoplay::awake() {
-  if (engine::SceneObject* gc = scene().findWithTag("GameController"))
+  if (engine::SceneObject* gc = scene().findWithTag(tag::kGameController))
     manager_ = gc->getComponent<GlobalGameManager>();
-  basket_ = scene().findWithTag("PlayerBasketCenter");
+  basket_ = scene().findWithTag(tag::kPlayerBasketCenter);
   startTime_ = clock().time();
 }
 
@@ -141,7 +143,9 @@ void Autoplay::aimAndShoot(engine::SceneObject& striker) {
     shotPending_ = true;
     return;
   }
-  engine::SceneObject* target = scene().findWithTag("ball");
+  engine::SceneObject* target = GlobalGameManager::ruleSet == RuleSet::Classic
+                                    ? ClassicReferee::straightShotTarget(scene(), MatchSide::One, striker.position())
+                                    : scene().findWithTag(tag::kBall);
   if (target == nullptr) {
     gaveUp_ = true;  // nothing to aim at: the shot clock passes the turn
     return;
@@ -246,7 +250,7 @@ class MatchWatch {
       // that took the shot, whose turn it still is.
       const bool sideOne = GlobalGameManager::whosTurn == "player";
       if (piece.inPlay && !inPlay) {
-        const int points = piece.behaviour != nullptr ? piece.behaviour->rules().points : 0;
+        const int points = piece.behaviour != nullptr ? piece.behaviour->points() : 0;
         ++result_.piecesPocketed;
         result_.pointsPocketed += points;
         (sideOne ? result_.pointsToSideOne : result_.pointsToSideTwo) += points;
@@ -316,13 +320,15 @@ Autoplay::MatchResult Autoplay::playMatch(const SceneRegistrar& registerScenes, 
     registerScenes(runtime.scenes());
     runtime.prefs().setInt(profile::kGameTime, options.gameTime);
     runtime.prefs().setInt(profile::kDifficulty, static_cast<int>(options.sideTwoLevel));
+    if (options.rules == RuleSet::Classic) runtime.prefs().setInt(profile::kRules, 1);
+    result.rules = options.rules;
     if (!runtime.scenes().loadNow(kMatchScene)) {
       result.endedBy = "no match scene";
       GlobalGameManager::matchClockEnabled = clockWas;
       return result;
     }
     engine::Scene& scene = *runtime.scenes().activeScene();
-    engine::SceneObject* gc = scene.findWithTag("GameController");
+    engine::SceneObject* gc = scene.findWithTag(tag::kGameController);
     GlobalGameManager* manager = gc != nullptr ? gc->getComponent<GlobalGameManager>() : nullptr;
     if (manager == nullptr) {
       result.endedBy = "no match state";
@@ -372,8 +378,21 @@ Autoplay::MatchResult Autoplay::playMatch(const SceneRegistrar& registerScenes, 
     result.sideOneShots = hand.shotsTaken;
     result.shots = (playerController::shotsFired - playerShots) + (OpponentAI::shotsFired - computerShots);
     const int pocketed = final.seen ? final.pocketed : GlobalGameManager::TotalPocketedPieces;
+    result.boards = ClassicReferee::game.boards;
+    result.fouls = ClassicReferee::fouls;
+    // Each Classic board's points are the loser's men the scene still had in play, plus the queen's.
+    for (size_t i = 0; i < result.boards.size() && result.firstProblem.empty(); ++i) {
+      const BoardResult& b = result.boards[i];
+      const int men = i < ClassicReferee::menOnBoardAtEnd.size() ? ClassicReferee::menOnBoardAtEnd[i] : -1;
+      if (b.points != men + (b.queenBonus ? ClassicRules::kQueenPoints : 0)) {
+        result.firstProblem = "board " + std::to_string(i + 1) + " scored " + std::to_string(b.points) + " with " +
+                              std::to_string(men) + " men left";
+      }
+    }
     if (!finished)
       result.endedBy = "limit";
+    else if (options.rules == RuleSet::Classic)
+      result.endedBy = "boards";
     else
       result.endedBy = pocketed > GlobalGameManager::goalLimit ? "pieces" : "clock";
   }
@@ -382,6 +401,23 @@ Autoplay::MatchResult Autoplay::playMatch(const SceneRegistrar& registerScenes, 
 }
 
 std::string Autoplay::describe(const MatchResult& r, int index) {
+  if (r.rules == RuleSet::Classic) {
+    // Classic: the game's score and each board's as winner:+points ("q": the queen's 3 among them).
+    std::string boards;
+    for (const BoardResult& b : r.boards) {
+      if (!boards.empty()) boards += ' ';
+      boards += (b.winner == MatchSide::One ? "1:+" : "2:+") + std::to_string(b.points);
+      if (b.queenBonus) boards += 'q';
+    }
+    char line[320];
+    std::snprintf(line, sizeof line, "match %d seed %llu: classic, %s vs %s, score %d-%d, boards %zu (%s), shots %d, "
+                  "%d fouls, %.1f game s, ended by %s%s%s",
+                  index, static_cast<unsigned long long>(r.seed), opponent_level::name(r.sideOneLevel),
+                  opponent_level::name(r.sideTwoLevel), r.sideOneScore, r.sideTwoScore, r.boards.size(),
+                  boards.c_str(), r.shots, r.fouls, r.gameSeconds, r.endedBy.c_str(),
+                  r.firstProblem.empty() ? "" : "; PROBLEM: ", r.firstProblem.c_str());
+    return line;
+  }
   char line[320];
   std::snprintf(line, sizeof line,
                 "match %d seed %llu: %s vs %s, score %d-%d, pieces %d (%d points, %d queen returns), shots %d, "

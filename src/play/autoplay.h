@@ -20,6 +20,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "match/board_geometry.h"
+#include "match/classic_rules.h"
 #include "play/opponent_level.h"
 #include "play/shot_planner.h"
 
@@ -44,8 +46,8 @@ class Autoplay : public engine::Component {
   // and side 1 waits for it as a player would.
   static constexpr double kStartDelay = 2.0;
   // Half the playing surface and its centre's y: a piece's centre never leaves this square.
-  static constexpr float kSurfaceHalf = 9.65f;
-  static constexpr float kSurfaceCenterY = 1.195f;
+  static constexpr float kSurfaceHalf = geometry::kSurfaceHalf;
+  static constexpr float kSurfaceCenterY = geometry::kBoardCenterY;
 
   // Shots this component has released through the striker control.
   int shotsTaken = 0;
@@ -68,6 +70,7 @@ class Autoplay : public engine::Component {
     OpponentLevel sideOneLevel = OpponentLevel::Easy;  // autoplay's hand
     OpponentLevel sideTwoLevel = OpponentLevel::Easy;  // the computer, saved as "Difficulty"
     engine::FrameStats* frameStats = nullptr;          // when set, each frame's time goes in
+    RuleSet rules = RuleSet::Points;                   // saved as "Rules"
   };
 
   struct MatchResult {
@@ -91,6 +94,10 @@ class Autoplay : public engine::Component {
     bool piecesStayedOnBoard = true;
     bool allFinite = true;
     std::string firstProblem;    // what broke an invariant first, empty when none did
+    // A Classic game: its boards in order (the scores are the game's points).
+    RuleSet rules = RuleSet::Points;
+    std::vector<BoardResult> boards;
+    int fouls = 0;
   };
 
   // Registers the game's scenes in a fresh runtime (scenes::registerAllScenes in the program).

@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "match/board_geometry.h"
 #include "play/board_copy.h"
 #include "play/opponent_level.h"
 
 // The side that shoots: its baseline and how hard it can hit.
 struct ShooterSide {
-  float baselineY = 7.64f;
-  float minX = -4.82f, maxX = 4.82f;
+  float baselineY = geometry::kSide2BaselineY;
+  float minX = -geometry::kBaselineHalfSpan, maxX = geometry::kBaselineHalfSpan;
   float fullImpulse = 285.0f;  // the strongest shot
   float leastImpulse = 70.0f;  // the softest the side can play
   // The striker may not stand nearer than this to a man's centre.

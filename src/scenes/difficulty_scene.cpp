@@ -61,7 +61,8 @@ void buildDifficultyScene(engine::Scene& scene) {
     manager.pressWidget(privacy, [&manager] { manager.PrivacyPolicy(); });
   };
 
-  // The loading bar: a track and a fill that grows from the left.
+  // The loading bar: a track and a fill that grows from the reading side (the manager turns it
+  // for Arabic).
   SceneObject& loading = object(scene, "LoadingImage", {0, -7.4f, 1});
   const LabelPair text =
       labelPair(scene, "LoadingText", {0, 1.3f, 0}, s(en.loading), s(ar.loading), 0.9f, kTitleGold, &loading);

@@ -1,5 +1,6 @@
 #include "scenes/formation_preview.h"
 
+#include "match/board_geometry.h"
 #include "match/rack_formation.h"
 #include "scenes/menu_art.h"
 #include "scenes/scene_kit.h"
@@ -15,7 +16,7 @@ engine::SceneObject& formationPreview(engine::Scene& scene, const std::string& n
   // The board's centre circle, for scale.
   quad(object(scene, name + "-Circle", {0, 0, 0.02f}, &board), art.ring, {3.6f * k, 3.6f * k, 1},
        engine::Color::rgb(120, 60, 20));
-  const float man = 2 * RackFormation::kManRadius * k;
+  const float man = 2 * geometry::kManRadius * k;
   quad(object(scene, name + "-Queen", {0, 0, 0}, &board), art.piece, {man, man, 1}, engine::Color::rgb(220, 40, 50));
   int i = 0;
   for (const RackFormation::Spot& spot : RackFormation::menOf(formation)) {

@@ -7,12 +7,15 @@
 
 #include "engine/audio/synth.h"
 #include "engine/render/painter.h"
+#include "match/board_geometry.h"
 #include "scenes/art_sources_hash.h"  // made by the build
 #include "scenes/game_sounds.h"
 #include "scenes/menu_art.h"
 #include "scenes/team_flags.h"
 
 namespace scenes {
+
+using namespace geometry;
 
 namespace {
 

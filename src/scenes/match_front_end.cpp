@@ -6,6 +6,7 @@
 #include "frontend/pause_manager.h"
 #include "frontend/tags.h"
 #include "frontend/texts.h"
+#include "match/board_geometry.h"
 #include "match/global_game_manager.h"
 #include "scenes/front_end_scenes.h"
 #include "scenes/game_art.h"
@@ -15,6 +16,8 @@
 #include "scenes/turn_banner.h"
 
 namespace scenes {
+
+using geometry::kBoardCenterY;
 
 namespace {
 using engine::Color;

@@ -49,7 +49,7 @@ void MatchResultPanel::awake() {
 }
 
 void MatchResultPanel::update() {
-  if (filled_ || !MatchTally::finished || !GlobalGameManager::gameIsFinished) return;
+  if (filled_ || !MatchFigures::finished || !GlobalGameManager::gameIsFinished) return;
   fill();
 }
 
@@ -61,12 +61,12 @@ void MatchResultPanel::fill() {
   const bool twoPlayers = GlobalGameManager::gameMode == 1;
   setText(side1Name, std::string(twoPlayers ? t.player1 : t.you));
   setText(side2Name, std::string(twoPlayers ? t.player2 : t.computer));
-  setText(side1Points, number(MatchTally::finalPoints[0], arabic));
-  setText(side2Points, number(MatchTally::finalPoints[1], arabic));
+  setText(side1Points, number(MatchFigures::finalPoints[0], arabic));
+  setText(side2Points, number(MatchFigures::finalPoints[1], arabic));
   // The queen is the side's that pocketed her last, while she is off the board.
   const bool queenOff = GlobalGameManager::QueenGeeti != 0;
-  setText(side1Pieces, piecesText(MatchTally::sides[0], queenOff && MatchTally::queenSide == 1, language));
-  setText(side2Pieces, piecesText(MatchTally::sides[1], queenOff && MatchTally::queenSide == 2, language));
+  setText(side1Pieces, piecesText(MatchFigures::sides[0], queenOff && MatchFigures::queenSide == 1, language));
+  setText(side2Pieces, piecesText(MatchFigures::sides[1], queenOff && MatchFigures::queenSide == 2, language));
   if (twoPlayers) {
     setText(coinsLine, "");
   } else {

@@ -8,7 +8,7 @@
 
 #include "engine/render/renderer.h"
 #include "engine/scene/component.h"
-#include "match/match_tally.h"
+#include "match/match_figures.h"
 
 class MatchResultPanel final : public engine::Component {
  public:

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/shop_unlocks.h"
 #include "frontend/texts.h"
 #include "scenes/formation_preview.h"
 #include "scenes/screen_frame.h"
@@ -21,7 +22,7 @@ void buildShopFormationScene(engine::Scene& scene) {
   ShopController& shop = shopFrame(scene, en.formationShopTitle, ar.formationShopTitle);
   for (int slot = 0; slot < 3; ++slot) {
     const ShopOffer offer = kFormationOffers[static_cast<size_t>(slot)];
-    const int formation = offer.itemIndex + 1;  // items 1, 2, 3 unlock formations 2, 3, 4
+    const int formation = unlocks::formationUnlockedBy(offer.itemIndex);
     SceneObject& content = shopCard(scene, shop, slot, offer.itemIndex, offer.price);
     const std::string name = "shopFormation-" + std::to_string(formation);
     // The arrangement the formation racks the board in, as the match will show it.

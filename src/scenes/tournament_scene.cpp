@@ -173,7 +173,8 @@ void buildTournamentScene(engine::Scene& scene) {
   // ---- The prize ------------------------------------------------------------------------------------
   quad(object(scene, "Trophy", {0, -3.0f, 1}), art.trophy, {2.2f, 2.2f, 1});
   quad(object(scene, "PrizeCoin", {-2.6f, -5.0f, 1}), art.coin, {1.1f, 1.1f, 1});
-  pair(m, labelPair(scene, "Prize", {0.5f, -5.0f, 1}, s(en.prize), s(ar.prize), 0.8f, kTitleGold));
+  const auto prize = [](const TextTable& t) { return s(t.prize) + " " + numberText(t, TournamentManager::kPrize); };
+  pair(m, labelPair(scene, "Prize", {0.5f, -5.0f, 1}, prize(en), prize(ar), 0.8f, kTitleGold));
 
   // ---- Buttons ------------------------------------------------------------------------------------------
   std::vector<SceneObject*> eng, arab;

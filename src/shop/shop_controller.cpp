@@ -42,6 +42,13 @@ void ShopController::showOwned(engine::SceneObject& itemObject, ShopItemProperti
   setActiveIf(item.tooDearShade, false);
 }
 
+void ShopController::lateUpdate() {
+  const int32_t saved = profile::readCount(prefs(), profile::kPlayerMoney);
+  if (saved == availableMoney) return;
+  availableMoney = saved;
+  showBalance();
+}
+
 void ShopController::showBalance() {
   if (playerMoney) playerMoney->text = std::to_string(availableMoney);
   for (engine::SceneObject* o : totalItemsForSale) {
@@ -61,6 +68,9 @@ engine::Task ShopController::pressButton(std::string_view name) {
       engine::log::error("shop item " + std::to_string(item->itemIndex) + " has no valid price");
       return {};
     }
+    // The saved balance, not the one the screen opened with: a video's coins may have come
+    // since.
+    availableMoney = profile::readCount(prefs(), profile::kPlayerMoney);
     if (availableMoney < item->itemPrice) return {};
     return askToBuy(*hitInfo.object, *item);
   }
@@ -68,7 +78,8 @@ engine::Task ShopController::pressButton(std::string_view name) {
     engine::SceneObject* itemObject = pendingItem;
     closeConfirmation();
     auto* item = itemObject ? itemObject->getComponent<ShopItemProperties>() : nullptr;
-    // Bought meanwhile, or the balance no longer pays: nothing to buy.
+    // Bought meanwhile, or the saved balance no longer pays: nothing to buy.
+    availableMoney = profile::readCount(prefs(), profile::kPlayerMoney);
     if (!item || owned(*item) || availableMoney < item->itemPrice) return {};
     return purchase(*itemObject, *item);
   }
@@ -97,12 +108,12 @@ void ShopController::closeConfirmation() {
 
 engine::Task ShopController::purchase(engine::SceneObject& itemObject, ShopItemProperties& item) {
   startTask(animateButton(&itemObject));
-  availableMoney -= item.itemPrice;
   saveName = profile::shopItemKey(item.itemIndex);
   engine::PreferenceStore& store = prefs();
-  // The coins and the item are saved together or not at all.
+  // The coins and the item are saved together or not at all. The price is taken off the saved
+  // balance, so coins paid in since the screen opened stay paid.
   store.transaction([&] {
-    store.setInt(profile::kPlayerMoney, availableMoney);
+    availableMoney = store.raiseInt(profile::kPlayerMoney, -static_cast<int64_t>(item.itemPrice));
     store.setInt(saveName, 1);
   });
   playSfx(coinsCheckout);

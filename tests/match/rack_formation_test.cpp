@@ -11,6 +11,7 @@
 
 #include "engine/physics/collider.h"
 #include "match/ball_manager.h"
+#include "match/board_geometry.h"
 #include "match/match_fixture.h"
 
 namespace {
@@ -19,9 +20,10 @@ using Spot = RackFormation::Spot;
 
 constexpr float kEps = 1e-4f;
 // Board facts the arrangements must respect (world units from the centre spot).
-constexpr float kSurfaceHalf = 9.65f;
-constexpr float kBaselineFromCentre = 6.445f;  // both baselines
-constexpr float kStrikerRadius = 0.54f;
+using geometry::kBaselineOffset;
+using geometry::kStrikerRadius;
+using geometry::kSurfaceHalf;
+constexpr float kBaselineFromCentre = kBaselineOffset;  // both baselines
 
 // Whether `spots` holds a man at `at` (within kEps), optionally of colour `white`.
 bool holds(const std::vector<Spot>& spots, engine::Vec2 at, int white = -1) {
@@ -37,7 +39,7 @@ TEST(RackFormationTest, EveryFormationIsAFullFairRackInsideTheBaselines) {
     const std::vector<Spot> men = RackFormation::menOf(f);
     ASSERT_EQ(men.size(), 18u);
     EXPECT_EQ(std::count_if(men.begin(), men.end(), [](const Spot& s) { return s.white; }), 9);
-    const float diameter = 2 * RackFormation::kManRadius;
+    const float diameter = 2 * geometry::kManRadius;
     for (size_t i = 0; i < men.size(); ++i) {
       const engine::Vec2 p = men[i].offset;
       // Clear of the queen on the spot and of every other man.
@@ -45,8 +47,8 @@ TEST(RackFormationTest, EveryFormationIsAFullFairRackInsideTheBaselines) {
       for (size_t j = i + 1; j < men.size(); ++j)
         EXPECT_GE(std::hypot(p.x - men[j].offset.x, p.y - men[j].offset.y), diameter) << i << " " << j;
       // On the surface, and nowhere a striker on either baseline could touch.
-      EXPECT_LT(std::fabs(p.x) + RackFormation::kManRadius, kSurfaceHalf) << i;
-      EXPECT_LT(std::fabs(p.y) + RackFormation::kManRadius, kBaselineFromCentre - kStrikerRadius) << i;
+      EXPECT_LT(std::fabs(p.x) + geometry::kManRadius, kSurfaceHalf) << i;
+      EXPECT_LT(std::fabs(p.y) + geometry::kManRadius, kBaselineFromCentre - kStrikerRadius) << i;
       // The same board seen from either baseline and from either side rail: every position has
       // its mirror images, and left and right mirror in colour too.
       EXPECT_TRUE(holds(men, {-p.x, p.y}, men[i].white ? 1 : 0)) << i;

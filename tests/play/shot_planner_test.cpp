@@ -40,8 +40,7 @@ BoardCopy withMen(const BoardCopy& board, const std::vector<engine::Vec2>& at) {
     BoardCopy::Piece piece = board.pieces.front();
     piece.position = p;
     piece.points = 10;
-    piece.isQueen = false;
-    piece.coversQueen = true;
+    piece.kind = PieceKind::WhiteMan;
     b.pieces.push_back(piece);
   }
   return b;
@@ -189,7 +188,7 @@ TEST(ShotPlanner, ThePackedRackStillGetsAShot) {
 
 TEST(ShotPlanner, QueenAndTurnScoring) {
   BoardCopy board = withMen(matchBoard(), {{0, 0}, {2, 2}});
-  board.pieces[1].isQueen = true;
+  board.pieces[1].kind = PieceKind::Queen;
   board.pieces[1].points = 25;
   ShotOutcome none;
   none.restPositions = {{0, 0}, {2, 2}};

@@ -93,13 +93,13 @@ TEST(MatchResultPanelTextTest, RoundsAndTheQueensHolder) {
   EXPECT_EQ(MatchResultPanel::roundText(3, 0), "") << "past the final there is no round to name";
   EXPECT_EQ(MatchResultPanel::roundText(-1, 0), "");
   // The queen is the side's that pocketed her last; a piece with no side to credit counts for none.
-  MatchTally::reset();
-  MatchTally::credit(1, false, true);
-  EXPECT_EQ(MatchTally::queenSide, 1);
-  MatchTally::credit(2, false, true);
-  EXPECT_EQ(MatchTally::queenSide, 2) << "the side that pocketed her last";
-  MatchTally::credit(0, true, false);
-  EXPECT_EQ(MatchTally::sides[0].whites + MatchTally::sides[1].whites, 0) << "no side, no credit";
+  MatchFigures::reset();
+  MatchFigures::credit(1, false, true);
+  EXPECT_EQ(MatchFigures::queenSide, 1);
+  MatchFigures::credit(2, false, true);
+  EXPECT_EQ(MatchFigures::queenSide, 2) << "the side that pocketed her last";
+  MatchFigures::credit(0, true, false);
+  EXPECT_EQ(MatchFigures::sides[0].whites + MatchFigures::sides[1].whites, 0) << "no side, no credit";
 }
 
 }  // namespace

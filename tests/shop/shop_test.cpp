@@ -4,6 +4,7 @@
 // what was bought, and coins paid for rewarded videos.
 #include <climits>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "engine/physics/collider.h"
@@ -184,6 +185,39 @@ TEST_F(ShopTest, APurchaseAsksForItsPriceAndOnlyYesSpends) {
   EXPECT_EQ(coinSounds(), 1);
 }
 
+// Coins that reach the profile while a shop is open (here a video's reward, paid by the ad
+// manager that outlives every screen) are the player's: a purchase takes its price off the saved
+// balance, not off the balance the screen opened with, and an item the new coins pay for can be
+// bought.
+TEST_F(ShopTest, CoinsPaidInWhileTheShopIsOpenAreKeptByAPurchaseAndPayForIt) {
+  constexpr int kReward = 250;
+  struct Case {
+    int openingBalance;
+    bool affordableAtOpening;
+  };
+  for (const Case c : {Case{1000, true}, Case{kFormation1.price - 100, false}}) {
+    SCOPED_TRACE(c.openingBalance);
+    store->setInt(profile::kPlayerMoney, c.openingBalance);
+    store->deleteKey(profile::shopItemKey(kFormation1.itemIndex));
+    load(scene::kShopFormation);
+    EXPECT_EQ(shown("shopItem_1-TooDear"), !c.affordableAtOpening);
+
+    ASSERT_TRUE(ads->ShowRewardedAd("gold", kReward));
+    runSeconds(0.4);
+    nets.closeShown();
+    runSeconds(0.2);
+    ASSERT_EQ(money(), c.openingBalance + kReward);
+    EXPECT_EQ(text("PlayerMoney"), std::to_string(c.openingBalance + kReward)) << "the shown balance follows";
+    EXPECT_FALSE(shown("shopItem_1-TooDear"));
+
+    buy("shopItem_1");
+    EXPECT_TRUE(ownedItem(kFormation1.itemIndex));
+    EXPECT_EQ(money(), c.openingBalance + kReward - kFormation1.price);
+    EXPECT_EQ(text("PlayerMoney"), std::to_string(money()));
+    runSeconds(2);
+  }
+}
+
 TEST_F(ShopTest, BackKeyLeavesAtOnceAlsoDuringTheWaitAfterAPurchaseAndBackButtonAfterOneSecond) {
   store->setInt(profile::kPlayerMoney, 2000);
   load(scene::kShopTeam);
@@ -284,6 +318,45 @@ TEST_F(ShopTest, TheSetUpOffersWhatWasBought) {
   for (int team : {0, 4, 8}) EXPECT_FALSE(c.isAvailableTeam[static_cast<size_t>(team)]) << team;
   EXPECT_TRUE(c.isAvailableForm[2]);
   EXPECT_FALSE(c.isAvailableForm[3]);
+}
+
+// What a card shows is what its purchase gives the set-up: the flags on each team card are
+// exactly the teams the set-up offers once that item alone is bought, and the formation card's
+// picture is the formation it then offers.
+TEST_F(ShopTest, EachCardShowsWhatItsPurchaseGivesTheSetUp) {
+  // Whether the object stands on the card of that name.
+  const auto onCard = [](const engine::SceneObject* o, const std::string& card) {
+    for (; o; o = o->parent())
+      if (o->name() == card) return true;
+    return false;
+  };
+  for (const char* shopScene : {scene::kShopTeam, scene::kShopFormation}) {
+    const bool teams = std::string(shopScene) == scene::kShopTeam;
+    for (const std::string card : {"shopItem_1", "shopItem_2", "shopItem_3"}) {
+      SCOPED_TRACE(std::string(shopScene) + " " + card);
+      store->inner = engine::MemoryPreferenceStore();
+      store->setInt(profile::kPlayerMoney, 5000);
+      load(shopScene);
+      std::set<int> shownOnCard;
+      for (int i = 0; i < (teams ? 21 : 5); ++i) {
+        const engine::SceneObject* o = find((teams ? "shopTeam-" : "shopFormation-") + std::to_string(i));
+        if (onCard(o, card)) shownOnCard.insert(i);
+      }
+      EXPECT_FALSE(shownOnCard.empty());
+      buy(card);
+      load(scene::kConfig);
+      const ConfigController& c = component<ConfigController>("ConfigController");
+      std::set<int> offered;  // of those locked in a fresh profile
+      if (teams) {
+        for (int t = 0; t <= 10; ++t)
+          if (c.isAvailableTeam[static_cast<size_t>(t)]) offered.insert(t);
+      } else {
+        for (int f = 2; f <= 4; ++f)
+          if (c.isAvailableForm[static_cast<size_t>(f)]) offered.insert(f);
+      }
+      EXPECT_EQ(shownOnCard, offered);
+    }
+  }
 }
 
 // ---- Coins for videos ----

@@ -339,5 +339,13 @@ TEST_F(TournamentTest, ArabicShowsTheArabicCaptionsAndNames) {
   EXPECT_EQ(text("Stage-Ar"), kArabicTexts.stageSemiFinal);
 }
 
+// The prize the bracket announces is the one the title pays, in each language's digits.
+TEST_F(TournamentTest, TheBracketAnnouncesThePrizeTheTitlePays) {
+  openTournament();
+  EXPECT_EQ(text("Prize-En"), "PRIZE " + std::to_string(TournamentManager::kPrize));
+  EXPECT_EQ(text("Prize-En"), "PRIZE 5000");
+  EXPECT_EQ(text("Prize-Ar"), "الجائزة ٥٠٠٠");
+}
+
 }  // namespace
 }  // namespace tourneytest

@@ -1,4 +1,4 @@
-// MatchTally: what each side pocketed in the match under way and the points it ended with, for
+// MatchFigures: what each side pocketed in the match under way and the points it ended with, for
 // the result screen. The referee clears it when a match is set up and takes the final points as
 // the match ends (before it clears its own counters); the pieces credit what they drop.
 #pragma once
@@ -11,7 +11,7 @@ struct PocketedMen {
   int blacks = 0;
 };
 
-class MatchTally {
+class MatchFigures {
  public:
   using Side = PocketedMen;
   // Index 0 is side 1, index 1 side 2.
