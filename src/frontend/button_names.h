@@ -28,7 +28,8 @@ namespace difficulty {
 inline constexpr std::string_view kEasy = "Btn-Easy";
 inline constexpr std::string_view kMedium = "Btn-Medium";
 inline constexpr std::string_view kHard = "Btn-Hard";
-inline constexpr std::array kAll = {kEasy, kMedium, kHard};
+inline constexpr std::string_view kBack = "Btn-Back";
+inline constexpr std::array kAll = {kEasy, kMedium, kHard, kBack};
 }  // namespace difficulty
 
 // Match configuration "Config-c#".
@@ -88,6 +89,10 @@ namespace shop {
 inline constexpr std::array kItems = {std::string_view("shopItem_1"), std::string_view("shopItem_2"),
                                       std::string_view("shopItem_3")};
 inline constexpr std::string_view kBack = "Btn-Back";
+// The purchase's confirmation: "BUY FOR 600?" with YES and NO.
+inline constexpr std::string_view kConfirmYes = "Btn-BuyYes";
+inline constexpr std::string_view kConfirmNo = "Btn-BuyNo";
+inline constexpr std::array kAll = {kItems[0], kItems[1], kItems[2], kBack, kConfirmYes, kConfirmNo};
 }  // namespace shop
 
 // Coin store "BuyCoinPack-c#".
@@ -103,6 +108,9 @@ inline constexpr std::string_view kExitPopupPanel = "ExitPopup";
 inline constexpr std::string_view kHelpPanel = "HelpPanel";
 inline constexpr std::string_view kPauseShade = "PauseShade";
 inline constexpr std::string_view kFreeCashPanel = "FreeCashPanel";
-inline constexpr std::array kBlockers = {kExitPopupPanel, kHelpPanel, kPauseShade, kFreeCashPanel};
+inline constexpr std::string_view kBuyConfirmPanel = "BuyConfirmPanel";
+inline constexpr std::string_view kSettingsPanel = "SettingsPanel";
+inline constexpr std::array kBlockers = {kExitPopupPanel, kHelpPanel, kPauseShade, kFreeCashPanel, kBuyConfirmPanel,
+                                         kSettingsPanel};
 
 }  // namespace button

@@ -8,6 +8,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "frontend/button_names.h"
+#include "profile/profile_values.h"
 #include "frontend/scene_names.h"
 
 namespace {
@@ -20,15 +21,18 @@ void PauseManager::awake() {
   isPaused = false;
   clock().timeScale = 1;
   clock().fixedDeltaTime = 0.02f;
-  // A match restarted with R while paused starts with its sound back on.
-  audio().setMasterVolume(1);
+  // A match restarted with R while paused starts with its sound back on (unless the settings
+  // turned the sound off).
+  audio().setMasterVolume(profile::soundVolume(prefs()));
   setActiveIf(pausePlane, false);
 }
 
 void PauseManager::update() {
   touchManager();
   const engine::Input& in = input();
-  if (in.keyWentDown(engine::Key::P) || in.keyWentUp(engine::Key::Escape)) toggle();
+  // Once the match is over there is nothing to pause: the result screen's buttons lead on.
+  const bool over = matchIsOver && matchIsOver() && currentPage == Page::PLAY;
+  if (!over && (in.keyWentDown(engine::Key::P) || in.keyWentUp(engine::Key::Escape))) toggle();
   if (in.keyWentDown(engine::Key::R)) scenes().reloadScene();
 }
 
@@ -48,7 +52,7 @@ void PauseManager::UnPauseGame() {
   engine::log::info("Unpause");
   isPaused = false;
   clock().timeScale = savedTimeScale;
-  audio().setMasterVolume(1);
+  audio().setMasterVolume(profile::soundVolume(prefs()));
   setActiveIf(pausePlane, false);
   currentPage = Page::PLAY;
 }
@@ -74,6 +78,7 @@ void PauseManager::touchManager() {
 void PauseManager::press(std::string_view name) {
   namespace b = button::pause;
   if (name == b::kPause) {
+    if (matchIsOver && matchIsOver() && currentPage == Page::PLAY) return;
     if (AdsManager::instance) AdsManager::instance->GameOver();
     setActiveIf(Image2Hide, true);
     toggle();

@@ -28,6 +28,9 @@ class PauseManager final : public engine::Component {
   // changes. The match scene sets it to clear the match's scores (the match sits above this
   // layer); unset, nothing is cleared.
   std::function<void()> leavingMatch;
+  // Whether the match is over (there is then nothing to pause: the result screen's buttons lead
+  // on). The match scene sets it; unset, the match is never over.
+  std::function<bool()> matchIsOver;
 
   // Time scale 1, the 0.02 s physics step, full sound, the panel hidden.
   void awake() override;

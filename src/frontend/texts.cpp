@@ -138,6 +138,30 @@ const TextTable kEnglishTexts = {
     .classicYou = "YOU",
     .turnsCaption = "TURNS",
     .turnTimings = {"FULL", "QUICK"},
+    // Turns, the shot clock, the result screen's figures.
+    .yourTurn = "YOUR TURN",
+    .computersTurn = "COMPUTER'S TURN",
+    .player1sTurn = "PLAYER 1'S TURN",
+    .player2sTurn = "PLAYER 2'S TURN",
+    .timeUp = "TIME'S UP! THE TURN PASSES",
+    .whiteMen = "WHITE",
+    .blackMen = "BLACK",
+    .queen = "QUEEN",
+    .coinsEarned = "COINS EARNED",
+    .newBalance = "BALANCE",
+    .roundQuarterFinal = "QUARTER-FINAL",
+    .roundSemiFinal = "SEMI-FINAL",
+    .roundFinal = "FINAL",
+    .buyFor = "BUY FOR {}?",
+    // Settings.
+    .settings = "SETTINGS",
+    .sound = "SOUND",
+    .quickTurns = "QUICK TURNS",
+    .aimGuide = "AIM GUIDE",
+    .language = "LANGUAGE",
+    .on = "ON",
+    .off = "OFF",
+    .languageName = "ENGLISH",
 };
 
 const TextTable kArabicTexts = {
@@ -276,6 +300,30 @@ const TextTable kArabicTexts = {
     .classicYou = "أنت",
     .turnsCaption = "الأدوار",
     .turnTimings = {"كاملة", "سريعة"},
+    // Turns, the shot clock, the result screen's figures.
+    .yourTurn = "دورك",
+    .computersTurn = "دور الكمبيوتر",
+    .player1sTurn = "دور اللاعب ١",
+    .player2sTurn = "دور اللاعب ٢",
+    .timeUp = "انتهى الوقت! ينتقل الدور",
+    .whiteMen = "أبيض",
+    .blackMen = "أسود",
+    .queen = "الملكة",
+    .coinsEarned = "العملات المكتسبة",
+    .newBalance = "الرصيد",
+    .roundQuarterFinal = "ربع النهائي",
+    .roundSemiFinal = "نصف النهائي",
+    .roundFinal = "النهائي",
+    .buyFor = "الشراء مقابل {}؟",
+    // Settings.
+    .settings = "الإعدادات",
+    .sound = "الصوت",
+    .quickTurns = "أدوار سريعة",
+    .aimGuide = "دليل التصويب",
+    .language = "اللغة",
+    .on = "تشغيل",
+    .off = "إيقاف",
+    .languageName = "العربية",
 };
 
 const TextTable& shownTexts() { return pubR::language_option != 0 ? kArabicTexts : kEnglishTexts; }
@@ -311,4 +359,15 @@ std::string adPopupWords(const std::string& english) {
       return numberText(shown, std::stoll(amount)) + " " + std::string(shown.adRewardLine);
   }
   return english;
+}
+
+const TextTable& textsFor(int languageOption) { return languageOption == 0 ? kEnglishTexts : kArabicTexts; }
+
+std::string withNumber(std::string_view pattern, long long number, bool arabicDigits) {
+  const size_t at = pattern.find("{}");
+  if (at == std::string_view::npos) return std::string(pattern);
+  std::string out(pattern.substr(0, at));
+  out += numberText(arabicDigits ? kArabicTexts : kEnglishTexts, number);
+  out += pattern.substr(at + 2);
+  return out;
 }

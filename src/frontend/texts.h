@@ -54,6 +54,14 @@ struct TextTable {
   // timing, quick turns).
   std::string_view turnsCaption;
   std::array<std::string_view, 2> turnTimings;
+  // The match: whose turn begins, the shot clock running out, the result screen's figures.
+  std::string_view yourTurn, computersTurn, player1sTurn, player2sTurn, timeUp, whiteMen, blackMen, queen,
+      coinsEarned, newBalance, roundQuarterFinal, roundSemiFinal, roundFinal;
+  // A purchase asks first: `buyFor` holds "{}" where the price goes (see withNumber).
+  std::string_view buyFor;
+  // The menu's settings panel.
+  std::string_view settings, sound, quickTurns, aimGuide, language, on, off;
+  std::string_view languageName;  // the table's own language, in itself
 };
 
 extern const TextTable kEnglishTexts;
@@ -71,3 +79,9 @@ std::string numberText(const TextTable& table, long long value);
 // as given in English, the Arabic twins in Arabic; words it does not know are given back as
 // they are.
 std::string adPopupWords(const std::string& english);
+// The table of the display language `languageOption` (0 English, anything else Arabic).
+const TextTable& textsFor(int languageOption);
+
+// `pattern` with its first "{}" replaced by `number`: in Western digits, or in the Arabic-Indic
+// digits the Arabic table writes its numbers in. A pattern without "{}" comes back unchanged.
+std::string withNumber(std::string_view pattern, long long number, bool arabicDigits);

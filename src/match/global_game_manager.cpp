@@ -21,6 +21,8 @@
 #include "frontend/texts.h"
 #include "match/classic_referee.h"
 #include "match/formation_manager.h"
+#include "frontend/teams_manager.h"
+#include "match/match_figures.h"
 #include "match/striker_controls.h"
 #include "profile/profile_keys.h"
 #include "profile/profile_values.h"
@@ -140,6 +142,7 @@ void GlobalGameManager::resetMatchState() {
   turnBegunAfterShot = 0;
   lastPocketedShot = 0;
   ClassicReferee::resetGame();
+  MatchFigures::reset();
 }
 
 MatchTally GlobalGameManager::tally() { return {WhiteGeeti, opponentGoals, TotalPocketedPieces, QueenGeeti}; }
@@ -674,6 +677,8 @@ void GlobalGameManager::setStatusPictures(size_t index) {
 }
 
 void GlobalGameManager::manageGameFinishState() {
+  // The result screen shows the points, which are cleared below.
+  MatchFigures::finish(WhiteGeeti, opponentGoals);
   stopPlay();
   playSfx(finishWistle);
   engine::log::info("GAME IS FINISHED.");

@@ -8,6 +8,7 @@
 #include "frontend/tags.h"
 #include "match/classic_referee.h"
 #include "match/global_game_manager.h"
+#include "match/match_figures.h"
 #include "match/pocket_script.h"
 
 void PieceBehaviour::awake() {
@@ -66,6 +67,9 @@ void PieceBehaviour::scorePocketing() {
   GlobalGameManager::setTally(tally);
   if (credit.queenCovered) engine::log::info("Queen Coverd");
   if (credit.queenPocketed) engine::log::info("Queen Potted");
+  // For the result screen: which side pocketed which piece.
+  MatchFigures::credit(credit.side == MatchSide::One ? 1 : credit.side == MatchSide::Two ? 2 : 0,
+                       rules_.kind == PieceKind::WhiteMan, rules_.kind == PieceKind::Queen);
   if (credit.side == MatchSide::None) return;
   startPocketingSequence();
   if (credit.side != MatchSide::One) return;

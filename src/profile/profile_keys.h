@@ -32,6 +32,8 @@ inline constexpr std::string_view kTorunamentLevel = "TorunamentLevel";
 inline constexpr std::string_view kTorunamentMatchResult = "TorunamentMatchResult";
 inline constexpr std::string_view kIsConsentYes = "isConsentYes";
 inline constexpr std::string_view kIsRated = "isRated";
+// 1: popups play their sound. The settings panel writes it (1 on, 0 off); while it is absent the
+// game's sound is on and popups stay silent, as they always were.
 inline constexpr std::string_view kSound = "Sound";
 // 1 once a match has been played to its end: the first match's hints are not shown again.
 inline constexpr std::string_view kFinishedAMatch = "FinishedAMatch";

@@ -42,4 +42,10 @@ int32_t readCount(const engine::PreferenceStore& store, std::string_view key) {
   return value < 0 ? 0 : value;
 }
 
+bool soundOn(const engine::PreferenceStore& store) {
+  return store.getInt(kSound, 1) != 0;
+}
+
+float soundVolume(const engine::PreferenceStore& store) { return soundOn(store) ? 1.0f : 0.0f; }
+
 }  // namespace profile

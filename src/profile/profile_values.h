@@ -67,4 +67,10 @@ int32_t readFormation(const engine::PreferenceStore& store, std::string_view key
 // A count shown to the player ("PlayerWins", "PlayerMoney"): the saved value, 0 when below 0.
 int32_t readCount(const engine::PreferenceStore& store, std::string_view key);
 
+// "Sound": the game's sound is on unless the settings turned it off (a saved 0). Absent is on:
+// the key had no writer before the settings, so a profile without it never chose silence.
+bool soundOn(const engine::PreferenceStore& store);
+// The master volume "Sound" asks for: 1 on, 0 off.
+float soundVolume(const engine::PreferenceStore& store);
+
 }  // namespace profile

@@ -6,6 +6,8 @@
 #include "frontend/config_controller.h"
 #include "frontend/texts.h"
 #include "profile/profile_values.h"
+#include "scenes/formation_picture.h"
+#include "scenes/formation_preview.h"
 #include "scenes/front_end_scenes.h"
 #include "scenes/menu_sounds.h"
 #include "scenes/screen_anchor.h"
@@ -206,6 +208,18 @@ void buildConfigScene(engine::Scene& scene) {
   c.turnsLabel = turns.english;
   c.turnsLabel_arab = turns.arabic;
   c.turnsSel = &turnsSel;
+  // ---- The opening side 1's formation racks, between the two sides ----------------------------
+  SceneObject& pictureHolder = object(scene, "FormationPicture", {0, 2.2f, -1});
+  FormationPicture& picture = pictureHolder.addComponent<FormationPicture>();
+  picture.config = &c;
+  picture.betweenSides = {0, 2.2f, -1};
+  picture.tournamentSpot = {kColumnX, 0.5f, -1};
+  for (int f = 0; f < FormationPicture::kFormations; ++f) {
+    SceneObject& preview =
+        formationPreview(scene, "FormationPicture-" + std::to_string(f), {0, 0, 0}, 5.6f, f, &pictureHolder);
+    preview.setActive(f == 0);
+    picture.previews[static_cast<size_t>(f)] = &preview;
+  }
 
   // ---- Start and back -------------------------------------------------------------------------
   std::vector<SceneObject*> eng, arab;

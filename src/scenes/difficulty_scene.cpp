@@ -49,6 +49,11 @@ void buildDifficultyScene(engine::Scene& scene) {
     manager.addLabelPair(eng[0], arab[0]);
   }
 
+  std::vector<SceneObject*> backEng, backArab;
+  tapButton(scene, s(button::difficulty::kBack), {-15.4f, -8.9f, 2}, {6, 1.9f, 1}, art.buttonGold, s(en.back),
+            s(ar.back), backEng, backArab);
+  manager.addLabelPair(backEng[0], backArab[0]);
+
   std::vector<SceneObject*> eng, arab;
   SceneObject& privacy = button(scene, "PrivacyBtn", {15.4f, -8.9f, 2}, {6, 1.9f, 1}, art.buttonGold, s(en.privacy),
                                 s(ar.privacy), eng, arab);

@@ -385,6 +385,9 @@ GameArt paintAll() {
   job("game/bar-fill-2", [] {
     return engine::makeRoundedPanel(256, 32, 14, Color::rgb(255, 170, 90), Color::rgb(210, 80, 30), Color{0, 0, 0, 0}, 0);
   }, &a.barFill2);
+  job("game/bar-fill-warning", [] {
+    return engine::makeRoundedPanel(256, 32, 14, Color::rgb(255, 110, 100), Color::rgb(200, 20, 20), Color{0, 0, 0, 0}, 0);
+  }, &a.barFillWarning);
   job("game/button", [] {
     return engine::makeRoundedPanel(256, 96, 40, Color::rgb(250, 200, 70), Color::rgb(200, 120, 20), Color::rgb(120, 60, 10), 5);
   }, &a.button);

@@ -38,6 +38,7 @@ struct GameArt {
   engine::TextureId barTrack = 0;
   engine::TextureId barFill1 = 0;
   engine::TextureId barFill2 = 0;
+  engine::TextureId barFillWarning = 0;  // a shot clock in its last seconds
   engine::TextureId button = 0;
   engine::TextureId buttonGreen = 0;
   engine::TextureId banner = 0;

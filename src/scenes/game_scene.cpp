@@ -22,6 +22,7 @@
 #include "match/global_game_manager.h"
 #include "match/pocket_script.h"
 #include "match/queen_manager.h"
+#include "match/rack_formation.h"
 #include "play/aim_guide.h"
 #include "play/mouse_follow.h"
 #include "play/opponent_ai.h"
@@ -38,6 +39,7 @@
 #include "scenes/game_art.h"
 #include "scenes/game_result_caption.h"
 #include "scenes/game_sounds.h"
+#include "scenes/match_result_panel.h"
 #include "scenes/scene_kit.h"
 #include "scenes/screen_anchor.h"
 
@@ -119,30 +121,6 @@ SceneObject& shotClockBar(engine::Scene& scene, const std::string& name, float x
   SceneObject& face = object(scene, name + "Fill", {width / 2, 0, 0}, &bar);
   quad(face, fill, {width, height, 1});
   return bar;
-}
-
-// The usual rack round the queen: six men touching her, alternating white and black, and
-// twelve round them (white on the corners of the outer hexagon, black between), 9 of each.
-struct RackSpot {
-  engine::Vec2 offset;  // from the centre spot
-  bool white;
-};
-std::vector<RackSpot> rackSpots() {
-  const float gap = 2 * kManRadius + 0.02f;  // a hair apart, so nothing starts in contact
-  std::vector<RackSpot> spots;
-  for (int k = 0; k < 6; ++k) {
-    const float a = engine::kPi / 6 + static_cast<float>(k) * engine::kPi / 3;
-    spots.push_back({{std::cos(a) * gap, std::sin(a) * gap}, k % 2 == 0});
-  }
-  for (int k = 0; k < 6; ++k) {
-    const float a = engine::kPi / 6 + static_cast<float>(k) * engine::kPi / 3;
-    const float b = a + engine::kPi / 3;
-    spots.push_back({{std::cos(a) * 2 * gap, std::sin(a) * 2 * gap}, true});
-    // The mid-point of the hexagon's side, nudged out.
-    const float r = 2 * gap;
-    spots.push_back({{(std::cos(a) + std::cos(b)) * r / 2 * 1.02f, (std::sin(a) + std::sin(b)) * r / 2 * 1.02f}, false});
-  }
-  return spots;
 }
 
 // The panel flag of a saved team key: the team's flag, or the neutral one for a value no screen
@@ -253,11 +231,11 @@ void buildGameScene(engine::Scene& scene) {
     hole.cornerReach = kCornerReach;
   }
 
-  // ---- The pieces: queen on the centre spot, six men round her, twelve round them -------------
+  // ---- The pieces: queen on the centre spot, the men round her in side 1's formation ----------
   SceneObject& queenPos = object(scene, "QueenPos", {0, kBoardCenterY, kPieceZ});
   std::vector<SceneObject*> pieces;
   int whites = 0, blacks = 0;
-  for (const RackSpot& spot : rackSpots()) {
+  for (const RackFormation::Spot& spot : RackFormation::menOf(profile::readFormation(store, profile::kPlayerFormation))) {
     const Vec3 at{spot.offset.x, kBoardCenterY + spot.offset.y, kPieceZ};
     if (spot.white) {
       pieces.push_back(&piece<BallManager>(scene, "WhiteMan-" + std::to_string(++whites), at, art.whiteMan,
@@ -407,19 +385,20 @@ void buildGameScene(engine::Scene& scene) {
   bannerText.color = Color::rgb(90, 30, 6);
   banner.setActive(false);
 
-  // ---- Status screen -------------------------------------------------------------------------
+  // ---- Status screen: the verdict, the figures under it, the ways on --------------------------
+  constexpr float kStatusWidth = 21, kStatusHeight = 17.5f;
   SceneObject& status = object(scene, "GameStatusPlane", {0, kBoardCenterY, kStatusZ});
-  quad(status, art.statusPanel, {17, 12, 1});
+  quad(status, art.statusPanel, {kStatusWidth, kStatusHeight, 1});
   SceneObject& statusHolder = object(scene, "StatusContent", {0, 0, -0.1f}, &status);
-  statusHolder.setLocalScale({1.0f / 17, 1.0f / 12, 1});
+  statusHolder.setLocalScale({1.0f / kStatusWidth, 1.0f / kStatusHeight, 1});
   auto resultPicture = [&](const std::string& name, const std::array<TextureId, 5>& pictures,
                            const std::vector<std::string>& captions) -> SceneObject& {
-    SceneObject& pic = object(scene, name, {0, 1.6f, 0}, &statusHolder);
-    engine::Renderer& r = quad(pic, pictures[0], {10.4f, 5.85f, 1});
+    SceneObject& pic = object(scene, name, {0, 4.0f, 0}, &statusHolder);
+    engine::Renderer& r = quad(pic, pictures[0], {9.0f, 5.06f, 1});
     SceneObject& captionHolder = object(scene, name + "-CaptionHolder", {0, -0.33f, -0.05f}, &pic);
-    captionHolder.setLocalScale({1.0f / 10.4f, 1.0f / 5.85f, 1});
+    captionHolder.setLocalScale({1.0f / 9.0f, 1.0f / 5.06f, 1});
     auto& caption = captionHolder.addComponent<engine::TextLabel>();
-    caption.height = 1.3f;
+    caption.height = 1.2f;
     caption.color = Color::rgb(255, 255, 255);
     auto& follow = pic.addComponent<GameResultCaption>();
     follow.picture = &r;
@@ -436,12 +415,24 @@ void buildGameScene(engine::Scene& scene) {
   gm.arab_text.push_back(gm.statusTexture_arab);
   gm.statusModes.assign(art.results.begin(), art.results.end());
   gm.statusModes_arab.assign(art.resultsArab.begin(), art.resultsArab.end());
-  makeTappable(button(scene, s(button::pause::kRestart), {-4.6f, -3.6f, 0}, {4.0f, 1.5f, 1}, art.button, s(en.restart),
+  // The figures: each side's name, points and pocketed pieces under its own half, the coins
+  // across the bottom, the tournament's round over the verdict.
+  auto& figures = object(scene, "StatusFigures", {0, 0, 0}, &statusHolder).addComponent<MatchResultPanel>();
+  figures.roundLabel = &label(scene, "StatusRound", {0, 7.4f, -0.05f}, "", 0.85f, kGold, &statusHolder);
+  const float sideX = 5.2f;
+  figures.side1Name = &label(scene, "StatusSide1Name", {-sideX, 0.55f, -0.05f}, "", 0.75f, kCream, &statusHolder);
+  figures.side2Name = &label(scene, "StatusSide2Name", {sideX, 0.55f, -0.05f}, "", 0.75f, kCream, &statusHolder);
+  figures.side1Points = &label(scene, "StatusSide1Points", {-sideX, -0.9f, -0.05f}, "", 1.5f, kGold, &statusHolder);
+  figures.side2Points = &label(scene, "StatusSide2Points", {sideX, -0.9f, -0.05f}, "", 1.5f, kGold, &statusHolder);
+  figures.side1Pieces = &label(scene, "StatusSide1Pieces", {-sideX, -2.4f, -0.05f}, "", 0.55f, kCream, &statusHolder);
+  figures.side2Pieces = &label(scene, "StatusSide2Pieces", {sideX, -2.4f, -0.05f}, "", 0.55f, kCream, &statusHolder);
+  figures.coinsLine = &label(scene, "StatusCoins", {0, -4.0f, -0.05f}, "", 0.7f, kGold, &statusHolder);
+  makeTappable(button(scene, s(button::pause::kRestart), {-4.6f, -6.5f, 0}, {4.0f, 1.5f, 1}, art.button, s(en.restart),
                       s(ar.restart), gm.eng_text, gm.arab_text, &statusHolder));
-  makeTappable(button(scene, s(button::pause::kMenu), {0, -3.6f, 0}, {4.0f, 1.5f, 1}, art.button, s(en.menu),
+  makeTappable(button(scene, s(button::pause::kMenu), {0, -6.5f, 0}, {4.0f, 1.5f, 1}, art.button, s(en.menu),
                       s(ar.menu), gm.eng_text, gm.arab_text, &statusHolder));
   SceneObject& continueButton =
-      makeTappable(button(scene, s(button::pause::kContinueTournament), {4.6f, -3.6f, 0}, {4.0f, 1.5f, 1},
+      makeTappable(button(scene, s(button::pause::kContinueTournament), {4.6f, -6.5f, 0}, {4.0f, 1.5f, 1},
                           art.buttonGreen, s(en.continueTournament), s(ar.continueTournament), gm.eng_text,
                           gm.arab_text, &statusHolder));
 

@@ -11,6 +11,7 @@
 #include "frontend/main_menu_button.h"
 #include "frontend/menu_controller.h"
 #include "frontend/scene_names.h"
+#include "frontend/settings_panel.h"
 #include "frontend/store_links.h"
 #include "frontend/texts.h"
 #include "scenes/front_end_scenes.h"
@@ -234,6 +235,56 @@ void buildMenuScene(engine::Scene& scene) {
              [&cash] { cash.btnClosePopup(); }, &freeCash);
   freeCash.setActive(false);
   popups.popupFreeCash = &freeCash;
+
+  // ---- Settings: sound, quick turns, the aim guide, the language ---------------------------
+  SceneObject& settings = object(scene, "PopupSettings", {0, 0, -12});
+  blocker(scene, s(button::kSettingsPanel), -12, engine::Color{0, 0, 0, 0.6f}, &settings);
+  quad(object(scene, "SettingsBoard", {0, 0, -0.5f}, &settings), art.popupPanel, {20, 16, 1});
+  const LabelPair settingsTitle = labelPair(scene, "SettingsTitle", {0, 6.2f, -0.6f}, s(en.settings), s(ar.settings),
+                                            1.4f, kTitleGold, &settings);
+  menu.addLabelPair(&settingsTitle.english->object(), &settingsTitle.arabic->object());
+  SettingsPanel& panel = settings.addComponent<SettingsPanel>();
+  panel.panel = &settings;
+  panel.onFace = art.buttonGreen;
+  panel.toggleX = 4.6f;
+  panel.offFace = art.buttonGrey;
+  struct Row {
+    const char* name;
+    std::string_view english, arabic;
+    SettingsPanel::Toggle* toggle;
+    void (SettingsPanel::*action)();
+    float y;
+  };
+  const Row rows[] = {{"SettingsSound", en.sound, ar.sound, &panel.sound, &SettingsPanel::toggleSound, 3.7f},
+                      {"SettingsQuickTurns", en.quickTurns, ar.quickTurns, &panel.quickTurns,
+                       &SettingsPanel::toggleQuickTurns, 1.2f},
+                      {"SettingsAimGuide", en.aimGuide, ar.aimGuide, &panel.aimGuide, &SettingsPanel::toggleAimGuide,
+                       -1.3f},
+                      {"SettingsLanguage", en.language, ar.language, &panel.language, &SettingsPanel::switchLanguage,
+                       -3.8f}};
+  for (const Row& row : rows) {
+    const LabelPair caption = labelPair(scene, std::string(row.name) + "Caption", {-3.6f, row.y, -0.6f},
+                                        s(row.english), s(row.arabic), 0.9f, kLabelCream, &settings);
+    // Arabic reads from the right: its caption stands where the English toggle does.
+    caption.arabic->object().setLocalPosition({3.6f, row.y, -0.6f});
+    menu.addLabelPair(&caption.english->object(), &caption.arabic->object());
+    std::vector<SceneObject*> toggleEng, toggleArab;
+    SceneObject& toggle = button(scene, row.name, {4.6f, row.y, -0.7f}, {6.0f, 1.9f, 1}, art.buttonGreen, "", "",
+                                 toggleEng, toggleArab, &settings);
+    menu.addLabelPair(toggleEng[0], toggleArab[0]);
+    toggle.getComponent<engine::Button>()->onClick = [&menu, &toggle, &panel, action = row.action] {
+      menu.pressWidget(toggle, [&panel, action] { (panel.*action)(); });
+    };
+    panel.toggleButtons.push_back(&toggle);
+    row.toggle->face = toggle.getComponent<engine::Renderer>();
+    row.toggle->english = toggleEng[0]->getComponent<engine::TextLabel>();
+    row.toggle->arabic = toggleArab[0]->getComponent<engine::TextLabel>();
+  }
+  menuWidget(scene, menu, "SettingsClose", {0, -6.3f, -0.7f}, {6, 1.9f, 1}, art.buttonGreen, en.close, ar.close,
+             [&panel] { panel.close(); }, &settings);
+  panel.onLanguageChanged = [&menu] { menu.showLanguageButtons(); };
+  menuWidget(scene, menu, "SettingsBtn", {-15.4f, 9.0f, 2}, {6, 1.9f, 1}, art.buttonBlue, en.settings, ar.settings,
+             [&panel] { panel.open(); });
 
   // ---- Cross-promotion and decorations (adverts and popups) --------------------------------
   // A pulsing icon of another game under the title, on a slowly turning ring; a tap opens its

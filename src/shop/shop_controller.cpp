@@ -8,6 +8,7 @@
 #include "engine/scene/scene_manager.h"
 #include "frontend/button_names.h"
 #include "frontend/scene_names.h"
+#include "frontend/texts.h"
 #include "profile/profile_keys.h"
 #include "profile/profile_values.h"
 
@@ -22,6 +23,7 @@ bool ShopController::owned(const ShopItemProperties& item) const {
 }
 
 void ShopController::awake() {
+  closeConfirmation();
   availableMoney = profile::readCount(prefs(), profile::kPlayerMoney);
   for (engine::SceneObject* o : totalItemsForSale) {
     if (!o) continue;
@@ -70,10 +72,38 @@ engine::Task ShopController::pressButton(std::string_view name) {
     // since.
     availableMoney = profile::readCount(prefs(), profile::kPlayerMoney);
     if (availableMoney < item->itemPrice) return {};
-    return purchase(*hitInfo.object, *item);
+    return askToBuy(*hitInfo.object, *item);
+  }
+  if (name == button::shop::kConfirmYes) {
+    engine::SceneObject* itemObject = pendingItem;
+    closeConfirmation();
+    auto* item = itemObject ? itemObject->getComponent<ShopItemProperties>() : nullptr;
+    // Bought meanwhile, or the saved balance no longer pays: nothing to buy.
+    availableMoney = profile::readCount(prefs(), profile::kPlayerMoney);
+    if (!item || owned(*item) || availableMoney < item->itemPrice) return {};
+    return purchase(*itemObject, *item);
+  }
+  if (name == button::shop::kConfirmNo) {
+    playSfx(tapSfx);
+    closeConfirmation();
+    return {};
   }
   if (name == button::shop::kBack) return back();
   return {};
+}
+
+engine::Task ShopController::askToBuy(engine::SceneObject& itemObject, const ShopItemProperties& item) {
+  // No tap sound: the purchase's coins must sound however soon YES follows.
+  pendingItem = &itemObject;
+  if (confirmQuestion) confirmQuestion->text = withNumber(kEnglishTexts.buyFor, item.itemPrice, false);
+  if (confirmQuestion_arab) confirmQuestion_arab->text = withNumber(kArabicTexts.buyFor, item.itemPrice, true);
+  setActiveIf(confirmPanel, true);
+  co_return;
+}
+
+void ShopController::closeConfirmation() {
+  pendingItem = nullptr;
+  setActiveIf(confirmPanel, false);
 }
 
 engine::Task ShopController::purchase(engine::SceneObject& itemObject, ShopItemProperties& item) {
@@ -100,5 +130,11 @@ engine::Task ShopController::back() {
 }
 
 void ShopController::afterTaps() {
-  if (input().keyWentDown(engine::Key::Escape)) scenes().loadScene(scene::kShop);
+  if (!input().keyWentDown(engine::Key::Escape)) return;
+  // The back key first closes an open question, as NO does.
+  if (pendingItem) {
+    closeConfirmation();
+    return;
+  }
+  scenes().loadScene(scene::kShop);
 }

@@ -10,7 +10,9 @@
 #include "frontend/scene_names.h"
 #include "frontend/teams_manager.h"
 #include "match/global_game_manager.h"
+#include "match/rack_formation.h"
 #include "profile/profile_keys.h"
+#include "scenes/formation_picture.h"
 #include "scenes/screen_anchor.h"
 
 namespace fronttest {
@@ -160,6 +162,33 @@ TEST_F(ConfigTest, FormationArrowsSkipLockedFormationsAndWrap) {
   }
   EXPECT_EQ(text("p1FormationLabel-En"), "WIDE");
   EXPECT_EQ(text("p2FormationLabel-En"), "CLASSIC");
+}
+
+// The set-up pictures the opening side 1's formation racks (side 1 breaks), so a bought
+// formation shows what it changes; side 2's arrows leave the picture alone.
+TEST_F(ConfigTest, ThePictureShowsTheOpeningOfSideOnesFormation) {
+  for (int item : {1, 2, 3}) store->setInt(profile::shopItemKey(item), 1);
+  open();
+  const auto& picture = component<FormationPicture>("FormationPicture");
+  EXPECT_EQ(picture.shownFormation(), 0);
+  for (int expected : {1, 2, 3, 4, 0}) {
+    press(names::kP1FormationRight);
+    EXPECT_EQ(picture.shownFormation(), expected);
+  }
+  press(names::kP2FormationRight);
+  press(names::kP2FormationRight);
+  EXPECT_EQ(config().p2FormationCounter, 2);
+  EXPECT_EQ(picture.shownFormation(), 0);
+  // Each picture holds the queen and the 18 men of its formation where the match puts them.
+  const engine::SceneObject* wall = find("FormationPicture-3");
+  const engine::SceneObject* wallEnd = find("FormationPicture-3-Man8");
+  ASSERT_NE(wall, nullptr);
+  ASSERT_NE(wallEnd, nullptr);
+  const RackFormation::Spot spot = RackFormation::menOf(3)[8];
+  EXPECT_NEAR(wallEnd->localPosition().x / spot.offset.x, wallEnd->localPosition().y / spot.offset.y, 1e-4f)
+      << "the men keep the arrangement's proportions";
+  EXPECT_NE(find("FormationPicture-4-Man17"), nullptr);
+  EXPECT_EQ(find("FormationPicture-4-Man18"), nullptr);
 }
 
 TEST_F(ConfigTest, MatchLengthWrapsAndShowsItsLabelInEitherLanguage) {

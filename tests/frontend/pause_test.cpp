@@ -234,3 +234,29 @@ TEST_F(HintsTest, AProfileThatFinishedAMatchGetsNoHintsAndAFinishedMatchMarksIt)
 
 }  // namespace
 }  // namespace fronttest
+
+namespace fronttest {
+namespace {
+
+// Over the result screen there is nothing to pause: the button is gone and its keys do nothing,
+// so no pause panel ever opens over the verdict.
+TEST_F(PauseTest, OnceTheMatchIsOverNeitherTheButtonNorTheKeysPause) {
+  openMatch();
+  GlobalGameManager::gameIsFinished = true;
+  gm().manageGameFinishState();
+  runner.runFrame();
+  EXPECT_FALSE(shown(std::string(names::kPause)));
+  for (engine::Key k : {engine::Key::P, engine::Key::Escape}) {
+    key(k);
+    EXPECT_FALSE(pause().isPaused);
+    EXPECT_FALSE(shown("PausePlane"));
+    EXPECT_EQ(runtime.clock.timeScale, 1);
+  }
+  // The result screen's own buttons still lead on.
+  pressButton(names::kRestart);
+  runner.runFrame();
+  EXPECT_FALSE(GlobalGameManager::gameIsFinished);
+}
+
+}  // namespace
+}  // namespace fronttest
