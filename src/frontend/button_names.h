@@ -52,10 +52,14 @@ inline constexpr std::string_view kLevelLeft = "levelBtnLeft";
 // Full-length or quick turns, beside the match length.
 inline constexpr std::string_view kTurnsRight = "turnsBtnRight";
 inline constexpr std::string_view kTurnsLeft = "turnsBtnLeft";
+// The rules (Points or Classic), in one- and two-player matches outside a tournament.
+inline constexpr std::string_view kRulesRight = "rulesBtnRight";
+inline constexpr std::string_view kRulesLeft = "rulesBtnLeft";
 inline constexpr std::array kAll = {kP1TeamRight,      kP1TeamLeft,      kP2TeamRight,      kP2TeamLeft,
                                     kP1FormationRight, kP1FormationLeft, kP2FormationRight, kP2FormationLeft,
                                     kTimeRight,        kTimeLeft,        kStart,            kBack,
-                                    kLevelRight,       kLevelLeft,       kTurnsRight,       kTurnsLeft};
+                                    kLevelRight,       kLevelLeft,       kTurnsRight,       kTurnsLeft,
+                                    kRulesRight,       kRulesLeft};
 }  // namespace config
 
 // The match's pause menu and end screen in "Game-c#" (read on press, see PauseManager).

@@ -47,7 +47,9 @@ void ConfigController::awake() {
   isTournamentMode = tournament;
   levelCounter = profile::readDifficulty(store);
   turnsCounter = profile::readInt(store, profile::kQuickTurns) == 1 ? 1 : 0;
+  rulesCounter = profile::readRules(store);
   setActiveIf(levelSel, mode == 0 && tournament == 0);
+  setActiveIf(rulesSel, tournament == 0);
   if (isTournamentMode == 1) {
     // A tournament under way goes straight on to its screen (when the game has one: otherwise
     // the load is refused with a logged line and this screen stays usable).
@@ -60,6 +62,8 @@ void ConfigController::awake() {
     setActiveIf(timeSel, false);
     if (p1TeamSel) p1TeamSel->setPosition({0, 4.5f, -1});
     if (p1FormationSel) p1FormationSel->setPosition({0, -4.3f, -1});
+    // The middle column is side 1's now: the turn timing stands beside it, under the picture.
+    if (turnsSel) turnsSel->setPosition({10.2f, -3.0f, -1});
     if (playBtn) playBtn->setPosition({16.21f, -8.99f, -1});
   }
   checkAvailableTeam();
@@ -72,6 +76,7 @@ void ConfigController::awake() {
   showTime();
   showLevel();
   showTurns();
+  showRules();
   team_init();
   showTeamArrows();
 }
@@ -118,6 +123,13 @@ void ConfigController::showFormation(int side) {
 }
 
 void ConfigController::showTime() { setText(gameTimeLabel, availableTimes, timeCounter); }
+
+void ConfigController::showRules() {
+  setText(rulesLabel, availableRules, rulesCounter);
+  setText(rulesLabel_arab, availableRules_arab, rulesCounter);
+  // A Classic game is played on its boards, with no match clock to choose.
+  setActiveIf(timeSel, isTournamentMode != 1 && rulesCounter == 0);
+}
 
 void ConfigController::showTurns() {
   setText(turnsLabel, availableTurns, turnsCounter);
@@ -196,6 +208,7 @@ engine::Task ConfigController::pressButton(std::string_view name) {
   if (name == b::kLevelRight) return levelArrow(+1);
   if (name == b::kLevelLeft) return levelArrow(-1);
   if (name == b::kTurnsRight || name == b::kTurnsLeft) return turnsArrow();
+  if (name == b::kRulesRight || name == b::kRulesLeft) return rulesArrow();
   if (name == b::kStart) return startMatch();
   if (name == b::kBack) return back();
   return {};
@@ -284,6 +297,15 @@ engine::Task ConfigController::turnsArrow() {
   co_return;
 }
 
+engine::Task ConfigController::rulesArrow() {
+  if (isTournamentMode == 1) co_return;
+  playSfx(tapSfx);
+  startTask(animateButton(hitInfo.object));
+  // Two choices: either arrow turns to the other.
+  rulesCounter = 1 - rulesCounter;
+  showRules();
+}
+
 engine::Task ConfigController::startMatch() {
   playSfx(tapSfx);
   startTask(animateButton(hitInfo.object));
@@ -297,6 +319,7 @@ engine::Task ConfigController::startMatch() {
   store.setInt(profile::kGameTime, timeCounter);
   if (offersLevel()) store.setInt(profile::kDifficulty, levelCounter);
   store.setInt(profile::kQuickTurns, turnsCounter);
+  if (isTournamentMode != 1) store.setInt(profile::kRules, rulesCounter);
   co_await engine::WaitSeconds{kStartWait};
   scenes().loadScene(isTournamentMode == 1 ? scene::kTournament : scene::kGame);
 }

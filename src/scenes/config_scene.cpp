@@ -196,7 +196,7 @@ void buildConfigScene(engine::Scene& scene) {
   // ---- Turn timing: in the middle column, between the sides' bars, with the match length below --
   c.availableTurns = {s(en.turnTimings[0]), s(en.turnTimings[1])};
   c.availableTurns_arab = {s(ar.turnTimings[0]), s(ar.turnTimings[1])};
-  SceneObject& turnsSel = object(scene, "turnsSel", {0, 1.0f, -1});
+  SceneObject& turnsSel = object(scene, "turnsSel", {0, 1.6f, -1});
   pair(c, labelPair(scene, "TurnsCaption", {0, 1.3f, 0}, s(en.turnsCaption), s(ar.turnsCaption), 0.7f, kLabelCream,
                     &turnsSel));
   // Narrower than the match length's, so its arrows keep clear of the sides' own.
@@ -208,15 +208,30 @@ void buildConfigScene(engine::Scene& scene) {
   c.turnsLabel = turns.english;
   c.turnsLabel_arab = turns.arabic;
   c.turnsSel = &turnsSel;
+
+  // ---- The rules: below the turn timing (hidden in a tournament, which plays Points) ----------
+  c.availableRules = {s(en.rulesPoints), s(en.rulesClassic)};
+  c.availableRules_arab = {s(ar.rulesPoints), s(ar.rulesClassic)};
+  SceneObject& rulesSel = object(scene, "rulesSel", {0, -1.5f, -1});
+  pair(c, labelPair(scene, "RulesCaption", {0, 1.2f, 0}, s(en.rulesCaption), s(ar.rulesCaption), 0.7f, kLabelCream,
+                    &rulesSel));
+  arrow(scene, names::kRulesLeft, {-3.1f, 0, -0.1f}, false, &rulesSel);
+  arrow(scene, names::kRulesRight, {3.1f, 0, -0.1f}, true, &rulesSel);
+  quad(object(scene, "RulesPlate", {0, 0, 0.05f}, &rulesSel), art.panel, {4.0f, 1.6f, 1});
+  const LabelPair rules = labelPair(scene, "rulesLabel", {0, 0, 0}, "", "", 0.8f, kTitleGold, &rulesSel);
+  pair(c, rules);
+  c.rulesLabel = rules.english;
+  c.rulesLabel_arab = rules.arabic;
+  c.rulesSel = &rulesSel;
   // ---- The opening side 1's formation racks, between the two sides ----------------------------
-  SceneObject& pictureHolder = object(scene, "FormationPicture", {0, 2.2f, -1});
+  SceneObject& pictureHolder = object(scene, "FormationPicture", {0, 5.4f, -1});
   FormationPicture& picture = pictureHolder.addComponent<FormationPicture>();
   picture.config = &c;
-  picture.betweenSides = {0, 2.2f, -1};
+  picture.betweenSides = {0, 5.4f, -1};
   picture.tournamentSpot = {kColumnX, 0.5f, -1};
   for (int f = 0; f < FormationPicture::kFormations; ++f) {
     SceneObject& preview =
-        formationPreview(scene, "FormationPicture-" + std::to_string(f), {0, 0, 0}, 5.6f, f, &pictureHolder);
+        formationPreview(scene, "FormationPicture-" + std::to_string(f), {0, 0, 0}, 3.0f, f, &pictureHolder);
     preview.setActive(f == 0);
     picture.previews[static_cast<size_t>(f)] = &preview;
   }

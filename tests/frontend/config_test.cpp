@@ -248,6 +248,37 @@ TEST_F(ConfigTest, TurnTimingTogglesShowsBothLanguagesAndTheMatchPlaysIt) {
   EXPECT_TRUE(GlobalGameManager::quickTurns);
 }
 
+TEST_F(ConfigTest, TheRulesToggleHideTheMatchTimeForClassicAndTheMatchPlaysThem) {
+  struct Case {
+    int saved;  // INT_MIN: no key
+    int opensAs;
+  };
+  for (const Case k : {Case{INT_MIN, 0}, Case{0, 0}, Case{1, 1}, Case{2, 0}, Case{-1, 0}}) {
+    SCOPED_TRACE(k.saved);
+    if (k.saved != INT_MIN) store->setInt(profile::kRules, k.saved);
+    open();
+    EXPECT_EQ(config().rulesCounter, k.opensAs);
+    EXPECT_EQ(text("rulesLabel-En"), k.opensAs == 1 ? "CLASSIC" : "POINTS");
+    EXPECT_EQ(shown("timeSel"), k.opensAs == 0) << "a Classic game has no match clock to choose";
+  }
+  store->setInt(profile::kRules, 0);
+  open();
+  ConfigController& c = config();
+  EXPECT_TRUE(shown("rulesSel"));
+  press(names::kRulesRight);
+  EXPECT_EQ(c.rulesCounter, 1);
+  EXPECT_FALSE(shown("timeSel"));
+  pubR::language_option = 1;
+  c.language();
+  EXPECT_EQ(text("rulesLabel-Ar"), "الدولية");
+  EXPECT_EQ(store->getInt(profile::kRules), 0);  // nothing saved before START
+  tap(std::string(names::kStart));
+  EXPECT_EQ(store->getInt(profile::kRules), 1);
+  ASSERT_TRUE(reach(scene::kGame, 1.0));
+  runner.runFrame();
+  EXPECT_EQ(GlobalGameManager::ruleSet, RuleSet::Classic);
+}
+
 TEST_F(ConfigTest, StartSavesTheChoicesInOrderAndTheMatchPlaysThem) {
   store->setInt(profile::kGameMode, 1);
   open();
@@ -262,7 +293,7 @@ TEST_F(ConfigTest, StartSavesTheChoicesInOrderAndTheMatchPlaysThem) {
   tap(std::string(names::kStart));
   EXPECT_EQ(store->writes, (std::vector<std::string>{"PlayerFormation", "PlayerFlag", "Player2Formation", "Player2Flag",
                                                      "OpponentFormation", "OpponentFlag", "GameTime",
-                                                     "QuickTurns"}));
+                                                     "QuickTurns", "Rules"}));
   EXPECT_EQ(store->getInt(profile::kPlayerFlag), 12);
   EXPECT_EQ(store->getInt(profile::kPlayer2Flag), 14);
   EXPECT_EQ(store->getInt(profile::kOpponentFlag), 14);
@@ -303,7 +334,8 @@ TEST_F(ConfigTest, TournamentModeShowsSideOneOnlyAndGoesOnToTheTournament) {
   ConfigController& c = config();
   EXPECT_TRUE(shown("Tournament"));
   EXPECT_TRUE(shown("QuickMatchTitle"));
-  for (const char* hidden : {"p2TeamSel", "p2FormationSel", "timeSel"}) EXPECT_FALSE(shown(hidden)) << hidden;
+  for (const char* hidden : {"p2TeamSel", "p2FormationSel", "timeSel", "rulesSel"})
+    EXPECT_FALSE(shown(hidden)) << hidden;
   EXPECT_EQ(c.p1TeamSel->position(), (engine::Vec3{0, 4.5f, -1}));
   EXPECT_EQ(c.p1FormationSel->position(), (engine::Vec3{0, -4.3f, -1}));
   // START keeps to the window's corner: its place in the reference view is the tournament's.
@@ -316,6 +348,7 @@ TEST_F(ConfigTest, TournamentModeShowsSideOneOnlyAndGoesOnToTheTournament) {
   EXPECT_EQ(store->getInt(profile::kPlayer2Flag), 12);
   EXPECT_EQ(store->getInt(profile::kOpponentFormation), 0);
   EXPECT_EQ(store->getInt(profile::kGameTime), 0);
+  EXPECT_FALSE(store->hasKey(profile::kRules)) << "a tournament is played by Points";
   EXPECT_TRUE(reach(scene::kTournament, 0.6));
 
   // A tournament under way skips the screen.
