@@ -136,6 +136,7 @@ const TextTable kEnglishTexts = {
     .classicWhite = "WHITE",
     .classicBlack = "BLACK",
     .classicYou = "YOU",
+    .classicBoardsWon = "BOARDS WON",
     .turnsCaption = "TURNS",
     .turnTimings = {"FULL", "QUICK"},
     // Turns, the shot clock, the result screen's figures.
@@ -298,6 +299,7 @@ const TextTable kArabicTexts = {
     .classicWhite = "أبيض",
     .classicBlack = "أسود",
     .classicYou = "أنت",
+    .classicBoardsWon = "الجولات الفائزة",
     .turnsCaption = "الأدوار",
     .turnTimings = {"كاملة", "سريعة"},
     // Turns, the shot clock, the result screen's figures.

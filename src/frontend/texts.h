@@ -49,7 +49,7 @@ struct TextTable {
   std::string_view adRewardTitle, adRewardLine, adMissingTitle, adMissingLine;
   // The rules: the set-up's selector and what a Classic match says.
   std::string_view rulesCaption, rulesPoints, rulesClassic, classicFoul, classicDue, classicQueenCovered,
-      classicQueenReturned, classicBoard, classicWhite, classicBlack, classicYou;
+      classicQueenReturned, classicBoard, classicWhite, classicBlack, classicYou, classicBoardsWon;
   // The configuration screen's turn timing selector: its caption and its two choices (the full
   // timing, quick turns).
   std::string_view turnsCaption;

@@ -555,6 +555,7 @@ engine::Task GlobalGameManager::settleClassicStroke(Shooter shooter, int shot) {
                                                                           : MatchSide::One;
   const ClassicStroke stroke = referee_->endStroke(side);
   if (stroke.gameOver) {
+    manageGameStatus();  // the last board's points reach the score labels before they stop
     gameIsFinished = true;
     manageGameFinishState();
     co_return;

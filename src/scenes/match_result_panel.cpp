@@ -7,6 +7,7 @@
 #include "profile/profile_values.h"
 #include "frontend/pub_r.h"
 #include "frontend/texts.h"
+#include "match/classic_referee.h"
 #include "match/global_game_manager.h"
 
 namespace {
@@ -23,6 +24,19 @@ std::string MatchResultPanel::piecesText(PocketedMen men, bool queen, int langua
                      " " + number(men.blacks, arabic);
   if (queen) text += "  ·  " + std::string(t.queen);
   return text;
+}
+
+std::string MatchResultPanel::boardsText(const std::vector<BoardResult>& boards, MatchSide side, int languageOption) {
+  const TextTable& t = textsFor(languageOption);
+  const bool arabic = languageOption != 0;
+  std::string points;
+  int won = 0;
+  for (const BoardResult& b : boards) {
+    if (b.winner != side) continue;
+    ++won;
+    points += "  +" + number(b.points, arabic);
+  }
+  return std::string(t.classicBoardsWon) + " " + number(won, arabic) + (points.empty() ? "" : "  ·" + points);
 }
 
 std::string MatchResultPanel::coinsText(int earned, int balance, int languageOption) {
@@ -67,6 +81,11 @@ void MatchResultPanel::fill() {
   const bool queenOff = GlobalGameManager::QueenGeeti != 0;
   setText(side1Pieces, piecesText(MatchFigures::sides[0], queenOff && MatchFigures::queenSide == 1, language));
   setText(side2Pieces, piecesText(MatchFigures::sides[1], queenOff && MatchFigures::queenSide == 2, language));
+  if (GlobalGameManager::ruleSet == RuleSet::Classic) {
+    // A Classic game: each side's boards, with the points each brought.
+    setText(side1Pieces, boardsText(ClassicReferee::game.boards, MatchSide::One, language));
+    setText(side2Pieces, boardsText(ClassicReferee::game.boards, MatchSide::Two, language));
+  }
   if (twoPlayers) {
     setText(coinsLine, "");
   } else {

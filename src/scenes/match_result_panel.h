@@ -5,9 +5,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/render/renderer.h"
 #include "engine/scene/component.h"
+#include "match/classic_rules.h"
 #include "match/match_figures.h"
 
 class MatchResultPanel final : public engine::Component {
@@ -25,6 +27,8 @@ class MatchResultPanel final : public engine::Component {
   // What the panel shows, made from the figures (each in the language `languageOption`).
   static std::string piecesText(PocketedMen men, bool queen, int languageOption);
   static std::string coinsText(int earned, int balance, int languageOption);
+  // A Classic game: the boards `side` won and the points each brought it.
+  static std::string boardsText(const std::vector<BoardResult>& boards, MatchSide side, int languageOption);
   // `level` as the tournament keeps it when the match starts: 0 quarter-final, 1 semi-final,
   // 2 final; anything else names no round.
   static std::string roundText(int level, int languageOption);

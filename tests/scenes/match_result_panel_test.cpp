@@ -102,5 +102,14 @@ TEST(MatchResultPanelTextTest, RoundsAndTheQueensHolder) {
   EXPECT_EQ(MatchFigures::sides[0].whites + MatchFigures::sides[1].whites, 0) << "no side, no credit";
 }
 
+TEST(MatchResultPanelTextTest, AClassicGamesBoardsBySide) {
+  const std::vector<BoardResult> boards = {{MatchSide::One, 9, true}, {MatchSide::Two, 4, false},
+                                           {MatchSide::One, 6, false}};
+  EXPECT_EQ(MatchResultPanel::boardsText(boards, MatchSide::One, 0), "BOARDS WON 2  ·  +9  +6");
+  EXPECT_EQ(MatchResultPanel::boardsText(boards, MatchSide::Two, 0), "BOARDS WON 1  ·  +4");
+  EXPECT_EQ(MatchResultPanel::boardsText({}, MatchSide::Two, 0), "BOARDS WON 0");
+  EXPECT_EQ(MatchResultPanel::boardsText(boards, MatchSide::Two, 1), "الجولات الفائزة ١  ·  +٤");
+}
+
 }  // namespace
 }  // namespace matchtest
