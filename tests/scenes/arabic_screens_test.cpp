@@ -19,6 +19,7 @@
 #include "ads/rate_us_instance.h"
 #include "support/scripted_networks.h"
 #include "match/global_game_manager.h"
+#include "play/player_controller.h"
 
 namespace fronttest {
 namespace {
@@ -110,6 +111,10 @@ TEST_F(ArabicScreensTest, EveryScreenAndPanelShowsArabicOnly) {
     t.scene().findWithTag("GameController")->getComponent<GlobalGameManager>()->manageGameFinishState();
     t.runSeconds(0.5);
   };
+  const auto classicMatch = [](testsupport::RecordingStore& s) {
+    s.setInt(profile::kGameMode, 0);
+    s.setInt(profile::kRules, 1);
+  };
   const auto tournament = [](testsupport::RecordingStore& s) {
     s.setInt(profile::kIsTournament, 1);
     s.setInt(profile::kGameMode, 0);
@@ -145,6 +150,17 @@ TEST_F(ArabicScreensTest, EveryScreenAndPanelShowsArabicOnly) {
       {"match, result", oneMatch, scene::kGame, finished},
       {"match, two players, result", twoPlayers, scene::kGame, finished},
       {"tournament match, result", tournament, scene::kGame, finished},
+      // Classic: the colours, the men left, the board, a stroke's notice and the result's boards.
+      {"classic match, a foul", classicMatch, scene::kGame,
+       [](ArabicScreensTest& t) {
+         t.runSeconds(2);
+         GlobalGameManager* gm = t.scene().findWithTag("GameController")->getComponent<GlobalGameManager>();
+         gm->OnShootButton();
+         gm->Striker->setPosition(t.scene().findByNameIncludingInactive("LeftTop")->position());
+         gm->Striker->getComponent<playerController>()->startTask(gm->managePostShoot("Player"));
+         t.runSeconds(6);
+       }},
+      {"classic match, result", classicMatch, scene::kGame, finished},
   };
   for (const ScreenState& state : states) {
     SCOPED_TRACE(state.name);
