@@ -5,6 +5,7 @@
 #include "match/classic_referee.h"
 #include "match/match_fixture.h"
 #include "play/autoplay.h"
+#include "profile/profile_keys.h"
 #include "scenes/scene_registry.h"
 
 namespace matchtest {
@@ -81,6 +82,29 @@ TEST_F(ClassicMatch, AManOffTheBoardComesBackToTheCentreWithADue) {
   EXPECT_LT(std::hypot(man.position().x, man.position().y - 1.195f), 3.0f) << "in the centre circle";
   EXPECT_EQ(ClassicReferee::game.side1Dues, 1) << "nothing pocketed yet: a due is owed";
   EXPECT_EQ(GlobalGameManager::round, 2);
+}
+
+TEST_F(ClassicMatch, TwoPlayersOnOneDevicePlayTheirColours) {
+  runtime.prefs().setInt(profile::kGameMode, 1);
+  load();
+  ASSERT_EQ(GlobalGameManager::gameMode, 1);
+  // Side 1 pockets only black, player 2's colour: the turn passes to player 2.
+  strokeOfSide1([&] { dropInPocket(piece("BlackMan-2")); });
+  ASSERT_EQ(GlobalGameManager::round, 2);
+  EXPECT_EQ(ClassicReferee::game.blackOff, 1);
+  // Player 2's own black man keeps its turn; a white one alone hands it back.
+  shoot("Player_2");
+  runSeconds(1.0);
+  dropInPocket(piece("BlackMan-3"), "RightTop");
+  ASSERT_TRUE(runUntil([] { return !GlobalGameManager::shootHappened; }, 12.0));
+  EXPECT_EQ(GlobalGameManager::round, 2);
+  EXPECT_EQ(ClassicReferee::game.blackOff, 2);
+  shoot("Player_2");
+  runSeconds(1.0);
+  dropInPocket(piece("WhiteMan-3"), "RightTop");
+  ASSERT_TRUE(runUntil([] { return !GlobalGameManager::shootHappened; }, 12.0));
+  EXPECT_EQ(GlobalGameManager::round, 1);
+  EXPECT_EQ(ClassicReferee::game.whiteOff, 1) << "stays pocketed, for side 1";
 }
 
 TEST_F(ClassicMatch, APointsMatchIsUntouched) {
