@@ -1,5 +1,6 @@
 #include "engine/platform/web/web_platform.h"
 
+#include <SDL.h>
 #include <emscripten.h>
 
 #include <utility>
@@ -7,37 +8,21 @@
 namespace engine::web {
 namespace {
 
-// Runs FS.syncfs(false) with at most one in flight; a request during one sets `again`, which
-// starts one more as soon as it ends (it then carries every change made meanwhile). `saved`
-// counts the writes that ended with nothing left to write. A failure is told once.
-EM_JS(void, carrom_sync_files, (), {
-  var state = Module.carromFileSync || (Module.carromFileSync = {busy: false, again: false, saved: 0, warned: false});
-  if (state.busy) {
-    state.again = true;
-    return;
-  }
-  state.busy = true;
-  var run = function() {
-    var written = function(error) {
-      if (error && !state.warned) {
-        state.warned = true;
-        console.warn('[warning] profile: the browser did not keep the saved game (' + error + ')');
-      }
-      if (state.again) {
-        state.again = false;
-        run();
-      } else {
-        state.busy = false;
-        state.saved++;
-      }
-    };
-    try {
-      FS.syncfs(false, written);
-    } catch (error) {
-      written(error);
-    }
-  };
-  run();
+// web_storage.js writes the saved files back to IndexedDB (the profile first, one write pass
+// at a time, none where the page saves nothing).
+EM_JS(void, carrom_save_files, (), {
+  if (Module.carromSaveFiles) Module.carromSaveFiles();
+});
+
+// Whether the page covers the game (held upright, it asks to be turned): the game stands still
+// under it, as it does while the tab is hidden.
+EM_JS(int, carrom_page_covers_game, (), {
+  return Module.carromCovered ? 1 : 0;
+});
+
+// The game has ended (its exit): the page leaves, as an app closes.
+EM_JS(void, carrom_game_ended, (), {
+  if (Module.carromEnded) Module.carromEnded();
 });
 
 EM_JS(void, carrom_open_in_new_tab, (const char* url), {
@@ -51,11 +36,15 @@ struct Loop {
 
 void runOneFrame(void* argument) {
   auto* loop = static_cast<Loop*>(argument);
+  // No frame runs under the cover: the match clock stops, nothing moves. The frame after it
+  // is one short step (the game's clock takes at most a tenth of a second from a frame).
+  if (carrom_page_covers_game()) return;
   if (loop->frame()) return;
   emscripten_cancel_main_loop();
   std::function<void()> finished = std::move(loop->finished);
   delete loop;
   if (finished) finished();
+  carrom_game_ended();
 }
 
 }  // namespace
@@ -68,8 +57,21 @@ void runFrameLoop(std::function<bool()> frame, std::function<void()> finished) {
   __builtin_unreachable();
 }
 
-void saveFilesSoon() { carrom_sync_files(); }
+void saveFilesSoon() { carrom_save_files(); }
 
 void openInNewTab(const std::string& url) { carrom_open_in_new_tab(url.c_str()); }
 
 }  // namespace engine::web
+
+// The page's back button (the browser's, or a phone's back gesture), called from the page: the
+// game gets the key a device's back button sends, which every screen takes as Escape.
+extern "C" EMSCRIPTEN_KEEPALIVE void carrom_back_pressed() {
+  for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = SDLK_AC_BACK;
+    e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    SDL_PushEvent(&e);
+  }
+}
