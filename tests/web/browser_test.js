@@ -538,11 +538,14 @@ async function secondTabSavesNothing(browser, origin) {
     await second.waitForLine(/the game is open in another tab; this tab saves nothing/, 'the second tab told', 0);
     await second.waitForLine(/scene: loaded Consent/, 'the consent scene in the second tab', 0);
     check(await first.page.evaluate(() => Module.carromFileSync.mode === 'saved'), 'two tabs: the first tab does not save');
+    // A tab behind another draws no frames and takes no touches: each is brought forward to play.
+    await first.page.bringToFront();
     let from = first.lines.length;
     await first.touch(...kAccept);
     await first.waitForLine(/gdpr\.consent = true/, 'the first tab\'s answer', from);
     await first.savesWritten();
     // The second tab answers after the first has saved: if it wrote, its answer would win.
+    await second.page.bringToFront();
     from = second.lines.length;
     await second.touch(...kReject);
     await second.waitForLine(/gdpr\.consent = false/, 'the second tab\'s answer', from);
@@ -552,8 +555,9 @@ async function secondTabSavesNothing(browser, origin) {
     check(stored && stored.isConsentYes === 1, `two tabs: the first tab's answer was lost: ${JSON.stringify(stored)}`);
     // The first tab closed, the second loaded again holds the profile and saves.
     await first.page.close();
+    const mark = second.lines.length;
     await second.open(kConsentQuery);
-    await second.waitForLine(/gdpr\.consent = true/, 'the saved answer in the tab left', second.lines.length - 1);
+    await second.waitForLine(/gdpr\.consent = true/, 'the saved answer in the tab left', mark);
     check(await second.page.evaluate(() => Module.carromFileSync.mode === 'saved'),
           'two tabs: with the first tab gone the second still saves nothing');
     console.log('two tabs: the second was told, wrote nothing, and saves once the first is gone');
@@ -572,17 +576,20 @@ async function answerSurvivesAnImmediateReload(browser, origin) {
     await page.waitForLine(/gdpr\.consent = true/, 'the consent', from);
     from = page.lines.length;
     await page.open(kConsentQuery);  // at once: the page is left while the writes are under way
-    const scene = (await page.waitForLine(/scene: loaded (\S+)/, 'the first scene after the reload', from))[1];
-    check(scene !== 'Consent', 'reload right after the tap: the answer was lost (the consent panel came again)');
-    console.log(`reload right after the tap (CPU 4x): the first scene is ${scene}`);
+    // A kept answer is sent to the video service at start; a lost one brings the panel back.
+    await page.waitForLine(/gdpr\.consent = true/, 'the answer after the reload (lost: the panel came again)', from);
+    await page.waitForLine(/scene: loaded (?!Consent)/, 'the next scene without a tap', from);
+    console.log('reload right after the tap (CPU 4x): the answer was kept');
   } finally {
     await context.close();
   }
 }
 
 async function offlineReloadPlays(browser) {
+  // A site of its own (a server on another port is another origin, with storage of its own), in
+  // the browser's own profile: a private context cannot install.
   const server = await serve(site);
-  const { context, page } = await phoneTab(browser, server.origin);
+  const { page } = await phoneTab(browser, server.origin, { context: browser.defaultBrowserContext() });
   try {
     await page.open('log-level=info');
     // The service worker took the page and kept every file it lists.
@@ -602,14 +609,18 @@ async function offlineReloadPlays(browser) {
     const firstFrame = await page.open('log-level=info');
     console.log(`offline: the reload with no server drew its first frame after ${Math.round(firstFrame)} ms; installable`);
   } finally {
-    await context.close();
+    await page.page.close();
     server.child.kill();
   }
 }
 
+// Only by hand, when working on the test: CARROM_WEB_CHECKS=name,name runs just those phone checks.
+const kOnlyChecks = (process.env.CARROM_WEB_CHECKS || '').split(',').filter(Boolean);
+
 async function asOnAPhone(browser, origin) {
   for (const check of [touchOnlyVisitHearsSound, backButtonPausesMatch, noIndexedDbPlaysInMemory, secondTabSavesNothing,
                        answerSurvivesAnImmediateReload, offlineReloadPlays]) {
+    if (kOnlyChecks.length && !kOnlyChecks.includes(check.name)) continue;
     try {
       await check(browser, origin);
     } catch (error) {
@@ -664,6 +675,8 @@ async function main() {
     page = new Page(tab, origin);
     if (full) {
       await firstVisitByTaps(page);
+    } else if (kOnlyChecks.length) {
+      await asOnAPhone(browser, origin);
     } else {
       const matchFrame = await matchPlaysItself(page);
       const consentFrames = await consentIsAskedAndKept(page);

@@ -5,9 +5,11 @@
 // save the game calls Module.carromSaveFiles, which writes the changes back.
 //
 // What is written first: the profile. The asset cache (megabytes of pictures on a first visit)
-// follows one file per transaction, and a save of the profile made meanwhile goes before the
-// rest of the cache, so a close or a reload right after a tap keeps the answer. When the page is
-// hidden or left, the profile is written at once, whatever is under way.
+// is kept in a database of its own ("/libsdl/carrom/cache"), so its writes never hold up the
+// profile's (the browser runs one write at a time per database); it follows one file per
+// transaction, and a save of the profile made meanwhile goes before the rest. When the page is
+// hidden or left, the profile is written at once, whatever is under way, so a close or a
+// reload right after a tap keeps the answer.
 //
 // The game runs with nothing saved (in memory, the page says so) when the browser has no
 // IndexedDB or refuses it, and in a second tab while the game is open in another: one game per
@@ -24,8 +26,10 @@
   var state = Module.carromFileSync = {
     busy: false, again: false, saved: 0, passes: 0, inFlight: 0, most: 0, warned: false, mode: 'saved',
   };
-  // Path -> modification time (ms) of what IndexedDB holds, as this page last read or wrote it.
-  var stored = {};
+  // Path -> modification time (ms) of what each database holds, as this page last read or
+  // wrote it. The profile's database may still hold cache files of older builds: they move.
+  var storedProfile = {};
+  var storedCache = {};
 
   function notice(text) {
     if (typeof Module.carromNotice === 'function') Module.carromNotice(text);
@@ -52,7 +56,7 @@
 
   // One transaction writing `puts` (paths of the page's files) and deleting `removes`; `done`
   // gets an error or null once it is committed. What it wrote is remembered in `stored`.
-  function writeTransaction(db, puts, removes, done) {
+  function writeTransaction(db, stored, puts, removes, done) {
     var written = {};
     var transaction;
     try {
@@ -86,7 +90,7 @@
     if (transaction.commit) transaction.commit();
   }
 
-  // What differs between the page's files and IndexedDB, the profile's apart from the cache's.
+  // What differs between the page's files and each database.
   function changes() {
     var local = localTimes();
     var out = {profile: {puts: [], removes: []}, cache: {puts: [], removes: []}};
@@ -94,14 +98,17 @@
     // millisecond as the last write would not show in the modification time.
     for (var path in local)
       if (!isCache(path)) out.profile.puts.push(path);
-      else if (stored[path] !== local[path]) out.cache.puts.push(path);
-    for (var known in stored)
-      if (!(known in local)) out[isCache(known) ? 'cache' : 'profile'].removes.push(known);
+      else if (storedCache[path] !== local[path]) out.cache.puts.push(path);
+    for (var known in storedProfile)
+      if (isCache(known) || !(known in local)) out.profile.removes.push(known);
+    for (var cached in storedCache)
+      if (!(cached in local)) out.cache.removes.push(cached);
     return out;
   }
 
-  function withDb(then) {
-    IDBFS.getDB(kFolder, function(error, db) {
+  // The database of the profile (kFolder) or of the cache (kCacheFolder).
+  function withDb(name, then) {
+    IDBFS.getDB(name, function(error, db) {
       if (error) then(error);
       else then(null, db);
     });
@@ -109,7 +116,7 @@
 
   // Writes the profile's changes now, in one transaction of their own.
   function writeProfile(done) {
-    withDb(function(error, db) {
+    withDb(kFolder, function(error, db) {
       if (error) return done(error);
       var profile;
       try {
@@ -118,7 +125,41 @@
         return done(e);
       }
       if (!profile.puts.length && !profile.removes.length) return done(null);
-      writeTransaction(db, profile.puts, profile.removes, done);
+      writeTransaction(db, storedProfile, profile.puts, profile.removes, done);
+    });
+  }
+
+  // Reads the cache's database into the page's files (after the profile's: its folders exist).
+  function loadCache(done) {
+    withDb(kCacheFolder, function(error, db) {
+      if (error) return done(error);
+      var entries = {};
+      var transaction;
+      try {
+        transaction = db.transaction([kStore], 'readonly');
+        transaction.objectStore(kStore).openCursor().onsuccess = function(event) {
+          var cursor = event.target.result;
+          if (!cursor) return;
+          entries[cursor.primaryKey] = cursor.value;
+          cursor.continue();
+        };
+      } catch (e) {
+        return done(e);
+      }
+      transaction.onabort = function() { done(transaction.error || 'the read was cut off'); };
+      transaction.oncomplete = function() {
+        try {
+          Object.keys(entries).sort().forEach(function(path) {
+            var entry = entries[path];
+            if (!FS.isDir(entry.mode)) FS.mkdirTree(PATH.dirname(path));
+            IDBFS.storeLocalEntry(path, entry, function(error) { if (error) throw error; });
+            storedCache[path] = entry.timestamp.getTime();
+          });
+        } catch (e) {
+          return done(e);
+        }
+        done(null);
+      };
     });
   }
 
@@ -141,7 +182,7 @@
     };
     writeProfile(function(error) {
       if (error) return finish(error);
-      withDb(function(error, db) {
+      withDb(kCacheFolder, function(error, db) {
         if (error) return finish(error);
         var cache;
         try {
@@ -153,11 +194,11 @@
         var next = function(error) {
           if (error) return finish(error);
           if (state.again) return finish(null);
-          if (left.length) return writeTransaction(db, [left.shift()], [], next);
+          if (left.length) return writeTransaction(db, storedCache, [left.shift()], [], next);
           if (cache.removes.length) {
             var removes = cache.removes;
             cache.removes = [];
-            return writeTransaction(db, [], removes, next);
+            return writeTransaction(db, storedCache, [], removes, next);
           }
           finish(null);
         };
@@ -221,14 +262,19 @@
         state.mode = 'memory';
         console.warn('[warning] profile: the browser storage cannot be read (' + error + '); this visit is not saved');
         notice('The browser keeps no saved games for this site: this visit is not saved.');
-      } else {
-        try {
-          stored = localTimes();
-        } catch (e) {
-          stored = {};
-        }
+        removeRunDependency('carrom-saved-files');
+        return;
       }
-      removeRunDependency('carrom-saved-files');
+      try {
+        storedProfile = localTimes();
+      } catch (e) {
+        storedProfile = {};
+      }
+      // Without the cache the game paints its pictures again: a warning, not a stop.
+      loadCache(function(error) {
+        if (error) console.warn('[warning] profile: the stored pictures cannot be read (' + error + ')');
+        removeRunDependency('carrom-saved-files');
+      });
     };
     claimProfile(function(owner) {
       if (!owner) {
