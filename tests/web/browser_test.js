@@ -408,6 +408,15 @@ async function firstVisitByTaps(page) {
   await page.screenshot('full-5-result');
 }
 
+// `promise`, or a failure naming `what` after the longest wait for a line.
+function within(promise, what) {
+  let timer;
+  const limit = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what}: not within ${kLineTimeoutMs / 1000} s`)), kLineTimeoutMs);
+  });
+  return Promise.race([promise, limit]).finally(() => clearTimeout(timer));
+}
+
 // ---- As on a phone ---------------------------------------------------------------------------
 
 const kPhone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -593,20 +602,18 @@ async function offlineReloadPlays(browser) {
   try {
     await page.open('log-level=info');
     // The service worker took the page and kept every file it lists.
-    await page.page.evaluate(() => navigator.serviceWorker.ready);
-    await page.page.waitForFunction(() => !!navigator.serviceWorker.controller, { timeout: kLineTimeoutMs })
-        .catch(() => null);
+    await within(page.page.evaluate(() => navigator.serviceWorker.ready.then(() => true)), 'the service worker');
     const cdp = await page.page.createCDPSession();
     const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
     const manifest = await cdp.send('Page.getAppManifest');
     check(installabilityErrors.length === 0, 'install: ' + JSON.stringify(installabilityErrors));
     check(manifest.errors.length === 0 && manifest.url.endsWith('/manifest.webmanifest'),
           `install: the manifest ${manifest.url}: ${JSON.stringify(manifest.errors)}`);
-    const exited = new Promise((resolve) => server.child.once('exit', resolve));
     server.child.removeAllListeners('exit');
+    const exited = new Promise((resolve) => server.child.once('exit', resolve));
     server.child.kill();
     await exited;
-    const firstFrame = await page.open('log-level=info');
+    const firstFrame = await within(page.open('log-level=info'), 'the reload with no server');
     console.log(`offline: the reload with no server drew its first frame after ${Math.round(firstFrame)} ms; installable`);
   } finally {
     await page.page.close();

@@ -1,6 +1,5 @@
 #include "engine/platform/web/web_platform.h"
 
-#include <SDL.h>
 #include <emscripten.h>
 
 #include <utility>
@@ -61,17 +60,18 @@ void saveFilesSoon() { carrom_save_files(); }
 
 void openInNewTab(const std::string& url) { carrom_open_in_new_tab(url.c_str()); }
 
+namespace {
+std::function<void()>& backButtonHandler() {
+  static std::function<void()> handler;
+  return handler;
+}
+}  // namespace
+
+void setBackButtonHandler(std::function<void()> handler) { backButtonHandler() = std::move(handler); }
+
 }  // namespace engine::web
 
-// The page's back button (the browser's, or a phone's back gesture), called from the page: the
-// game gets the key a device's back button sends, which every screen takes as Escape.
+// Called by the page when its back button is pressed (see the page's history guard).
 extern "C" EMSCRIPTEN_KEEPALIVE void carrom_back_pressed() {
-  for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = SDLK_AC_BACK;
-    e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
-    SDL_PushEvent(&e);
-  }
+  if (const std::function<void()>& handler = engine::web::backButtonHandler()) handler();
 }
