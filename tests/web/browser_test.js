@@ -426,6 +426,15 @@ const kReject = [840, 507];  // and its NO
 // Runs in every phone page before its scripts: the phone's sound rule, and a count of the
 // mouse events the page sees (a touch-only phone sends none).
 function phoneRules() {
+  // Chromium driven through the DevTools protocol grants the user's activation as a touch
+  // starts; a phone's browser grants it only as the touch ends (or at a click, a key). The
+  // phone's rule: activation is navigator.userActivation's, counted only from such an event on,
+  // for as long as the browser keeps it (a few seconds).
+  let grantedAt = -Infinity;
+  for (const type of ['touchend', 'click', 'keydown'])
+    window.addEventListener(type, () => { grantedAt = performance.now(); }, true);
+  window.addEventListener('pointerup', (e) => { if (e.pointerType !== 'mouse') grantedAt = performance.now(); }, true);
+  const activeOnAPhone = () => navigator.userActivation.isActive && performance.now() - grantedAt < 5000;
   const Real = window.AudioContext;
   const realResume = Real.prototype.resume;
   window.AudioContext = window.webkitAudioContext = class extends Real {
@@ -436,7 +445,7 @@ function phoneRules() {
     // Without the user's activation a phone's browser leaves the context held (and the
     // promise unsettled for a while: here it settles, the context still held).
     resume() {
-      if (!navigator.userActivation.isActive) return Promise.resolve();
+      if (!activeOnAPhone()) return Promise.resolve();
       return realResume.call(this);
     }
   };
