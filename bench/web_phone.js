@@ -19,12 +19,14 @@ const kNetworks = {
 };
 
 function firstFrameHook() {
-  const original = console.log.bind(console);
-  console.log = (...args) => {
-    if (window.__firstFrameAt === undefined && String(args[0]).includes('first frame drawn'))
-      window.__firstFrameAt = performance.now();
-    original(...args);
-  };
+  for (const name of ['log', 'warn']) {  // the game's log goes to both
+    const original = console[name].bind(console);
+    console[name] = (...args) => {
+      if (window.__firstFrameAt === undefined && String(args[0]).includes('first frame drawn'))
+        window.__firstFrameAt = performance.now();
+      original(...args);
+    };
+  }
   window.__frames = [];
   window.__longest = 0;
   new PerformanceObserver((list) => {
@@ -34,6 +36,7 @@ function firstFrameHook() {
 
 async function tabIn(context, cpu, network) {
   const page = await context.newPage();
+  if (process.env.BENCH_VERBOSE) page.on('console', (m) => console.log('page: ' + m.text().slice(0, 200)));
   await page.setViewport(kPhone);
   await page.evaluateOnNewDocument(firstFrameHook);
   const cdp = await page.createCDPSession();
@@ -64,7 +67,7 @@ async function firstFrameOf(page, url) {
   });
   const rows = [];
   try {
-    const url = `${origin}/?log-level=warning`;
+    const url = `${origin}/?log-level=info`;
     for (const [cpu, net] of [[1, 'none'], [4, 'none'], [4, '4G'], [4, 'fast 3G']]) {
       const context = await browser.createBrowserContext();
       const { page, counted } = await tabIn(context, cpu, kNetworks[net]);
@@ -73,8 +76,8 @@ async function firstFrameOf(page, url) {
                  `${(counted.bytes / 1024).toFixed(0)} KB (${[...counted.encodings].join(', ') || 'identity'})`]);
       if (net === '4G') {
         // Let the service worker finish keeping the site, then come back.
-        await page.evaluate(() => navigator.serviceWorker.ready);
-        await page.waitForFunction(() => !!navigator.serviceWorker.controller, { timeout: 30000 }).catch(() => null);
+        // (A site without one goes on after 10 s.)
+        await page.evaluate(() => Promise.race([navigator.serviceWorker.ready, new Promise((r) => setTimeout(r, 10000))]));
         await new Promise((r) => setTimeout(r, 2000));
         await page.close();
         const later = await tabIn(context, cpu, kNetworks[net]);
@@ -86,7 +89,7 @@ async function firstFrameOf(page, url) {
     }
     const context = await browser.createBrowserContext();
     const { page } = await tabIn(context, 4, null);
-    await firstFrameOf(page, `${origin}/?scene=Game-c%23&autoplay&difficulty=hard&seed=3&log-level=warning`);
+    await firstFrameOf(page, `${origin}/?scene=Game-c%23&autoplay&difficulty=hard&seed=3&log-level=info`);
     await new Promise((r) => setTimeout(r, 3000));
     await page.evaluate(() => {
       window.__gaps = [];
