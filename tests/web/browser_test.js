@@ -19,6 +19,8 @@
 //      which a touch grants when it ends, not when it starts:
 //      - a first visit by touch hears sound after the consent tap, and no mouse event is seen;
 //      - the back button in a match pauses it, twice resumes it, and the page stays;
+//      - held upright mid-match, no game frame runs under the page's cover, and they run again
+//        once the phone is turned back;
 //      - with no IndexedDB the game plays on in memory and the page says so;
 //      - a second tab is told the game is open in another, writes nothing, and the first tab's
 //        answer stays; once the first tab is gone, a reload there saves again;
@@ -519,6 +521,38 @@ async function backButtonPausesMatch(browser, origin) {
   }
 }
 
+// Held upright mid-match, the page's cover asks to turn the phone: no game frame runs under it
+// (the match clock stands), and they run again once the phone is turned back.
+async function coverStopsTheMatch(browser, origin) {
+  const { context, page } = await phoneTab(browser, origin);
+  const framesRun = () => page.page.evaluate(() => Module.carromFramesRun || 0);
+  // Three display refreshes of the page: any frame the game may run in them has run.
+  const refreshes = () => page.page.evaluate(() => new Promise((resolve) => {
+    requestAnimationFrame(() => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+  }));
+  try {
+    await page.open(`scene=Game-c%23&log-level=info&profile=${encodeURIComponent(kProfile)}`);
+    await page.waitForLine(/scene: loaded Game-c#/, 'the match', 0);
+    await page.page.setViewport({ ...kPhone, width: kPhone.height, height: kPhone.width });
+    const covered = await page.page.waitForFunction(() => Module.carromCovered === true, { timeout: 10000 })
+        .then(() => true, () => false);
+    check(covered, 'held upright: the page does not cover the game');
+    await refreshes();
+    const before = await framesRun();
+    await refreshes();
+    const under = await framesRun();
+    check(under === before, `held upright: ${under - before} game frames ran under the cover`);
+    await page.page.setViewport(kPhone);
+    await page.page.waitForFunction(() => Module.carromCovered === false, { timeout: 10000 }).catch(() => null);
+    await refreshes();
+    const after = await framesRun();
+    check(after > under, 'turned back: the game did not go on');
+    console.log(`held upright: ${under - before} frames under the cover, ${after - under} once turned back`);
+  } finally {
+    await context.close();
+  }
+}
+
 async function noIndexedDbPlaysInMemory(browser, origin) {
   const { context, page } = await phoneTab(browser, origin, {
     setup: () => {
@@ -634,7 +668,8 @@ async function offlineReloadPlays(browser) {
 const kOnlyChecks = (process.env.CARROM_WEB_CHECKS || '').split(',').filter(Boolean);
 
 async function asOnAPhone(browser, origin) {
-  for (const check of [touchOnlyVisitHearsSound, backButtonPausesMatch, noIndexedDbPlaysInMemory, secondTabSavesNothing,
+  for (const check of [touchOnlyVisitHearsSound, backButtonPausesMatch, coverStopsTheMatch, noIndexedDbPlaysInMemory,
+                       secondTabSavesNothing,
                        answerSurvivesAnImmediateReload, offlineReloadPlays]) {
     if (kOnlyChecks.length && !kOnlyChecks.includes(check.name)) continue;
     try {

@@ -13,10 +13,13 @@ EM_JS(void, carrom_save_files, (), {
   if (Module.carromSaveFiles) Module.carromSaveFiles();
 });
 
-// Whether the page covers the game (held upright, it asks to be turned): the game stands still
-// under it, as it does while the tab is hidden.
-EM_JS(int, carrom_page_covers_game, (), {
-  return Module.carromCovered ? 1 : 0;
+// Whether the game's frame may run: not while the page covers the game (held upright, it asks
+// to be turned), where the game stands still as it does while the tab is hidden. The frames
+// that ran are counted in Module.carromFramesRun (the browser test reads it).
+EM_JS(int, carrom_frame_may_run, (), {
+  if (Module.carromCovered) return 0;
+  Module.carromFramesRun = (Module.carromFramesRun || 0) + 1;
+  return 1;
 });
 
 // The game has ended (its exit): the page leaves, as an app closes.
@@ -37,7 +40,7 @@ void runOneFrame(void* argument) {
   auto* loop = static_cast<Loop*>(argument);
   // No frame runs under the cover: the match clock stops, nothing moves. The frame after it
   // is one short step (the game's clock takes at most a tenth of a second from a frame).
-  if (carrom_page_covers_game()) return;
+  if (!carrom_frame_may_run()) return;
   if (loop->frame()) return;
   emscripten_cancel_main_loop();
   std::function<void()> finished = std::move(loop->finished);
