@@ -5,7 +5,7 @@
 
 set(CARROM_WEB_DEPS "" CACHE PATH "Prefix of the browser libraries (the last line scripts/web-deps prints)")
 set(CARROM_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site" CACHE PATH
-    "Folder that receives the site: index.html, carrom.js, carrom.wasm, carrom.data")
+    "Folder that receives the site: index.html, the game's files under content-hashed names, the service worker")
 if(NOT CARROM_WEB_DEPS OR NOT EXISTS "${CARROM_WEB_DEPS}/.complete")
   message(FATAL_ERROR "CARROM_WEB_DEPS must name a finished scripts/web-deps prefix (got '${CARROM_WEB_DEPS}')")
 endif()
@@ -50,11 +50,11 @@ carrom_web_library(PkgConfig::SDL2_IMAGE libSDL2_image.a INCLUDES SDL2 LINK SDL2
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 
 # The faces the desktop finds through fontconfig, bundled at fixed paths of the virtual file
-# system: Latin, Arabic, and the fallback.
+# system: Latin and Arabic, cut at build time to the characters the game's texts use
+# (scripts/web-font-subset, which fails if a character is in neither; so no fallback face).
 set(CARROM_WEB_FONTS
   /usr/share/fonts/truetype/noto/NotoSans-Regular.ttf
-  /usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf
-  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+  /usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf)
 
 # Turns the game executable into the site: the page, its script, the .wasm and the preloaded
 # data. emcc names every file after its -o output, so the game links into a folder of its own
@@ -67,17 +67,31 @@ function(carrom_web_site target)
   set(funcs "${CMAKE_BINARY_DIR}/web-library-funcs.json")
   file(WRITE "${funcs}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
   set(preload)
+  set(cut_fonts)
+  set(font_dir "${CMAKE_BINARY_DIR}/web-fonts")
   foreach(font IN LISTS CARROM_WEB_FONTS)
     if(NOT EXISTS "${font}")
-      message(FATAL_ERROR "${font} is missing (packages fonts-noto-core, fonts-dejavu-core)")
+      message(FATAL_ERROR "${font} is missing (package fonts-noto-core)")
     endif()
     get_filename_component(name "${font}" NAME)
-    list(APPEND preload "SHELL:--preload-file ${font}@/assets/fonts/${name}")
+    list(APPEND cut_fonts "${font_dir}/${name}")
+    list(APPEND preload "SHELL:--preload-file ${font_dir}/${name}@/assets/fonts/${name}")
   endforeach()
+  # Every source's strings count, so the faces are cut again whenever a source changes.
+  file(GLOB_RECURSE text_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/*.cpp" "${CMAKE_SOURCE_DIR}/src/*.h")
+  add_custom_command(OUTPUT ${cut_fonts}
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/scripts/web-font-subset ${font_dir} ${CMAKE_SOURCE_DIR} ${CARROM_WEB_FONTS}
+    DEPENDS ${CMAKE_SOURCE_DIR}/scripts/web-font-subset ${text_sources} ${CARROM_WEB_FONTS}
+    COMMENT "Cutting the faces to the game's characters"
+    VERBATIM)
+  add_custom_target(${target}_web_fonts DEPENDS ${cut_fonts})
+  add_dependencies(${target} ${target}_web_fonts)
+  set(site_sources ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
+                   ${CMAKE_SOURCE_DIR}/scripts/web-icons)
   set_target_properties(${target} PROPERTIES
     SUFFIX ".html"
     RUNTIME_OUTPUT_DIRECTORY "${out}"
-    LINK_DEPENDS "${page};${CMAKE_SOURCE_DIR}/cmake/web-site.cmake;${CARROM_WEB_FONTS}")
+    LINK_DEPENDS "${page};${CMAKE_SOURCE_DIR}/cmake/web-site.cmake;${cut_fonts};${site_sources}")
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1
     -sFORCE_FILESYSTEM=1
@@ -88,7 +102,7 @@ function(carrom_web_site target)
     "SHELL:--shell-file ${page}"
     ${preload})
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DSITE=${CARROM_WEB_SITE_DIR}
+    COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DSITE=${CARROM_WEB_SITE_DIR} -DROOT=${CMAKE_SOURCE_DIR}
             -P ${CMAKE_SOURCE_DIR}/cmake/web-site.cmake
     VERBATIM)
 endfunction()

@@ -12,7 +12,22 @@
 //      starts the sound, which the browser holds until the first tap;
 //   3. a reload in the same browser profile: the saved answer is used without asking again,
 //      and the stored profile still holds it;
-//   4. the menu's MORE GAMES: its address opens in a new tab.
+//   4. the menu's MORE GAMES: its address opens in a new tab;
+//   5. as on a phone (844x390 at device pixel ratio 3, touch events only, each check in a browser
+//      context of its own, so with storage of its own), with the phone's sound rule: a sound
+//      context resumes only while the page has a user's activation (navigator.userActivation),
+//      which a touch grants when it ends, not when it starts:
+//      - a first visit by touch hears sound after the consent tap, and no mouse event is seen;
+//      - the back button in a match pauses it, twice resumes it, and the page stays;
+//      - held upright mid-match, no game frame runs under the page's cover, and they run again
+//        once the phone is turned back;
+//      - with no IndexedDB the game plays on in memory and the page says so;
+//      - a second tab is told the game is open in another, writes nothing, and the first tab's
+//        answer stays; once the first tab is gone, a reload there saves again;
+//      - a reload at once after the consent tap, at CPU 4x (the picture cache's first write is
+//        under way), keeps the answer;
+//      - after one visit, with the server gone, a reload plays (the service worker's copy),
+//        and the page is installable (Chromium's own installability check, no manifest errors).
 // With --full it instead plays a first visit by taps, as a player would: the consent panel, the
 // menu's 1 PLAYER, the set-up's START, a whole match against the computer (autoplay plays side
 // 1), the test advert at its end closed by its CLOSE button, and the result screen (about five
@@ -146,7 +161,7 @@ class Page {
       const load = this.loadOf.get(request);
       if (error === 'net::ERR_ABORTED' && load < this.load) {
         console.log(`note: ${request.url()} of an earlier page load was cut off when the test left that page`);
-      } else if (error === 'net::ERR_ABORTED' && new URL(request.url()).pathname === '/carrom.wasm') {
+      } else if (error === 'net::ERR_ABORTED' && /^\/carrom\.[0-9a-f]+\.wasm$/.test(new URL(request.url()).pathname)) {
         if (this.started.has(load)) console.log('note: the compiler let go of carrom.wasm\'s stream once it had the module');
         else this.wasmCut.add(load);
       } else {
@@ -218,6 +233,17 @@ class Page {
   async tap(x, y) {
     const box = await this.canvasBox();
     await this.page.mouse.click(box.x + (x * box.width) / kWidth, box.y + (y * box.height) / kHeight);
+  }
+
+  // A touch (touch start and end, no mouse) at a point of the game's 1280x720 frame.
+  async touch(x, y) {
+    const box = await this.canvasBox();
+    await this.page.touchscreen.tap(box.x + (x * box.width) / kWidth, box.y + (y * box.height) / kHeight);
+  }
+
+  // The sound context's state: suspended, running, or undefined before the game made it.
+  async soundState() {
+    return this.page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
   }
 
   // Resolves once every save so far has reached IndexedDB (the game queues at most one write).
@@ -302,27 +328,16 @@ async function consentIsAskedAndKept(page) {
   await page.waitForLine(/start-up: sound open/, 'the sound device', 0);
   const audioBefore = await page.page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
   check(audioBefore === 'suspended', `the sound was not held before the first tap (${audioBefore})`);
-  // From here on, every write of the files to IndexedDB is counted: never two at once.
-  await page.page.evaluate(() => {
-    const real = FS.syncfs.bind(FS);
-    window.__carromSyncs = { calls: 0, inFlight: 0, most: 0 };
-    FS.syncfs = (populate, callback) => {
-      const s = window.__carromSyncs;
-      s.calls++;
-      s.most = Math.max(s.most, ++s.inFlight);
-      real(populate, (error) => {
-        s.inFlight--;
-        callback(error);
-      });
-    };
-  });
+  // From here on, every write pass of the files to IndexedDB is counted: never two at once.
+  const passesBefore = await page.page.evaluate(() => Module.carromFileSync.passes);
   const from = page.lines.length;
   await page.tap(440, 507);  // YES, PERSONALISE
   await page.waitForLine(/gdpr\.consent = true/, 'the consent sent to the video service', from);
   await page.savesWritten();
-  const syncs = await page.page.evaluate(() => window.__carromSyncs);
-  console.log(`writes to IndexedDB after the tap: ${syncs.calls}, at most ${syncs.most} at once`);
-  check(syncs.calls >= 1 && syncs.most === 1, `the saves reached IndexedDB wrongly: ${JSON.stringify(syncs)}`);
+  const syncs = await page.page.evaluate(() => ({ ...Module.carromFileSync }));
+  const passes = syncs.passes - passesBefore;
+  console.log(`write passes to IndexedDB after the tap: ${passes}, at most ${syncs.most} at once`);
+  check(passes >= 1 && syncs.most === 1, `the saves reached IndexedDB wrongly: ${JSON.stringify(syncs)}`);
   const saved = await page.storedProfile();
   check(saved && saved.isConsentYes === 1, `the answer is not in the stored profile: ${JSON.stringify(saved)}`);
   const audioAfter = await page.page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
@@ -395,6 +410,276 @@ async function firstVisitByTaps(page) {
   await page.screenshot('full-5-result');
 }
 
+// `promise`, or a failure naming `what` after the longest wait for a line.
+function within(promise, what) {
+  let timer;
+  const limit = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what}: not within ${kLineTimeoutMs / 1000} s`)), kLineTimeoutMs);
+  });
+  return Promise.race([promise, limit]).finally(() => clearTimeout(timer));
+}
+
+// ---- As on a phone ---------------------------------------------------------------------------
+
+const kPhone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const kAccept = [440, 507];  // the consent panel's YES, PERSONALISE
+const kReject = [840, 507];  // and its NO
+
+// Runs in every phone page before its scripts: the phone's sound rule, and a count of the
+// mouse events the page sees (a touch-only phone sends none).
+function phoneRules() {
+  // Chromium driven through the DevTools protocol grants the user's activation as a touch
+  // starts; a phone's browser grants it only as the touch ends (or at a click, a key). The
+  // phone's rule: activation is navigator.userActivation's, counted only from such an event on,
+  // for as long as the browser keeps it (a few seconds).
+  let grantedAt = -Infinity;
+  for (const type of ['touchend', 'click', 'keydown'])
+    window.addEventListener(type, () => { grantedAt = performance.now(); }, true);
+  window.addEventListener('pointerup', (e) => { if (e.pointerType !== 'mouse') grantedAt = performance.now(); }, true);
+  const activeOnAPhone = () => navigator.userActivation.isActive && performance.now() - grantedAt < 5000;
+  const Real = window.AudioContext;
+  const realResume = Real.prototype.resume;
+  window.AudioContext = window.webkitAudioContext = class extends Real {
+    constructor(...args) {
+      super(...args);
+      this.suspend();
+    }
+    // Without the user's activation a phone's browser leaves the context held (and the
+    // promise unsettled for a while: here it settles, the context still held).
+    resume() {
+      if (!activeOnAPhone()) return Promise.resolve();
+      return realResume.call(this);
+    }
+  };
+  for (const name of ['log', 'warn']) {
+    const original = console[name].bind(console);
+    console[name] = (...args) => {
+      if (window.__carromFirstFrameAt === undefined && String(args[0]).includes('first frame drawn'))
+        window.__carromFirstFrameAt = performance.now();
+      original(...args);
+    };
+  }
+  window.__carromMouseEvents = 0;
+  for (const type of ['mousedown', 'mouseup', 'click'])
+    window.addEventListener(type, () => { window.__carromMouseEvents++; }, true);
+}
+
+// A tab as a phone shows it, in `context` (a browser context of its own unless given).
+async function phoneTab(browser, origin, { context, cpu = 1, setup } = {}) {
+  context = context || await browser.createBrowserContext();
+  const tab = await context.newPage();
+  await tab.setViewport(kPhone);
+  await tab.evaluateOnNewDocument(phoneRules);
+  if (setup) await tab.evaluateOnNewDocument(setup);
+  if (cpu > 1) await (await tab.createCDPSession()).send('Emulation.setCPUThrottlingRate', { rate: cpu });
+  return { context, page: new Page(tab, origin) };
+}
+
+const kConsentQuery = `log-level=info&profile=${encodeURIComponent(kProfile)}`;
+
+async function touchOnlyVisitHearsSound(browser, origin) {
+  const { context, page } = await phoneTab(browser, origin);
+  try {
+    await page.open(kConsentQuery);
+    await page.waitForLine(/scene: loaded Consent/, 'the consent scene', 0);
+    await page.waitForLine(/start-up: sound open/, 'the sound device', 0);
+    const before = await page.soundState();
+    check(before === 'suspended', `touch: the sound was not held before the first touch (${before})`);
+    const from = page.lines.length;
+    await page.touch(...kAccept);
+    await page.waitForLine(/gdpr\.consent = true/, 'the consent by touch', from);
+    const running = await page.page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 10000 })
+        .then(() => true, () => false);
+    const mice = await page.page.evaluate(() => window.__carromMouseEvents);
+    console.log(`touch: sound ${before} before the first touch, ${await page.soundState()} after it; mouse events seen: ${mice}`);
+    check(running, 'touch: no sound after the first touch on a touch-only phone');
+    check(mice === 0, `touch: the page saw ${mice} mouse events from touches`);
+  } finally {
+    await context.close();
+  }
+}
+
+async function backButtonPausesMatch(browser, origin) {
+  const { context, page } = await phoneTab(browser, origin);
+  try {
+    await page.open(`scene=Game-c%23&log-level=info&profile=${encodeURIComponent(kProfile)}`);
+    await page.waitForLine(/scene: loaded Game-c#/, 'the match', 0);
+    const address = page.page.url();
+    const loads = page.lines.filter((l) => /first frame drawn/.test(l)).length;
+    for (const [want, what] of [[/Game in Paused/, 'pause'], [/Unpause/, 'resume']]) {
+      await page.touch(640, 12);  // the frame's top edge: a gesture that touches nothing of the game
+      const from = page.lines.length;
+      await page.page.goBack({ timeout: 5000 }).catch(() => null);
+      const seen = await page.waitForLine(want, `the back button's ${what}`, from).then(() => true, (e) => fail(e.message));
+      if (seen) console.log(`back button: ${what}`);
+    }
+    check(page.page.url() === address, `back button: the page went to ${page.page.url()}`);
+    const after = page.lines.filter((l) => /first frame drawn/.test(l)).length;
+    check(after === loads, 'back button: the page was loaded again');
+  } finally {
+    await context.close();
+  }
+}
+
+// Held upright mid-match, the page's cover asks to turn the phone: no game frame runs under it
+// (the match clock stands), and they run again once the phone is turned back.
+async function coverStopsTheMatch(browser, origin) {
+  const { context, page } = await phoneTab(browser, origin);
+  const framesRun = () => page.page.evaluate(() => Module.carromFramesRun || 0);
+  // Three display refreshes of the page: any frame the game may run in them has run.
+  const refreshes = () => page.page.evaluate(() => new Promise((resolve) => {
+    requestAnimationFrame(() => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+  }));
+  try {
+    await page.open(`scene=Game-c%23&log-level=info&profile=${encodeURIComponent(kProfile)}`);
+    await page.waitForLine(/scene: loaded Game-c#/, 'the match', 0);
+    await page.page.setViewport({ ...kPhone, width: kPhone.height, height: kPhone.width });
+    const covered = await page.page.waitForFunction(() => Module.carromCovered === true, { timeout: 10000 })
+        .then(() => true, () => false);
+    check(covered, 'held upright: the page does not cover the game');
+    await refreshes();
+    const before = await framesRun();
+    await refreshes();
+    const under = await framesRun();
+    check(under === before, `held upright: ${under - before} game frames ran under the cover`);
+    await page.page.setViewport(kPhone);
+    await page.page.waitForFunction(() => Module.carromCovered === false, { timeout: 10000 }).catch(() => null);
+    await refreshes();
+    const after = await framesRun();
+    check(after > under, 'turned back: the game did not go on');
+    console.log(`held upright: ${under - before} frames under the cover, ${after - under} once turned back`);
+  } finally {
+    await context.close();
+  }
+}
+
+async function noIndexedDbPlaysInMemory(browser, origin) {
+  const { context, page } = await phoneTab(browser, origin, {
+    setup: () => {
+      for (const where of [window, Object.getPrototypeOf(window), Window.prototype]) {
+        try { Object.defineProperty(where, 'indexedDB', { get: () => undefined, configurable: true }); } catch (e) {}
+      }
+    },
+  });
+  try {
+    await page.open(kConsentQuery);
+    check(await page.page.evaluate(() => typeof indexedDB === 'undefined'), 'no IndexedDB: the page still has one');
+    await page.waitForLine(/no IndexedDB; this visit is not saved/, 'the warning of no storage', 0);
+    await page.waitForLine(/scene: loaded Consent/, 'the consent scene', 0);
+    const notice = await page.page.evaluate(() => {
+      const n = document.getElementById('notice');
+      return n.classList.contains('shown') ? n.textContent : '';
+    });
+    check(/not saved/.test(notice), `no IndexedDB: the page did not say so (${JSON.stringify(notice)})`);
+    const from = page.lines.length;
+    await page.touch(...kAccept);
+    await page.waitForLine(/scene: loaded Menu-c#/, 'the menu, in memory', from);
+    console.log(`no IndexedDB: plays in memory; the page says "${notice}"`);
+  } finally {
+    await context.close();
+  }
+}
+
+async function secondTabSavesNothing(browser, origin) {
+  const { context, page: first } = await phoneTab(browser, origin);
+  try {
+    await first.open(kConsentQuery);
+    await first.waitForLine(/scene: loaded Consent/, 'the consent scene in the first tab', 0);
+    const { page: second } = await phoneTab(browser, origin, { context });
+    await second.open(kConsentQuery);
+    await second.waitForLine(/the game is open in another tab; this tab saves nothing/, 'the second tab told', 0);
+    await second.waitForLine(/scene: loaded Consent/, 'the consent scene in the second tab', 0);
+    check(await first.page.evaluate(() => Module.carromFileSync.mode === 'saved'), 'two tabs: the first tab does not save');
+    // A tab behind another draws no frames and takes no touches: each is brought forward to play.
+    await first.page.bringToFront();
+    let from = first.lines.length;
+    await first.touch(...kAccept);
+    await first.waitForLine(/gdpr\.consent = true/, 'the first tab\'s answer', from);
+    await first.savesWritten();
+    // The second tab answers after the first has saved: if it wrote, its answer would win.
+    await second.page.bringToFront();
+    from = second.lines.length;
+    await second.touch(...kReject);
+    await second.waitForLine(/gdpr\.consent = false/, 'the second tab\'s answer', from);
+    const sync = await second.page.evaluate(() => ({ ...Module.carromFileSync }));
+    check(sync.mode === 'other-tab' && sync.passes === 0, `two tabs: the second tab wrote: ${JSON.stringify(sync)}`);
+    const stored = await first.storedProfile();
+    check(stored && stored.isConsentYes === 1, `two tabs: the first tab's answer was lost: ${JSON.stringify(stored)}`);
+    // The first tab closed, the second loaded again holds the profile and saves.
+    await first.page.close();
+    const mark = second.lines.length;
+    await second.open(kConsentQuery);
+    await second.waitForLine(/gdpr\.consent = true/, 'the saved answer in the tab left', mark);
+    check(await second.page.evaluate(() => Module.carromFileSync.mode === 'saved'),
+          'two tabs: with the first tab gone the second still saves nothing');
+    console.log('two tabs: the second was told, wrote nothing, and saves once the first is gone');
+  } finally {
+    await context.close();
+  }
+}
+
+async function answerSurvivesAnImmediateReload(browser, origin) {
+  const { context, page } = await phoneTab(browser, origin, { cpu: 4 });
+  try {
+    await page.open(kConsentQuery);
+    await page.waitForLine(/scene: loaded Consent/, 'the consent scene', 0);
+    let from = page.lines.length;
+    await page.touch(...kAccept);
+    await page.waitForLine(/gdpr\.consent = true/, 'the consent', from);
+    from = page.lines.length;
+    await page.open(kConsentQuery);  // at once: the page is left while the writes are under way
+    // A kept answer is sent to the video service at start; a lost one brings the panel back.
+    await page.waitForLine(/gdpr\.consent = true/, 'the answer after the reload (lost: the panel came again)', from);
+    await page.waitForLine(/scene: loaded (?!Consent)/, 'the next scene without a tap', from);
+    console.log('reload right after the tap (CPU 4x): the answer was kept');
+  } finally {
+    await context.close();
+  }
+}
+
+async function offlineReloadPlays(browser) {
+  // A site of its own (a server on another port is another origin, with storage of its own), in
+  // the browser's own profile: a private context cannot install.
+  const server = await serve(site);
+  const { page } = await phoneTab(browser, server.origin, { context: browser.defaultBrowserContext() });
+  try {
+    await page.open('log-level=info');
+    // The service worker took the page and kept every file it lists.
+    await within(page.page.evaluate(() => navigator.serviceWorker.ready.then(() => true)), 'the service worker');
+    const cdp = await page.page.createCDPSession();
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    const manifest = await cdp.send('Page.getAppManifest');
+    check(installabilityErrors.length === 0, 'install: ' + JSON.stringify(installabilityErrors));
+    check(manifest.errors.length === 0 && manifest.url.endsWith('/manifest.webmanifest'),
+          `install: the manifest ${manifest.url}: ${JSON.stringify(manifest.errors)}`);
+    server.child.removeAllListeners('exit');
+    const exited = new Promise((resolve) => server.child.once('exit', resolve));
+    server.child.kill();
+    await exited;
+    const firstFrame = await within(page.open('log-level=info'), 'the reload with no server');
+    console.log(`offline: the reload with no server drew its first frame after ${Math.round(firstFrame)} ms; installable`);
+  } finally {
+    await page.page.close();
+    server.child.kill();
+  }
+}
+
+// Only by hand, when working on the test: CARROM_WEB_CHECKS=name,name runs just those phone checks.
+const kOnlyChecks = (process.env.CARROM_WEB_CHECKS || '').split(',').filter(Boolean);
+
+async function asOnAPhone(browser, origin) {
+  for (const check of [touchOnlyVisitHearsSound, backButtonPausesMatch, coverStopsTheMatch, noIndexedDbPlaysInMemory,
+                       secondTabSavesNothing,
+                       answerSurvivesAnImmediateReload, offlineReloadPlays]) {
+    if (kOnlyChecks.length && !kOnlyChecks.includes(check.name)) continue;
+    try {
+      await check(browser, origin);
+    } catch (error) {
+      fail(`${check.name}: ${error.message}`);
+    }
+  }
+}
+
 async function main() {
   const server = await serve(site);
   const origin = server.origin;
@@ -441,10 +726,13 @@ async function main() {
     page = new Page(tab, origin);
     if (full) {
       await firstVisitByTaps(page);
+    } else if (kOnlyChecks.length) {
+      await asOnAPhone(browser, origin);
     } else {
       const matchFrame = await matchPlaysItself(page);
       const consentFrames = await consentIsAskedAndKept(page);
       await linkOpensANewTab(page, browser);
+      await asOnAPhone(browser, origin);
       const all = [matchFrame, ...consentFrames].map((ms) => Math.round(ms));
       console.log(`first frame after navigation start, ms: ${all.join(', ')}`);
     }

@@ -52,12 +52,12 @@ struct FaceFile {
 
 #if defined(__EMSCRIPTEN__)
 // The browser has no fontconfig: its page preloads the desktop's faces at fixed paths (the same
-// files the desktop finds, so lines shape exactly alike).
+// faces the desktop finds, so lines shape exactly alike), cut to the characters the game's texts
+// use. The build checks that each of those is in one of the two, so no fallback face is sent.
 const std::vector<FaceFile>& faceFiles() {
   static const std::vector<FaceFile> files = {
       {FaceRole::Latin, "Noto Sans", "/assets/fonts/NotoSans-Regular.ttf"},
       {FaceRole::Arabic, "Noto Sans Arabic", "/assets/fonts/NotoSansArabic-Regular.ttf"},
-      {FaceRole::Fallback, "DejaVu Sans", "/assets/fonts/DejaVuSans.ttf"},
   };
   return files;
 }

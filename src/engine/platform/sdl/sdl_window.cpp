@@ -193,6 +193,19 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     error = std::string("cannot make a renderer (") + SDL_GetError() + ")";
     return nullptr;
   }
+#if defined(__EMSCRIPTEN__)
+  // The page's back button sends the key a device's back button sends (taken as Escape).
+  web::setBackButtonHandler([] {
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.key.keysym.sym = SDLK_AC_BACK;
+      e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+      SDL_PushEvent(&e);
+    }
+  });
+#endif
   window->drawer_ = std::make_unique<SdlDrawer>(window->renderer_);
   window->drawer_->setTargetKeepsFrames(window->regionCopy_ != nullptr);
   SDL_DisplayMode mode;

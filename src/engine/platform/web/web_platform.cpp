@@ -7,37 +7,24 @@
 namespace engine::web {
 namespace {
 
-// Runs FS.syncfs(false) with at most one in flight; a request during one sets `again`, which
-// starts one more as soon as it ends (it then carries every change made meanwhile). `saved`
-// counts the writes that ended with nothing left to write. A failure is told once.
-EM_JS(void, carrom_sync_files, (), {
-  var state = Module.carromFileSync || (Module.carromFileSync = {busy: false, again: false, saved: 0, warned: false});
-  if (state.busy) {
-    state.again = true;
-    return;
-  }
-  state.busy = true;
-  var run = function() {
-    var written = function(error) {
-      if (error && !state.warned) {
-        state.warned = true;
-        console.warn('[warning] profile: the browser did not keep the saved game (' + error + ')');
-      }
-      if (state.again) {
-        state.again = false;
-        run();
-      } else {
-        state.busy = false;
-        state.saved++;
-      }
-    };
-    try {
-      FS.syncfs(false, written);
-    } catch (error) {
-      written(error);
-    }
-  };
-  run();
+// web_storage.js writes the saved files back to IndexedDB (the profile first, one write pass
+// at a time, none where the page saves nothing).
+EM_JS(void, carrom_save_files, (), {
+  if (Module.carromSaveFiles) Module.carromSaveFiles();
+});
+
+// Whether the game's frame may run: not while the page covers the game (held upright, it asks
+// to be turned), where the game stands still as it does while the tab is hidden. The frames
+// that ran are counted in Module.carromFramesRun (the browser test reads it).
+EM_JS(int, carrom_frame_may_run, (), {
+  if (Module.carromCovered) return 0;
+  Module.carromFramesRun = (Module.carromFramesRun || 0) + 1;
+  return 1;
+});
+
+// The game has ended (its exit): the page leaves, as an app closes.
+EM_JS(void, carrom_game_ended, (), {
+  if (Module.carromEnded) Module.carromEnded();
 });
 
 EM_JS(void, carrom_open_in_new_tab, (const char* url), {
@@ -51,11 +38,15 @@ struct Loop {
 
 void runOneFrame(void* argument) {
   auto* loop = static_cast<Loop*>(argument);
+  // No frame runs under the cover: the match clock stops, nothing moves. The frame after it
+  // is one short step (the game's clock takes at most a tenth of a second from a frame).
+  if (!carrom_frame_may_run()) return;
   if (loop->frame()) return;
   emscripten_cancel_main_loop();
   std::function<void()> finished = std::move(loop->finished);
   delete loop;
   if (finished) finished();
+  carrom_game_ended();
 }
 
 }  // namespace
@@ -68,8 +59,22 @@ void runFrameLoop(std::function<bool()> frame, std::function<void()> finished) {
   __builtin_unreachable();
 }
 
-void saveFilesSoon() { carrom_sync_files(); }
+void saveFilesSoon() { carrom_save_files(); }
 
 void openInNewTab(const std::string& url) { carrom_open_in_new_tab(url.c_str()); }
 
+namespace {
+std::function<void()>& backButtonHandler() {
+  static std::function<void()> handler;
+  return handler;
+}
+}  // namespace
+
+void setBackButtonHandler(std::function<void()> handler) { backButtonHandler() = std::move(handler); }
+
 }  // namespace engine::web
+
+// Called by the page when its back button is pressed (see the page's history guard).
+extern "C" EMSCRIPTEN_KEEPALIVE void carrom_back_pressed() {
+  if (const std::function<void()>& handler = engine::web::backButtonHandler()) handler();
+}

@@ -1,5 +1,6 @@
 // The browser's side of the platform (the WebAssembly build only): the frame loop driven by the
-// page's display refresh, files that outlive the page, and links opened in a new tab.
+// page's display refresh, files that outlive the page, links opened in a new tab, and the back
+// button.
 //
 // The page's file system lives in memory. The folder of the saved profile and the asset cache
 // ("/libsdl", SDL's per-user data folder in the browser) is backed by the browser's IndexedDB:
@@ -23,5 +24,9 @@ void saveFilesSoon();
 
 // Opens `url` in a new browser tab, with no link back to this page.
 void openInNewTab(const std::string& url);
+
+// What the page's back button does (the browser's button, a phone's back gesture): the page
+// calls it instead of leaving. Set by the window once it is open; nothing before.
+void setBackButtonHandler(std::function<void()> handler);
 
 }  // namespace engine::web

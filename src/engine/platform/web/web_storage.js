@@ -1,21 +1,293 @@
-// Before the game's main runs: SDL's per-user data folder in the browser, which holds the saved
-// profile and the asset cache, is mounted on the browser's IndexedDB and its files loaded into
-// memory, so the profile opens with what earlier visits saved and the pictures and sounds made
-// then are read instead of made again. The game writes the folder back after every save.
-Module['preRun'] = [].concat(Module['preRun'] || []);
-Module['preRun'].push(function() {
-  var folder = '/libsdl';
-  FS.mkdir(folder);
-  FS.mount(IDBFS, {}, folder);
-  addRunDependency('carrom-saved-files');
-  // Without the browser's storage (blocked, or none at all) the game still starts, in memory.
-  var loaded = function(error) {
-    if (error) console.warn('[warning] profile: the browser storage cannot be read (' + error + '); this visit is not saved');
-    removeRunDependency('carrom-saved-files');
+// The browser's storage of the saved files. SDL's per-user data folder ("/libsdl"), which holds
+// the saved profile and the asset cache, is kept in the browser's IndexedDB: before the game's
+// main runs its files are loaded into the page's memory, so the profile opens with what earlier
+// visits saved and the pictures and sounds made then are read instead of made again; after every
+// save the game calls Module.carromSaveFiles, which writes the changes back.
+//
+// What is written first: the profile. The asset cache (megabytes of pictures on a first visit)
+// is kept in a database of its own ("/libsdl/carrom/cache"), so its writes never hold up the
+// profile's (the browser runs one write at a time per database); it follows one file per
+// transaction, and a save of the profile made meanwhile goes before the rest. When the page is
+// hidden or left, the profile is written at once, whatever is under way, so a close or a
+// reload right after a tap keeps the answer.
+//
+// The game runs with nothing saved (in memory, the page says so) when the browser has no
+// IndexedDB or refuses it, and in a second tab while the game is open in another: one game per
+// profile, so the two never overwrite each other's coins.
+(function() {
+  var kFolder = '/libsdl';
+  var kCacheFolder = '/libsdl/carrom/cache';
+  var kLockName = 'carrom-profile';
+  var kStore = 'FILE_DATA';  // IDBFS's object store
+
+  // busy/again: one write pass at a time, one more queued when a save comes during it.
+  // passes: write passes begun; inFlight/most: at once (never more than one); saved: passes
+  // that ended with nothing left to write. mode: 'saved', 'memory' (no storage) or 'other-tab'.
+  var state = Module.carromFileSync = {
+    busy: false, again: false, saved: 0, passes: 0, inFlight: 0, most: 0, warned: false, mode: 'saved',
   };
-  try {
-    FS.syncfs(true, loaded);
-  } catch (error) {
-    loaded(error);
+  // Path -> modification time (ms) of what each database holds, as this page last read or
+  // wrote it. The profile's database may still hold cache files of older builds: they move.
+  var storedProfile = {};
+  var storedCache = {};
+
+  function notice(text) {
+    if (typeof Module.carromNotice === 'function') Module.carromNotice(text);
   }
-});
+  function warnOnce(error) {
+    if (state.warned) return;
+    state.warned = true;
+    console.warn('[warning] profile: the browser did not keep the saved game (' + error + ')');
+  }
+  function isCache(path) {
+    return path === kCacheFolder || path.indexOf(kCacheFolder + '/') === 0;
+  }
+  function mount() {
+    return FS.lookupPath(kFolder).node.mount;
+  }
+  function localTimes() {
+    var times = {};
+    IDBFS.getLocalSet(mount(), function(error, local) {
+      if (error) throw error;
+      for (var path in local.entries) times[path] = local.entries[path].timestamp.getTime();
+    });
+    return times;
+  }
+
+  // One transaction writing `puts` (paths of the page's files) and deleting `removes`; `done`
+  // gets an error or null once it is committed. What it wrote is remembered in `stored`.
+  function writeTransaction(db, stored, puts, removes, done) {
+    var written = {};
+    var transaction;
+    try {
+      transaction = db.transaction([kStore], 'readwrite');
+      var store = transaction.objectStore(kStore);
+      puts.forEach(function(path) {
+        IDBFS.loadLocalEntry(path, function(error, entry) {
+          if (error) throw error;
+          store.put(entry, path);
+          written[path] = entry.timestamp.getTime();
+        });
+      });
+      removes.forEach(function(path) { store.delete(path); });
+    } catch (error) {
+      if (transaction) try { transaction.abort(); } catch (ignored) {}
+      done(error);
+      return;
+    }
+    transaction.oncomplete = function() {
+      for (var path in written) stored[path] = written[path];
+      removes.forEach(function(path) { delete stored[path]; });
+      done(null);
+    };
+    transaction.onerror = function(event) {
+      event.preventDefault();
+    };
+    transaction.onabort = function() {
+      done(transaction.error || 'the write was cut off');
+    };
+    // Committed now rather than when the page's script next goes idle: the page may be leaving.
+    if (transaction.commit) transaction.commit();
+  }
+
+  // What differs between the page's files and each database.
+  function changes() {
+    var local = localTimes();
+    var out = {profile: {puts: [], removes: []}, cache: {puts: [], removes: []}};
+    // The profile's files are small and written whole each time: a change within the same
+    // millisecond as the last write would not show in the modification time.
+    for (var path in local)
+      if (!isCache(path)) out.profile.puts.push(path);
+      else if (storedCache[path] !== local[path]) out.cache.puts.push(path);
+    for (var known in storedProfile)
+      if (isCache(known) || !(known in local)) out.profile.removes.push(known);
+    for (var cached in storedCache)
+      if (!(cached in local)) out.cache.removes.push(cached);
+    return out;
+  }
+
+  // The database of the profile (kFolder) or of the cache (kCacheFolder).
+  function withDb(name, then) {
+    IDBFS.getDB(name, function(error, db) {
+      if (error) then(error);
+      else then(null, db);
+    });
+  }
+
+  // Writes the profile's changes now, in one transaction of their own.
+  function writeProfile(done) {
+    withDb(kFolder, function(error, db) {
+      if (error) return done(error);
+      var profile;
+      try {
+        profile = changes().profile;
+      } catch (e) {
+        return done(e);
+      }
+      if (!profile.puts.length && !profile.removes.length) return done(null);
+      writeTransaction(db, storedProfile, profile.puts, profile.removes, done);
+    });
+  }
+
+  // Reads the cache's database into the page's files (after the profile's: its folders exist).
+  function loadCache(done) {
+    withDb(kCacheFolder, function(error, db) {
+      if (error) return done(error);
+      var entries = {};
+      var transaction;
+      try {
+        transaction = db.transaction([kStore], 'readonly');
+        transaction.objectStore(kStore).openCursor().onsuccess = function(event) {
+          var cursor = event.target.result;
+          if (!cursor) return;
+          entries[cursor.primaryKey] = cursor.value;
+          cursor.continue();
+        };
+      } catch (e) {
+        return done(e);
+      }
+      transaction.onabort = function() { done(transaction.error || 'the read was cut off'); };
+      transaction.oncomplete = function() {
+        try {
+          Object.keys(entries).sort().forEach(function(path) {
+            var entry = entries[path];
+            if (!FS.isDir(entry.mode)) FS.mkdirTree(PATH.dirname(path));
+            IDBFS.storeLocalEntry(path, entry, function(error) { if (error) throw error; });
+            storedCache[path] = entry.timestamp.getTime();
+          });
+        } catch (e) {
+          return done(e);
+        }
+        done(null);
+      };
+    });
+  }
+
+  // One pass: the profile, then the cache a file at a time. A save asked for meanwhile ends
+  // the pass early and starts another, which writes the profile first again.
+  function pass() {
+    state.passes++;
+    state.most = Math.max(state.most, ++state.inFlight);
+    var finish = function(error) {
+      state.inFlight--;
+      if (error) warnOnce(error);
+      if (state.again && !error) {
+        state.again = false;
+        pass();
+        return;
+      }
+      state.again = false;
+      state.busy = false;
+      if (!error) state.saved++;
+    };
+    writeProfile(function(error) {
+      if (error) return finish(error);
+      withDb(kCacheFolder, function(error, db) {
+        if (error) return finish(error);
+        var cache;
+        try {
+          cache = changes().cache;
+        } catch (e) {
+          return finish(e);
+        }
+        var left = cache.puts.slice().sort();
+        var next = function(error) {
+          if (error) return finish(error);
+          if (state.again) return finish(null);
+          if (left.length) return writeTransaction(db, storedCache, [left.shift()], [], next);
+          if (cache.removes.length) {
+            var removes = cache.removes;
+            cache.removes = [];
+            return writeTransaction(db, storedCache, [], removes, next);
+          }
+          finish(null);
+        };
+        next(null);
+      });
+    });
+  }
+
+  Module.carromSaveFiles = function() {
+    if (state.mode !== 'saved') return;
+    if (state.busy) {
+      state.again = true;
+      return;
+    }
+    state.busy = true;
+    pass();
+  };
+
+  // Hidden (another app, the tab switcher, the screen off) or left (closed, reloaded): a phone
+  // may end the page without a word after this, so the profile is written at once.
+  function leaving() {
+    if (state.mode !== 'saved') return;
+    writeProfile(function(error) { if (error) warnOnce(error); });
+  }
+  window.addEventListener('pagehide', leaving);
+  document.addEventListener('visibilitychange', function() {
+    if (document.visibilityState === 'hidden') leaving();
+  });
+
+  // Calls `then(true)` when this page holds the profile: no other tab of the game has it. The
+  // lock is kept as long as the page lives. Browsers without Web Locks give it always.
+  function claimProfile(then) {
+    if (!navigator.locks || typeof navigator.locks.request !== 'function') return then(true);
+    navigator.locks.request(kLockName, {ifAvailable: true}, function(lock) {
+      then(!!lock);
+      return lock ? new Promise(function() {}) : null;
+    }).catch(function() { then(true); });
+  }
+
+  function hasIndexedDb() {
+    try {
+      return typeof indexedDB !== 'undefined' && !!indexedDB;
+    } catch (error) {
+      return false;  // reading it throws where the site's data is blocked
+    }
+  }
+
+  Module['preRun'] = [].concat(Module['preRun'] || []);
+  Module['preRun'].push(function() {
+    FS.mkdir(kFolder);
+    if (!hasIndexedDb()) {
+      state.mode = 'memory';
+      console.warn('[warning] profile: this browser has no IndexedDB; this visit is not saved');
+      notice('This browser keeps no saved games: this visit is not saved.');
+      return;
+    }
+    FS.mount(IDBFS, {}, kFolder);
+    addRunDependency('carrom-saved-files');
+    var loaded = function(error) {
+      if (error) {
+        state.mode = 'memory';
+        console.warn('[warning] profile: the browser storage cannot be read (' + error + '); this visit is not saved');
+        notice('The browser keeps no saved games for this site: this visit is not saved.');
+        removeRunDependency('carrom-saved-files');
+        return;
+      }
+      try {
+        storedProfile = localTimes();
+      } catch (e) {
+        storedProfile = {};
+      }
+      // Without the cache the game paints its pictures again: a warning, not a stop.
+      loadCache(function(error) {
+        if (error) console.warn('[warning] profile: the stored pictures cannot be read (' + error + ')');
+        removeRunDependency('carrom-saved-files');
+      });
+    };
+    claimProfile(function(owner) {
+      if (!owner) {
+        // The saved game is read, never written: the other tab's saves would be overwritten.
+        state.mode = 'other-tab';
+        console.warn('[warning] profile: the game is open in another tab; this tab saves nothing');
+        notice('The game is open in another tab: nothing you do here is saved.');
+      }
+      try {
+        FS.syncfs(true, loaded);
+      } catch (error) {
+        loaded(error);
+      }
+    });
+  });
+})();

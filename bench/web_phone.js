@@ -1,0 +1,112 @@
+// Driven by bench/web_phone.sh: node web_phone.js ORIGIN [MATCH_SECONDS]
+//
+// The browser version as a phone meets it (844x390 at device pixel ratio 3, touch), with
+// Chromium's CPU throttling and network emulation through the DevTools protocol:
+// - the first visit's time to the first frame (from the start of navigation to the game's
+//   "first frame drawn" line, on the page's clock) at CPU 1x and 4x with no network limit, and
+//   at CPU 4x on 4G (9 Mbps, 40 ms) and fast 3G (1.6 Mbps, 150 ms); each in a fresh profile;
+// - a later visit in the same profile (CPU 4x, 4G): its time and the bytes it took from the
+//   network (the service worker's and the HTTP cache's copies cost none);
+// - a match of the computer on Hard against autoplay at CPU 4x: the longest gap between two
+//   display frames and the longest task, over MATCH_SECONDS (default 60).
+const puppeteer = require('puppeteer-core');
+
+const kPhone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const kNetworks = {
+  none: null,
+  '4G': { latency: 40, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8 },
+  'fast 3G': { latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 },
+};
+
+function firstFrameHook() {
+  for (const name of ['log', 'warn']) {  // the game's log goes to both
+    const original = console[name].bind(console);
+    console[name] = (...args) => {
+      if (window.__firstFrameAt === undefined && String(args[0]).includes('first frame drawn'))
+        window.__firstFrameAt = performance.now();
+      original(...args);
+    };
+  }
+  window.__frames = [];
+  window.__longest = 0;
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) window.__longest = Math.max(window.__longest, e.duration);
+  }).observe({ type: 'longtask', buffered: true });
+}
+
+async function tabIn(context, cpu, network) {
+  const page = await context.newPage();
+  if (process.env.BENCH_VERBOSE) page.on('console', (m) => console.log('page: ' + m.text().slice(0, 200)));
+  await page.setViewport(kPhone);
+  await page.evaluateOnNewDocument(firstFrameHook);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: cpu });
+  if (network) await cdp.send('Network.emulateNetworkConditions', { offline: false, ...network });
+  const counted = { bytes: 0, encodings: new Set() };
+  cdp.on('Network.loadingFinished', (e) => { counted.bytes += e.encodedDataLength; });
+  cdp.on('Network.responseReceived', (e) => {
+    const enc = e.response.headers['content-encoding'] || e.response.headers['Content-Encoding'];
+    if (enc && !e.response.fromServiceWorker && !e.response.fromDiskCache) counted.encodings.add(enc);
+  });
+  return { page, cdp, counted };
+}
+
+async function firstFrameOf(page, url) {
+  await page.goto(url, { waitUntil: 'load', timeout: 120000 });
+  await page.waitForFunction(() => window.__firstFrameAt !== undefined, { timeout: 120000, polling: 50 });
+  return page.evaluate(() => window.__firstFrameAt);
+}
+
+(async () => {
+  const [origin, seconds = '60'] = process.argv.slice(2);
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
+    args: [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []), '--enable-unsafe-swiftshader',
+           '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+  const rows = [];
+  try {
+    const url = `${origin}/?log-level=info`;
+    for (const [cpu, net] of [[1, 'none'], [4, 'none'], [4, '4G'], [4, 'fast 3G']]) {
+      const context = await browser.createBrowserContext();
+      const { page, counted } = await tabIn(context, cpu, kNetworks[net]);
+      const ms = await firstFrameOf(page, url);
+      rows.push([`first visit, CPU ${cpu}x, network ${net}`, `${Math.round(ms)} ms`,
+                 `${(counted.bytes / 1024).toFixed(0)} KB (${[...counted.encodings].join(', ') || 'identity'})`]);
+      if (net === '4G') {
+        // Let the service worker finish keeping the site, then come back.
+        // (A site without one goes on after 10 s.)
+        await page.evaluate(() => Promise.race([navigator.serviceWorker.ready, new Promise((r) => setTimeout(r, 10000))]));
+        await new Promise((r) => setTimeout(r, 2000));
+        await page.close();
+        const later = await tabIn(context, cpu, kNetworks[net]);
+        const again = await firstFrameOf(later.page, url);
+        rows.push([`later visit, CPU ${cpu}x, network ${net}`, `${Math.round(again)} ms`,
+                   `${(later.counted.bytes / 1024).toFixed(1)} KB from the network`]);
+      }
+      await context.close();
+    }
+    const context = await browser.createBrowserContext();
+    const { page } = await tabIn(context, 4, null);
+    await firstFrameOf(page, `${origin}/?scene=Game-c%23&autoplay&difficulty=hard&seed=3&log-level=info`);
+    await new Promise((r) => setTimeout(r, 3000));
+    await page.evaluate(() => {
+      window.__gaps = [];
+      let last = performance.now();
+      const tick = (t) => { window.__gaps.push(t - last); last = t; requestAnimationFrame(tick); };
+      requestAnimationFrame(tick);
+      window.__longest = 0;
+    });
+    await new Promise((r) => setTimeout(r, Number(seconds) * 1000));
+    const { gaps, longest } = await page.evaluate(() => ({ gaps: window.__gaps, longest: window.__longest }));
+    gaps.sort((a, b) => a - b);
+    const at = (q) => gaps[Math.min(gaps.length - 1, Math.floor(q * gaps.length))];
+    rows.push([`Hard match, CPU 4x, ${seconds} s`, `worst frame ${Math.round(gaps[gaps.length - 1])} ms`,
+               `p99 ${Math.round(at(0.99))} ms, median ${at(0.5).toFixed(1)} ms, longest task ${Math.round(longest)} ms, ${gaps.length} frames`]);
+    await context.close();
+  } finally {
+    await browser.close();
+  }
+  for (const r of rows) console.log(`${r[0].padEnd(38)} ${r[1].padEnd(22)} ${r[2]}`);
+})().catch((e) => { console.error(e); process.exit(1); });
