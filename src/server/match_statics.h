@@ -1,0 +1,42 @@
+// MatchStatics: the match's process-wide state (the referee's static fields, the striker
+// control's and the computer's, the global random generator), taken out and put back whole.
+//
+// The game keeps one match's state in static fields, which is right for a game that plays one
+// match at a time. The server plays many rooms' matches on one thread, one frame of one room
+// after another: before a room's frames it puts that room's state back, after them it takes it
+// out again, so no room ever sees another's turn, score or shot count.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "engine/scene/scene_object.h"
+
+class MatchStatics {
+ public:
+  // The state as a fresh process has it: what a room starts its match from.
+  static MatchStatics fresh();
+  // The state as the process has it now.
+  static MatchStatics capture();
+  // Makes this the process's state.
+  void restore() const;
+
+ private:
+  int gameMode = 0, round = 0;
+  bool playersTurn = false, opponentsTurn = false;
+  std::string whosTurn;
+  bool shootHappened = false, goalHappened = false, gameIsFinished = false;
+  int whiteGeeti = 0, opponentGoals = 0, totalPocketedPieces = 0, queenGeeti = 0, goalLimit = 18;
+  float baseShootTime = 15, timeStepToAdvanceRound = 5, maxDistance = 3;
+  std::string player1Name, cpuName, player2Name;
+  float gameTimer = 180;
+  bool matchClockEnabled = true;
+  int pocketingsInFlight = 0, shotsTaken = 0, turnBegunAfterShot = 0, lastPocketedShot = 0;
+  bool canShoot = true;
+  std::vector<engine::SceneObject*> opponentTeam;
+  bool opponentCanShoot = true;
+  std::vector<engine::SceneObject*> playerTeam, player2Team;
+  int playerFormation = 0, playerFlag = 0, player2Formation = 0, player2Flag = 0;
+  engine::Random random;
+};
