@@ -33,8 +33,7 @@ bool isActive(const engine::SceneObject* o) { return o != nullptr && o->activeIn
 // text on every machine for the same board.
 double rounded(double v) { return std::round(v * 10000.0) / 10000.0; }
 
-bool moving(const engine::SceneObject& o) {
-  const auto* body = o.getComponent<engine::RigidBody>();
+bool moving(const engine::RigidBody* body) {
   return body != nullptr && (body->velocity().length() > kStillSpeed || std::fabs(body->angularVelocity()) > 1.0f);
 }
 
@@ -89,10 +88,14 @@ MatchRoom::MatchRoom(const MatchSetup& setup) {
     manager_->matchTimeLeft = G::gameTimer;
   }
   runner_ = std::make_unique<engine::HeadlessRunner>(*runtime_);
-  for (const engine::SceneObject* p : manager_->geetiyan) {
-    const auto* c = p != nullptr ? p->getComponent<engine::Collider>() : nullptr;
-    inPlay_.push_back(c != nullptr && c->enabled());
+  for (engine::SceneObject* p : manager_->geetiyan) {
+    if (p == nullptr) continue;
+    const auto* c = p->getComponent<engine::Collider>();
+    const auto* behaviour = p->getComponent<PieceBehaviour>();
+    pieces_.push_back({p, c, p->getComponent<engine::RigidBody>(), behaviour != nullptr ? behaviour->rules().points : 0,
+                       c != nullptr && c->enabled()});
   }
+  if (manager_->Striker != nullptr) strikerBody_ = manager_->Striker->getComponent<engine::RigidBody>();
 }
 
 MatchRoom::~MatchRoom() {
@@ -174,16 +177,17 @@ std::string MatchRoom::intent(int seat, const online::Message& message) {
   }
 }
 
-json MatchRoom::boardRows(bool& anyMoving) const {
-  anyMoving = false;
+bool MatchRoom::anyMoving() const {
+  for (const Piece& p : pieces_)
+    if (p.inPlay && moving(p.body)) return true;
+  return isActive(manager_->Striker) && !isActive(manager_->StrikerPos) && moving(strikerBody_);
+}
+
+json MatchRoom::boardRows() const {
   json pieces = json::array();
-  for (size_t i = 0; i < manager_->geetiyan.size(); ++i) {
-    const engine::SceneObject* p = manager_->geetiyan[i];
-    if (p == nullptr) continue;
-    const engine::Vec3 at = p->position();
-    const bool on = inPlay_[i];
-    if (on && moving(*p)) anyMoving = true;
-    pieces.push_back({rounded(at.x), rounded(at.y), rounded(p->eulerAngles().z), on ? 1 : 0});
+  for (const Piece& p : pieces_) {
+    const engine::Vec3 at = p.object->position();
+    pieces.push_back({rounded(at.x), rounded(at.y), rounded(p.object->eulerAngles().z), p.inPlay ? 1 : 0});
   }
   json striker = {0, 0, 0, 0};
   if (isActive(manager_->StrikerPos)) {
@@ -191,7 +195,6 @@ json MatchRoom::boardRows(bool& anyMoving) const {
     striker = {rounded(at.x), rounded(at.y), 0, 1};
   } else if (isActive(manager_->Striker)) {
     const engine::Vec3 at = manager_->Striker->position();
-    if (moving(*manager_->Striker)) anyMoving = true;
     striker = {rounded(at.x), rounded(at.y), rounded(manager_->Striker->eulerAngles().z), 2};
   }
   return {{"pieces", std::move(pieces)}, {"striker", std::move(striker)}};
@@ -233,37 +236,26 @@ void MatchRoom::runFrames(int frames, std::vector<Outgoing>& out) {
     watchFrame(out);
     // A finished drag or tap moved the handle or showed the striker: both seats see it at once,
     // and the seat that asked for it learns it is done even when nothing moved.
-    if (scripted && script_.empty()) {
-      bool anyMoving = false;
-      const json rows = boardRows(anyMoving);
-      if (!anyMoving) sendBoard(true, rows, out, true);
-    }
+    if (scripted && script_.empty() && !anyMoving()) sendBoard(true, boardRows(), out, true);
   }
 }
 
 void MatchRoom::watchFrame(std::vector<Outgoing>& out) {
   const int turnSeat = G::whosTurn == "opponent" ? 2 : 1;
-  for (size_t i = 0; i < manager_->geetiyan.size(); ++i) {
-    const engine::SceneObject* p = manager_->geetiyan[i];
-    if (p == nullptr) continue;
-    const auto* c = p->getComponent<engine::Collider>();
-    const bool on = c != nullptr && c->enabled();
-    if (inPlay_[i] && !on) {
-      const auto* behaviour = p->getComponent<PieceBehaviour>();
-      const int points = behaviour != nullptr ? behaviour->rules().points : 0;
+  for (Piece& p : pieces_) {
+    const bool on = p.collider != nullptr && p.collider->enabled();
+    if (p.inPlay && !on)
       out.push_back({0, online::encode(online::make(online::Kind::Event,
-                                                    {{"what", "pocket"}, {"seat", turnSeat}, {"points", points}}))});
-    } else if (!inPlay_[i] && on) {
+                                                    {{"what", "pocket"}, {"seat", turnSeat}, {"points", p.points}}))});
+    else if (!p.inPlay && on)
       out.push_back({0, online::encode(online::make(online::Kind::Event, {{"what", "queen-return"}, {"seat", turnSeat}}))});
-    }
-    inPlay_[i] = on;
+    p.inPlay = on;
   }
 
-  bool anyMoving = false;
-  const json rows = boardRows(anyMoving);
-  if (anyMoving && frame_ % kBoardEvery == 0) sendBoard(false, rows, out);
-  if (!anyMoving && wasMoving_) sendBoard(true, rows, out);
-  wasMoving_ = anyMoving;
+  const bool nowMoving = anyMoving();
+  if (nowMoving && frame_ % kBoardEvery == 0) sendBoard(false, boardRows(), out);
+  if (!nowMoving && wasMoving_) sendBoard(true, boardRows(), out);
+  wasMoving_ = nowMoving;
 
   if (G::gameIsFinished) {
     const int s1 = finalSeen_ ? final1_ : G::WhiteGeeti;
@@ -283,7 +275,7 @@ void MatchRoom::watchFrame(std::vector<Outgoing>& out) {
       (G::round != announcedRound_ || G::turnBegunAfterShot != announcedShot_)) {
     announcedRound_ = G::round;
     announcedShot_ = G::turnBegunAfterShot;
-    if (!anyMoving) sendBoard(true, rows, out);
+    if (!nowMoving) sendBoard(true, boardRows(), out);
     json t = online::make(online::Kind::Turn, {{"seat", seat},
                                                {"shot", G::turnBegunAfterShot},
                                                {"score", {G::WhiteGeeti, G::opponentGoals}},

@@ -25,6 +25,8 @@
 #include "server/match_statics.h"
 
 namespace engine {
+class Collider;
+class RigidBody;
 class Runtime;
 class HeadlessRunner;
 class Scene;
@@ -86,7 +88,9 @@ class MatchRoom {
   bool aiming() const;
   void queueDrag(engine::Vec3 from, engine::Vec3 to);
   void queueTap(engine::Vec3 at);
-  nlohmann::json boardRows(bool& moving) const;
+  // Whether anything on the board moves: a piece in play or the striker.
+  bool anyMoving() const;
+  nlohmann::json boardRows() const;
   // A settled board the same as the last is not sent again unless `always`.
   void sendBoard(bool settled, const nlohmann::json& rows, std::vector<Outgoing>& out, bool always = false);
   void watchFrame(std::vector<Outgoing>& out);
@@ -98,7 +102,16 @@ class MatchRoom {
   engine::Scene* scene_ = nullptr;
   GlobalGameManager* manager_ = nullptr;
   std::deque<ScriptStep> script_;
-  std::vector<bool> inPlay_;
+  // The pieces' components, looked up once: the frame's watch reads them every frame.
+  struct Piece {
+    engine::SceneObject* object;
+    const engine::Collider* collider;
+    const engine::RigidBody* body;
+    int points;
+    bool inPlay;
+  };
+  std::vector<Piece> pieces_;
+  const engine::RigidBody* strikerBody_ = nullptr;
   uint64_t frame_ = 0;
   bool wasMoving_ = false;
   std::string lastSettledRows_;

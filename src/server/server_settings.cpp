@@ -32,6 +32,7 @@ const char* ServerSettings::usage() {
          "  --max-rooms N             rooms at once (default 2000)\n"
          "  --frames-per-tick N       match frames per 1/60 s tick (default 1: real time)\n"
          "  --match-seconds S         every match's clock length instead of the creator's choice\n"
+         "  --stats SECONDS           print tick times and the room count this often\n"
          "  --help                    show this text\n";
 }
 
@@ -78,6 +79,8 @@ std::optional<ServerSettings> ServerSettings::parse(int argc, char** argv, std::
       if (!parseInt(v, 1, s.framesPerTick) || s.framesPerTick > 60) return bad("needs 1 to 60");
     } else if (a == "--match-seconds") {
       if (!parseDouble(v, 5, s.matchSeconds)) return bad("needs seconds (at least 5)");
+    } else if (a == "--stats") {
+      if (!parseDouble(v, 0.1, s.statsSeconds)) return bad("needs seconds (at least 0.1)");
     } else {
       error = "unknown option '" + std::string(a) + "'";
       return std::nullopt;

@@ -22,6 +22,7 @@ struct ServerSettings {
   int maxRooms = 2000;
   int framesPerTick = 1;                // 60 ticks a second; more frames per tick play faster
   double matchSeconds = 0;              // above 0: every match's clock length (tests)
+  double statsSeconds = 0;              // above 0: print tick times and rooms this often
 
   // Parses the command line; on a mistake `error` says what and nothing is returned.
   static std::optional<ServerSettings> parse(int argc, char** argv, std::string& error);
