@@ -4,6 +4,8 @@
 // --stats lines) and the bytes the server sends per room. Everything is bounded: the rooms
 // asked for, the seconds measured, and a deadline for seating them.
 //
+// Each seat waits 0.5 to 3 s before its turn's first move, as a person would.
+//
 // Run: bench_online_load [--rooms N (500)] [--seconds S (20)]
 #include <signal.h>
 #include <spawn.h>
@@ -20,6 +22,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -28,6 +31,7 @@
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 
@@ -47,7 +51,7 @@ using Clock = std::chrono::steady_clock;
 // One simulated player: connects, creates or joins, and plays its seat.
 class Player : public std::enable_shared_from_this<Player> {
  public:
-  Player(asio::io_context& io, uint64_t seed) : ws_(io), seat_(seed) {}
+  Player(asio::io_context& io, uint64_t seed) : ws_(io), think_(io), seat_(seed), random_(seed) {}
 
   std::string code;        // the room's, once known
   bool seated = false;
@@ -92,16 +96,31 @@ class Player : public std::enable_shared_from_this<Player> {
           if (self->onRoom) self->onRoom(*self);
         }
         if (c.message->kind == online::Kind::Joined || c.message->kind == online::Kind::Room) self->seated = true;
-        for (const nlohmann::json& reply : self->seat_.onMessage(*c.message)) self->send(reply);
+        std::vector<nlohmann::json> replies = self->seat_.onMessage(*c.message);
+        // A person takes a moment before placing: each turn's first move waits 0.5 to 3 s, so
+        // the rooms do not all shoot in the same frame (as they would, started together).
+        const bool placing = !replies.empty() && replies.front().at("kind") == "handle";
+        if (placing && c.message->kind == online::Kind::Turn) {
+          const auto wait = std::chrono::milliseconds(std::uniform_int_distribution<int>(500, 3000)(self->random_));
+          self->think_.expires_after(wait);
+          self->think_.async_wait([self, replies](beast::error_code e) {
+            if (!e)
+              for (const nlohmann::json& reply : replies) self->send(reply);
+          });
+        } else {
+          for (const nlohmann::json& reply : replies) self->send(reply);
+        }
       }
       self->read();
     });
   }
 
   websocket::stream<beast::tcp_stream> ws_;
+  asio::steady_timer think_;
   beast::flat_buffer buffer_;
   std::deque<std::string> outbox_;
   online::AutoSeat seat_;
+  std::mt19937_64 random_;
 };
 
 struct ProcSample {

@@ -178,6 +178,9 @@ std::string MatchRoom::intent(int seat, const online::Message& message) {
 }
 
 bool MatchRoom::anyMoving() const {
+  // Only a shot sets the board moving: between a turn's start and its shot, with the board at
+  // rest when the turn began, nothing can move (the handle and the aim move no body).
+  if (!G::shootHappened && !wasMoving_) return false;
   for (const Piece& p : pieces_)
     if (p.inPlay && moving(p.body)) return true;
   return isActive(manager_->Striker) && !isActive(manager_->StrikerPos) && moving(strikerBody_);

@@ -515,5 +515,8 @@ void RoomServer::join(const std::shared_ptr<Session>& session, const online::Mes
       online::encode(online::make(Kind::Joined, {{"code", room.code}, {"seat", 2}, {"token", *seatToken}})));
   sendTo(room, 1, online::encode(online::make(Kind::Joined, {{"code", room.code}, {"seat", 2}})));
   room.match = std::make_unique<MatchRoom>(room.setup);
-  if (!room.match->ok()) closeRoom(room.code, "no-match");
+  if (!room.match->ok()) {
+    const std::string code = room.code;  // the room goes with the call
+    closeRoom(code, "no-match");
+  }
 }
