@@ -49,6 +49,7 @@ const std::vector<KindSpec>& specs() {
        {{"direction", Type::Number, true, -360, 360}, {"strength", Type::Number, true, 0, 1}}},
       {Kind::Pause, "pause", From::Client, {{"on", Type::Bool, true}}},
       {Kind::Leave, "leave", From::Client, {}},
+      {Kind::Rematch, "rematch", From::Client, {}},
       {Kind::Room, "room", From::Server,
        {{"code", Type::String, true, 1, kMaxCodeLength, Chars::Upper},
         {"seat", Type::Int, true, 1, 2},

@@ -3,7 +3,7 @@
 //
 //   {"v": 1, "kind": "shot", "direction": 92.5, "strength": 0.8}
 //
-// Clients send intents only (create, join, handle, shoot, shot, pause, leave); the server sends
+// Clients send intents only (create, join, handle, shoot, shot, pause, leave, rematch); the server sends
 // what happened (room, joined, board, event, turn, result, error). Every message is checked
 // before anything reads it: its size (at most kMaxMessageBytes), its shape (an object whose
 // fields are exactly the kind's, none missing that the kind needs, none it does not know),
@@ -34,6 +34,7 @@ enum class Kind {
   Shot,    // releases the striker: direction (degrees, board plane) and strength (0 to 1)
   Pause,   // pauses (on) or resumes the match for both seats
   Leave,   // gives the match up and leaves the room
+  Rematch, // after the result: asks for another match in the same room (both seats must)
   // From the server.
   Room,    // the room exists: its code, the creator's seat and token
   Joined,  // a seat is taken (or taken back): the match starts or resumes

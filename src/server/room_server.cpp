@@ -212,6 +212,7 @@ struct RoomServer::Room {
   bool seatTaken[2] = {false, false};
   std::unique_ptr<MatchRoom> match;
   bool paused = false;
+  bool rematchAsked[2] = {false, false};
   Clock::time_point lastActivity;
 
   bool everyoneHere() const {
@@ -410,6 +411,23 @@ void RoomServer::onMessage(const std::shared_ptr<Session>& session, const online
     return;
   }
   if (!room.match) return session->send(errorText("not-started", "the second seat is empty"));
+  if (message.kind == Kind::Rematch) {
+    if (!room.match->finished()) return session->send(errorText("not-over"));
+    if (room.rematchAsked[seat - 1]) return;
+    room.rematchAsked[seat - 1] = true;
+    sendTo(room, 0, online::encode(online::make(Kind::Event, {{"what", "rematch"}, {"seat", seat}})));
+    if (!room.rematchAsked[0] || !room.rematchAsked[1]) return;
+    // Both asked: a new match with the same set-up and seats, from the first turn.
+    room.rematchAsked[0] = room.rematchAsked[1] = false;
+    room.paused = false;
+    room.match.reset();
+    room.match = std::make_unique<MatchRoom>(room.setup);
+    if (!room.match->ok()) {
+      const std::string code = room.code;
+      closeRoom(code, "no-match");
+    }
+    return;
+  }
   if (room.match->finished()) return session->send(errorText("match-over"));
   if (message.kind == Kind::Pause) {
     const bool on = message.body.at("on").get<bool>();

@@ -6,7 +6,8 @@
 // A connection first sends create (and gets a room and its code) or join (a code, and a token
 // to take back a dropped seat). Then its seat's intents go to the room's match, which plays at
 // 60 frames a second, a tick every 1/60 s. Everything a client says is checked (the protocol's
-// checks, then the room's); a refused message gets an error and changes nothing.
+// checks, then the room's); a refused message gets an error and changes nothing. After the
+// result, when both seats ask for a rematch, the room plays a new match with the same set-up.
 //
 // Limits: a message at most 4 KB (bigger frames close the connection); a token bucket of
 // messages per connection; failed joins per address per minute (so codes cannot be guessed);

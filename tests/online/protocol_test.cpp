@@ -39,6 +39,7 @@ TEST(Protocol, EveryClientKindPassesInItsShape) {
       {R"({"v":1,"kind":"shot","direction":-360,"strength":0})", From::Client, ""},
       {R"({"v":1,"kind":"pause","on":true})", From::Client, ""},
       {R"({"v":1,"kind":"leave"})", From::Client, ""},
+      {R"({"v":1,"kind":"rematch"})", From::Client, ""},
   });
 }
 
@@ -126,7 +127,8 @@ TEST(Protocol, WhatMakeBuildsPassesTheCheckAndEncodesTheSameEveryTime) {
   const online::Checked got = check(text, From::Client);
   ASSERT_TRUE(got) << got.error;
   EXPECT_EQ(got.message->kind, Kind::Shot);
-  for (const Kind k : {Kind::Create, Kind::Join, Kind::Handle, Kind::Shoot, Kind::Shot, Kind::Pause, Kind::Leave})
+  for (const Kind k : {Kind::Create, Kind::Join, Kind::Handle, Kind::Shoot, Kind::Shot, Kind::Pause, Kind::Leave,
+                       Kind::Rematch})
     EXPECT_EQ(online::sender(k), From::Client) << online::kindName(k);
   for (const Kind k : {Kind::Room, Kind::Joined, Kind::Board, Kind::Event, Kind::Turn, Kind::Result, Kind::Error}) {
     EXPECT_EQ(online::sender(k), From::Server) << online::kindName(k);

@@ -205,6 +205,57 @@ TEST(RoomServer, ASeatAwayPastTheWindowLosesTheMatch) {
   EXPECT_TRUE(server.stopCleanly());
 }
 
+TEST(RoomServer, BothSeatsAskingForARematchStartANewMatchInTheSameRoom) {
+  // A short clock, played fast: with nobody shooting the shot clocks pass the turns until the
+  // match clock ends the match.
+  Server server({"--match-seconds", "5", "--frames-per-tick", "20"});
+  Table table;
+  ASSERT_TRUE(table.seat(server));
+  table.one.send(msg(Kind::Rematch));
+  EXPECT_EQ(errorCode(table.one), "not-over");
+  // Seat 1 breaks, so the first match's board is no longer the opening one.
+  table.one.send(msg(Kind::Handle, {{"x", 0.5}}));
+  ASSERT_TRUE(table.one.waitFor("board"));
+  table.one.send(msg(Kind::Shoot));
+  ASSERT_TRUE(table.one.waitFor("board"));
+  table.one.send(msg(Kind::Shot, {{"direction", 90.0}, {"strength", 1.0}}));
+  json moved;
+  while (auto m = table.one.waitFor("board", 10))
+    if ((*m)["settled"] == true && (*m)["pieces"] != table.board["pieces"]) {
+      moved = *m;
+      break;
+    }
+  ASSERT_FALSE(moved.is_null()) << "the break moved no piece";
+  const auto first = table.one.waitFor("result", 30);
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(table.two.waitFor("result", 5));
+  EXPECT_EQ((*first)["endedBy"], "clock");
+
+  table.one.send(msg(Kind::Rematch));
+  const auto asked = table.two.waitFor("event");
+  ASSERT_TRUE(asked);
+  EXPECT_EQ((*asked)["what"], "rematch");
+  EXPECT_EQ((*asked)["seat"], 1);
+  table.one.send(msg(Kind::Handle, {{"x", 0.0}}));
+  EXPECT_EQ(errorCode(table.one), "match-over");  // one seat's wish starts nothing
+
+  table.one.seen.clear();
+  table.two.send(msg(Kind::Rematch));
+  const auto turn = table.one.waitFor("turn");
+  ASSERT_TRUE(turn);
+  EXPECT_EQ((*turn)["seat"], 1);
+  EXPECT_EQ((*turn)["score"], json::array({0, 0}));
+  // The new match starts from the opening board, and plays.
+  json board;
+  for (const json& m : table.one.seen)
+    if (m["kind"] == "board") board = m;
+  ASSERT_FALSE(board.is_null());
+  EXPECT_EQ(board["pieces"], table.board["pieces"]);
+  table.one.send(msg(Kind::Handle, {{"x", 1.0}}));
+  EXPECT_TRUE(table.two.waitFor("board"));
+  EXPECT_TRUE(server.stopCleanly());
+}
+
 TEST(RoomServer, AnIdleRoomExpiresAndItsCodeNoLongerJoins) {
   Server server({"--idle-seconds", "1"});
   Client creator;
