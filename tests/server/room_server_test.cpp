@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <thread>
 
@@ -185,6 +186,111 @@ TEST(RoomServer, ADroppedSeatTakenBackWithItsTokenResumes) {
   EXPECT_EQ(errorCode(back), "not-your-turn");
   table.one.send(msg(Kind::Handle, {{"x", -2.0}}));
   EXPECT_TRUE(back.waitFor("board"));
+  EXPECT_TRUE(server.stopCleanly());
+}
+
+// A TCP relay on 127.0.0.1 in front of the server whose connections the test can cut, as a
+// network that drops would.
+class CuttableRelay {
+ public:
+  explicit CuttableRelay(int serverPort) : serverPort_(serverPort), acceptor_(io_, {boost::asio::ip::make_address("127.0.0.1"), 0}) {
+    port = acceptor_.local_endpoint().port();
+    accept();
+    thread_ = std::thread([this] { io_.run(); });
+  }
+  ~CuttableRelay() {
+    boost::asio::post(io_, [this] {
+      acceptor_.close();
+      cutNow();
+    });
+    io_.stop();
+    thread_.join();
+  }
+  // Closes every connection through the relay; new ones still pass.
+  void cut() {
+    boost::asio::post(io_, [this] { cutNow(); });
+  }
+  int port = 0;
+
+ private:
+  using Socket = boost::asio::ip::tcp::socket;
+  struct Pair {
+    Socket a, b;
+    std::array<char, 8192> ab{}, ba{};
+    explicit Pair(boost::asio::io_context& io) : a(io), b(io) {}
+  };
+  void accept() {
+    auto pair = std::make_shared<Pair>(io_);
+    acceptor_.async_accept(pair->a, [this, pair](boost::system::error_code ec) {
+      if (ec) return;
+      pair->b.async_connect({boost::asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(serverPort_)},
+                            [this, pair](boost::system::error_code e) {
+                              if (e) return;
+                              pairs_.push_back(pair);
+                              pump(pair, pair->a, pair->b, pair->ab);
+                              pump(pair, pair->b, pair->a, pair->ba);
+                            });
+      accept();
+    });
+  }
+  void pump(std::shared_ptr<Pair> pair, Socket& from, Socket& to, std::array<char, 8192>& buf) {
+    from.async_read_some(boost::asio::buffer(buf), [this, pair, &from, &to, &buf](boost::system::error_code ec, size_t n) {
+      if (ec) return close(*pair);
+      boost::asio::async_write(to, boost::asio::buffer(buf.data(), n),
+                               [this, pair, &from, &to, &buf](boost::system::error_code e, size_t) {
+                                 if (e) return close(*pair);
+                                 pump(pair, from, to, buf);
+                               });
+    });
+  }
+  void close(Pair& p) {
+    boost::system::error_code ec;
+    p.a.close(ec);
+    p.b.close(ec);
+  }
+  void cutNow() {
+    for (auto& p : pairs_) close(*p);
+    pairs_.clear();
+  }
+  int serverPort_;
+  boost::asio::io_context io_;
+  boost::asio::ip::tcp::acceptor acceptor_;
+  std::vector<std::shared_ptr<Pair>> pairs_;
+  std::thread thread_;
+};
+
+TEST(RoomServer, AHeadlessGameWhoseConnectionDropsComesBackAndFinishesTheMatch) {
+  Server server({"--match-seconds", "25", "--frames-per-tick", "10"});
+  CuttableRelay relay(server.port);
+  Process creator({CARROM_BINARY, "--online", "127.0.0.1:" + std::to_string(relay.port), "--create", "--headless",
+                   "--autoplay"});
+  std::string code;
+  while (auto l = creator.line())
+    if (l->rfind("room: ", 0) == 0) {
+      code = l->substr(6);
+      break;
+    }
+  ASSERT_EQ(code.size(), 8u);
+  Process joiner({CARROM_BINARY, "--online", server.address(), "--join", code, "--headless", "--autoplay"});
+  // Once the match is under way (three settled boards), the creator's connection drops.
+  std::vector<std::string> creatorLines;
+  int settled = 0;
+  while (auto l = creator.line()) {
+    creatorLines.push_back(*l);
+    if (l->rfind("settled: ", 0) == 0 && ++settled == 3) break;
+  }
+  ASSERT_EQ(settled, 3);
+  relay.cut();
+  for (std::string& l : creator.rest()) creatorLines.push_back(std::move(l));
+  const std::vector<std::string> joinerLines = joiner.rest();
+  const int creatorStatus = creator.wait(), joinerStatus = joiner.wait();
+  EXPECT_TRUE(WIFEXITED(creatorStatus) && WEXITSTATUS(creatorStatus) == 0);
+  EXPECT_TRUE(WIFEXITED(joinerStatus) && WEXITSTATUS(joinerStatus) == 0);
+  EXPECT_NE(std::find(creatorLines.begin(), creatorLines.end(), "online: back in seat 1"), creatorLines.end());
+  ASSERT_FALSE(creatorLines.empty());
+  ASSERT_FALSE(joinerLines.empty());
+  EXPECT_EQ(creatorLines.back().rfind("result: ", 0), 0u) << creatorLines.back();
+  EXPECT_EQ(creatorLines.back(), joinerLines.back());
   EXPECT_TRUE(server.stopCleanly());
 }
 
