@@ -287,6 +287,17 @@ TEST(RoomServer, AHeadlessGameWhoseConnectionDropsComesBackAndFinishesTheMatch) 
   EXPECT_TRUE(WIFEXITED(creatorStatus) && WEXITSTATUS(creatorStatus) == 0);
   EXPECT_TRUE(WIFEXITED(joinerStatus) && WEXITSTATUS(joinerStatus) == 0);
   EXPECT_NE(std::find(creatorLines.begin(), creatorLines.end(), "online: back in seat 1"), creatorLines.end());
+  // The other seat was told of the return. (Of the drop only when the server saw the old
+  // connection close before the new one came: the two race.)
+  EXPECT_NE(std::find(joinerLines.begin(), joinerLines.end(), "online: seat 1 back"), joinerLines.end())
+      << [&] {
+           std::string all;
+           for (const std::string& l : joinerLines)
+             if (l.rfind("settled", 0) != 0) all += l + "\n";
+           for (const std::string& l : creatorLines)
+             if (l.rfind("settled", 0) != 0) all += "creator: " + l + "\n";
+           return all;
+         }();
   ASSERT_FALSE(creatorLines.empty());
   ASSERT_FALSE(joinerLines.empty());
   EXPECT_EQ(creatorLines.back().rfind("result: ", 0), 0u) << creatorLines.back();

@@ -78,6 +78,13 @@ int runHeadlessSeat(const HeadlessSeatOptions& options, std::FILE* out) {
             case Kind::Board:
               if (b.at("settled").get<bool>()) std::fprintf(out, "settled: %s\n", encode(b).c_str());
               break;
+            case Kind::Event: {
+              // The other seat's connection and the pause: what a player is told on screen.
+              const std::string what = b.at("what").get<std::string>();
+              if (what == "away" || what == "back" || what == "paused" || what == "resumed")
+                std::fprintf(out, "online: seat %d %s\n", b.value("seat", 0), what.c_str());
+              break;
+            }
             case Kind::Result:
               std::fprintf(out, "%s\n", b.at("line").get<std::string>().c_str());
               gotResult = true;

@@ -1,7 +1,8 @@
 // The headless online client: `carrom --online HOST:PORT --create` or `--join CODE`, with
 // `--headless --autoplay`. It takes a seat, plays it by itself (AutoSeat) and prints, one line
 // each: "room: CODE" as soon as the room exists (create), "joined: seat N", every settled board
-// as "settled: <the server's message>", and at the end the match's result line. When the
+// as "settled: <the server's message>", the other seat's connection and the pause ("online: seat
+// 2 away", "... back", "... paused", "... resumed"), and at the end the match's result line. When the
 // connection drops it connects again and takes its seat back with its token, for up to a minute
 // ("online: connection lost ..., coming back", then "online: back in seat N").
 #pragma once
