@@ -260,7 +260,9 @@ class CuttableRelay {
 };
 
 TEST(RoomServer, AHeadlessGameWhoseConnectionDropsComesBackAndFinishesTheMatch) {
-  Server server({"--match-seconds", "25", "--frames-per-tick", "10"});
+  // A longer match than the other whole-match test: the drop must come well before its end even
+  // when this test reads the creator's lines late.
+  Server server({"--match-seconds", "60", "--frames-per-tick", "10"});
   CuttableRelay relay(server.port);
   Process creator({CARROM_BINARY, "--online", "127.0.0.1:" + std::to_string(relay.port), "--create", "--headless",
                    "--autoplay"});
