@@ -67,6 +67,7 @@ void matchInWindow(benchmark::State& state) {
   for (int i = 0; i < 10; ++i) frame(1.0f / 60);
   double cpu = 0, wall = 0;
   long frames = 0, drawn = 0;
+  const engine::DrawStats before = window->stats();
   for (auto _ : state) {
     const double cpu0 = processCpuSeconds();
     const auto wall0 = std::chrono::steady_clock::now();
@@ -86,6 +87,12 @@ void matchInWindow(benchmark::State& state) {
   state.counters["cpu_percent_of_one_core"] = 100 * cpu / wall;
   state.counters["frames_per_second"] = static_cast<double>(frames) / wall;
   state.counters["frames_drawn"] = static_cast<double>(drawn);
+  // What the drawn frames cost: how often the cached layer was drawn afresh, and the items drawn
+  // over it per drawn frame.
+  const engine::DrawStats& after = window->stats();
+  state.counters["layer_builds"] = static_cast<double>(after.layerBuilds - before.layerBuilds);
+  state.counters["items_per_drawn_frame"] =
+      drawn ? static_cast<double>(after.itemsDrawn - before.itemsDrawn) / static_cast<double>(drawn) : 0.0;
 }
 BENCHMARK(matchInWindow)
     ->Args({1, 1, 1, 0, 0})  // the match paused, the program's loop

@@ -28,16 +28,16 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/platform/headless/headless_runner.h"
-#include "engine/render/renderer.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/runtime.h"
-#include "frontend/profile_keys.h"
 #include "match/global_game_manager.h"
 #include "play/autoplay.h"
 #include "play/board_copy.h"
 #include "play/opponent_ai.h"
 #include "play/player_move.h"
 #include "play/shot_planner.h"
+#include "profile/profile_keys.h"
 #include "scenes/scene_registry.h"
 
 namespace {

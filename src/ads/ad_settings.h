@@ -20,6 +20,16 @@ inline constexpr const char* kPlacementRewardedId = "TEST_PLACEMENT_REWARDED";
 inline constexpr const char* kVideoServiceGameId = "0000000";
 inline constexpr bool kVideoServiceTestMode = true;
 
+// The publisher's cap on full-screen adverts (interstitials and videos that pay nothing), as a
+// real network's dashboard sets it; the desktop test networks follow it unless told to fill
+// every request (`--ads fill`). Rewarded videos are never capped: the player asks for each.
+struct FullScreenCapSettings {
+  double everySeconds = 180;       // at most one full-screen advert per this many seconds of play
+  bool beforeFirstMatch = false;   // whether one may show before the run's first match starts
+  double matchStartSeconds = 10;   // none in the first seconds of a match
+};
+inline constexpr FullScreenCapSettings kFullScreenCap{};
+
 // Seconds the consent scene waits before handing over when an answer is already stored.
 inline constexpr float kTimeToLoadNextScene = 3.0f;
 

@@ -8,7 +8,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
-#include "frontend/profile_keys.h"
+#include "profile/profile_keys.h"
 
 namespace {
 constexpr const char* kLoadNextScene = "LoadNextScene";

@@ -7,6 +7,21 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
 
+#include <cmath>
+
+namespace {
+
+// The ornament step a time falls in, at `steps` a second (a hair early, so a time that is a whole
+// step in float arithmetic counts as that step).
+double stepOf(double t, float steps) { return std::floor(t * steps + 1e-6); }
+// Whether an ornament moving `steps` times a second (0: every frame) changes in this frame. All
+// ornaments of a rate change in the same frames, so a screen of them is drawn only that often.
+bool ornamentStep(const engine::Clock& c, float steps) {
+  return steps <= 0 || stepOf(c.time(), steps) != stepOf(c.time() - c.deltaTime(), steps);
+}
+
+}  // namespace
+
 // ---- CrossPromoTamsel ----
 
 void CrossPromoTamsel::start() {
@@ -28,7 +43,7 @@ engine::Task CrossPromoTamsel::iconAnimation() {
     double j = 0;
     bool rising = true;
     for (;;) {
-      if (ICONIMAGE) {
+      if (ICONIMAGE && ornamentStep(clock(), stepsPerSecond)) {
         const float s = 1 + static_cast<float>(j) / 100;
         ICONIMAGE->setLocalScale({s * baseScale_.x, s * baseScale_.y, baseScale_.z});
       }
@@ -78,7 +93,9 @@ engine::Task PulseAnimation::pulse() {
     t += clock().deltaTime() * timing_.growRate * animSpeed;
     const float u = static_cast<float>(t);
     const engine::Vec3 s = object().localScale();
-    object().setLocalScale({engine::smoothStep(startScaleX, endScaleX, u), engine::smoothStep(startScaleY, endScaleY, u), s.z});
+    // On its steps, and always the last size, which the shrink below starts from.
+    if (t > 1 || ornamentStep(clock(), stepsPerSecond))
+      object().setLocalScale({engine::smoothStep(startScaleX, endScaleX, u), engine::smoothStep(startScaleY, endScaleY, u), s.z});
     co_await engine::NextFrame{};
   } while (t <= 1);
   if (object().localScale().x >= endScaleX) {
@@ -87,7 +104,8 @@ engine::Task PulseAnimation::pulse() {
       r += clock().deltaTime() * timing_.shrinkRate * animSpeed;
       const float u = static_cast<float>(r);
       const engine::Vec3 s = object().localScale();
-      object().setLocalScale({engine::smoothStep(endScaleX, startScaleX, u), engine::smoothStep(endScaleY, startScaleY, u), s.z});
+      if (r > 1 || ornamentStep(clock(), stepsPerSecond))
+        object().setLocalScale({engine::smoothStep(endScaleX, startScaleX, u), engine::smoothStep(endScaleY, startScaleY, u), s.z});
       co_await engine::NextFrame{};
     } while (r <= 1);
   }
@@ -100,7 +118,8 @@ engine::Task PulseAnimation::pulse() {
 // ---- Rotator ----
 
 void Rotator::update() {
-  const double z = clock().time() * speed * dir;
+  const double t = clock().time();
+  const double z = (stepsPerSecond > 0 ? stepOf(t, stepsPerSecond) / stepsPerSecond : t) * speed * dir;
   object().setLocalEulerAngles({0, 180, static_cast<float>(z)});
 }
 

@@ -19,6 +19,7 @@ class CrossPromoTamsel final : public engine::Component {
   engine::SceneObject* ICONIMAGE = nullptr;
   bool ios = false;
   int i = 0;
+  float stepsPerSecond = 0;  // how often the pulse changes the icon; 0: every frame
 
   void initialize();
   void openlink();
@@ -37,6 +38,9 @@ class PulseAnimation : public engine::Component {
   float animSpeed = 1.0f;
   bool animationFlag = false;
   float startScaleX = 1, startScaleY = 1, endScaleX = 1, endScaleY = 1;
+  // How often the size changes (the last size of a grow or a shrink always shows); 0: every
+  // frame. A screen left alone is drawn only when something on it changes.
+  float stepsPerSecond = 0;
 
   void start() override;
   void update() override;
@@ -70,6 +74,7 @@ class Rotator final : public engine::Component {
  public:
   int dir = 1;
   int speed = 40;
+  float stepsPerSecond = 0;  // turns in this many steps a second; 0: every frame
   void update() override;
 };
 

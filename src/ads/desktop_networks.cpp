@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/runtime.h"
@@ -13,7 +14,8 @@
 namespace ads {
 
 bool parseDesktopBehaviour(std::string_view text, DesktopBehaviour& out) {
-  if (text == "fill") out = DesktopBehaviour::Fill;
+  if (text == "capped") out = DesktopBehaviour::Capped;
+  else if (text == "fill") out = DesktopBehaviour::Fill;
   else if (text == "no-fill") out = DesktopBehaviour::NoFill;
   else if (text == "fail") out = DesktopBehaviour::Fail;
   else if (text == "slow") out = DesktopBehaviour::Slow;
@@ -253,8 +255,8 @@ class DesktopPlacementRewarded final : public PlacementRewardedVideo {
 
 }  // namespace
 
-DesktopAdNetworks::DesktopAdNetworks(engine::Runtime& runtime, DesktopBehaviour behaviour)
-    : runtime_(runtime), behaviour_(behaviour) {
+DesktopAdNetworks::DesktopAdNetworks(engine::Runtime& runtime, DesktopBehaviour behaviour, std::string matchScene)
+    : runtime_(runtime), behaviour_(behaviour), matchScene_(std::move(matchScene)) {
   runtime_.setOverlay(this);
 }
 
@@ -276,6 +278,7 @@ void DesktopAdNetworks::post(const Alive& alive, double seconds, std::function<v
 void DesktopAdNetworks::scheduleLoad(const Alive& alive, std::function<void()> loaded,
                                      std::function<void(const std::string&)> failed) {
   switch (behaviour_) {
+    case DesktopBehaviour::Capped:
     case DesktopBehaviour::Fill:
     case DesktopBehaviour::Skip:
       post(alive, kFillSeconds, std::move(loaded));
@@ -293,6 +296,14 @@ void DesktopAdNetworks::scheduleLoad(const Alive& alive, std::function<void()> l
 }
 
 void DesktopAdNetworks::frameBoundary(float realDelta) {
+  // Play goes on only outside adverts; a match starts when its scene has just loaded.
+  if (!shown_) cap_.pass(realDelta);
+  placeBanners();
+  const int loads = runtime_.scenes().loadCount();
+  if (loads != loadsSeen_) {
+    loadsSeen_ = loads;
+    if (!matchScene_.empty() && runtime_.scenes().activeSceneName() == matchScene_) cap_.matchStarted();
+  }
   for (Pending& p : pending_) p.remaining -= realDelta;
   if (videoReadyIn_ >= 0 && !videoReady_) {
     videoReadyIn_ -= realDelta;
@@ -343,6 +354,10 @@ bool DesktopAdNetworks::present(const std::string& network, const std::string& k
     engine::log::info("Test advert refused: another advert covers the screen (" + title + ")");
     return false;
   }
+  if (!rewarded && behaviour_ == DesktopBehaviour::Capped && !cap_.take()) {
+    engine::log::info("Test advert held back by the publisher's cap (" + title + ")");
+    return false;
+  }
   engine::Scene& s = runtime_.scenes().persistentScene();
   shown_ = std::make_unique<Shown>();
   shown_->title = title;
@@ -350,7 +365,8 @@ bool DesktopAdNetworks::present(const std::string& network, const std::string& k
   shown_->left = rewarded ? kRewardedSeconds : 0;
   shown_->onEnd = std::move(onEnd);
   SceneObject& root = s.createObject("TestAdvert");
-  root.setLocalPosition({0, 0, -50});
+  // In front of everything in the layer, the popups and prompts too.
+  root.setLocalPosition({0, 0, -80});
   shown_->root = &root;
   // A shade over any window shape; its button takes every press the advert's own do not.
   SceneObject& shade = child(s, "TestAdvert-Shade", &root, {0, 0, 1});
@@ -391,10 +407,26 @@ SceneObject* DesktopAdNetworks::makeBanner(const std::string& network, engine::V
   // A press on the banner is the banner's, never the screen's below it.
   back.addComponent<engine::Button>();
   text(s, &strip, "TestBanner-Text", {0, 0, -1}, "Test banner · " + network, 0.6f, kInk);
+  banners_.push_back({&strip, at});
+  placeBanners();
   return &strip;
 }
 
+void DesktopAdNetworks::placeBanners() {
+  if (banners_.empty()) return;
+  const engine::Camera& layer = runtime_.screenLayerCamera();
+  const float extraX = std::max(0.0f, layer.visibleHalfWidth() - 19.2f);
+  const float extraY = std::max(0.0f, layer.visibleHalfHeight() - 10.8f);
+  auto side = [](float v) { return v > 0.01f ? 1.0f : v < -0.01f ? -1.0f : 0.0f; };
+  for (const Strip& b : banners_) {
+    const engine::Vec3 now = b.object->localPosition();
+    const engine::Vec3 at{b.at.x + side(b.at.x) * extraX, b.at.y + side(b.at.y) * extraY, now.z};
+    if (now.x != at.x || now.y != at.y) b.object->setLocalPosition(at);
+  }
+}
+
 void DesktopAdNetworks::removeObject(SceneObject* o) {
+  std::erase_if(banners_, [o](const Strip& b) { return b.object == o; });
   if (!o || o->isDestroyed() || !*alive_) return;
   o->setActive(false);
   o->scene().destroy(*o);
@@ -452,7 +484,9 @@ void DesktopAdNetworks::setMetaData(const std::string& category, const std::stri
 
 void DesktopAdNetworks::initialize(const std::string&, bool) {
   videoInitialized_ = true;
-  if (behaviour_ == DesktopBehaviour::Fill || behaviour_ == DesktopBehaviour::Skip) videoReadyIn_ = kFillSeconds;
+  if (behaviour_ == DesktopBehaviour::Capped || behaviour_ == DesktopBehaviour::Fill ||
+      behaviour_ == DesktopBehaviour::Skip)
+    videoReadyIn_ = kFillSeconds;
   if (behaviour_ == DesktopBehaviour::Slow) videoReadyIn_ = kSlowFillSeconds;
 }
 

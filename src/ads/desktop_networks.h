@@ -5,6 +5,11 @@
 // screen the game's frames stop (the runtime's overlay), as an advert's activity stops a
 // phone's game. Callbacks are queued and delivered at a frame boundary. One advert at a time:
 // a show asked for while another covers the screen is refused and logged.
+//
+// As real networks do, they hold full-screen adverts back to the publisher's cap
+// (`settings::kFullScreenCap`, shared by the three): a capped show is refused and logged, and
+// the advert stays loaded for a later moment. Play time is the run's real time outside adverts;
+// a match starts each time the match scene loads. `Fill` fills every request, for tests.
 #pragma once
 
 #include <functional>
@@ -14,6 +19,7 @@
 #include <vector>
 
 #include "ads/ad_networks.h"
+#include "ads/full_screen_cap.h"
 #include "engine/core/math.h"
 #include "engine/scene/frame_overlay.h"
 
@@ -27,13 +33,14 @@ namespace ads {
 
 // How the desktop networks behave, for playing and testing by hand.
 enum class DesktopBehaviour {
-  Fill,    // every advert loads after a short delay
+  Capped,  // every advert loads after a short delay; full-screen ones show as the cap allows
+  Fill,    // every advert loads after a short delay and every show is let through
   NoFill,  // nothing ever loads (the network reports no fill)
   Fail,    // every load fails with an error
   Slow,    // adverts load, but only after several seconds
   Skip,    // adverts load; rewarded videos end early, as skipped, and pay nothing
 };
-// "fill", "no-fill", "fail", "slow", "skip"; false for anything else.
+// "capped", "fill", "no-fill", "fail", "slow", "skip"; false for anything else.
 bool parseDesktopBehaviour(std::string_view text, DesktopBehaviour& out);
 
 class DesktopAdNetworks final : public RequestNetwork,
@@ -47,12 +54,16 @@ class DesktopAdNetworks final : public RequestNetwork,
   static constexpr double kSkipAfterSeconds = 1.0;  // when Skip cuts a video short
 
   // Becomes `runtime`'s overlay until destroyed; destroy it before the runtime (the adverts it
-  // handed out may outlive it: they then do nothing).
-  DesktopAdNetworks(engine::Runtime& runtime, DesktopBehaviour behaviour);
+  // handed out may outlive it: they then do nothing). `matchScene` names the scene whose loading
+  // begins a match, which the publisher's cap counts from (the game's scene names live above this
+  // layer, so the game passes it in); empty, no match ever begins.
+  DesktopAdNetworks(engine::Runtime& runtime, DesktopBehaviour behaviour, std::string matchScene = {});
   ~DesktopAdNetworks() override;
 
   AdNetworks all() { return {this, this, this}; }
   DesktopBehaviour behaviour() const { return behaviour_; }
+  // The publisher's cap as it stands (it decides only with `Capped`).
+  const FullScreenCap& cap() const { return cap_; }
 
   // The advert on the screen, if any: its root object in the survivors' layer, and its texts.
   engine::SceneObject* shownAdvert() const { return shown_ ? shown_->root : nullptr; }
@@ -91,7 +102,9 @@ class DesktopAdNetworks final : public RequestNetwork,
   // Covers the screen with a test advert; `onEnd(finished)` when it goes. False (logged) while
   // another advert covers the screen.
   bool present(const std::string& network, const std::string& kind, bool rewarded, std::function<void(bool)> onEnd);
-  // A banner strip in the survivors' layer; null for no banner.
+  // A banner strip in the survivors' layer; null for no banner. `at` is its place in the
+  // layer's reference view (38.4 × 21.6): a banner at an edge or corner stays at the window's
+  // edge or corner whatever its shape.
   engine::SceneObject* makeBanner(const std::string& network, engine::Vec2 at);
   void removeObject(engine::SceneObject* o);
   const Alive& alive() const { return alive_; }
@@ -118,6 +131,7 @@ class DesktopAdNetworks final : public RequestNetwork,
 
   engine::Runtime& runtime_;
   DesktopBehaviour behaviour_;
+  std::string matchScene_;
   std::vector<Pending> pending_;
   std::unique_ptr<Shown> shown_;
   std::unique_ptr<RequestRewardedVideo> sharedRewarded_;
@@ -125,6 +139,14 @@ class DesktopAdNetworks final : public RequestNetwork,
   double videoReadyIn_ = -1;  // seconds until the video service's adverts are ready; <0 never
   bool videoReady_ = false;
   engine::SceneObject* requestBanner_ = nullptr;
+  struct Strip {
+    engine::SceneObject* object;
+    engine::Vec2 at;
+  };
+  std::vector<Strip> banners_;
+  void placeBanners();
+  FullScreenCap cap_;
+  int loadsSeen_ = 0;  // the scene manager's load count at the last frame boundary
   Alive alive_ = std::make_shared<bool>(true);
 };
 

@@ -1,11 +1,12 @@
 #include "ads/generic_popup.h"
 
+#include "ads/advert_cover.h"
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
-#include "frontend/profile_keys.h"
+#include "profile/profile_keys.h"
 
 void GenericPopup::awake() {
   instance = this;
@@ -47,9 +48,16 @@ bool GenericPopup::ShowPopup(const std::string& name, const std::string& heading
     engine::log::error("popup " + name + " not available.");
     return false;
   }
+  // Under an advert the popup waits for it to close.
+  if (ads::advertCovers(*this)) {
+    startTask(ads::afterAdvert(*this, [this, name, heading, description, DisablePopup] {
+      ShowPopup(name, heading, description, DisablePopup);
+    }));
+    return true;
+  }
   if (DisablePopup) startTask(hideLater(taken->panel));
-  if (taken->heading) taken->heading->text = heading;
-  if (taken->description) taken->description->text = description;
+  if (taken->heading) taken->heading->text = translate ? translate(heading) : heading;
+  if (taken->description) taken->description->text = translate ? translate(description) : description;
   if (taken->panel) taken->panel->setActive(true);
   if (!taken->additionalObjs.empty()) {
     engine::SceneObject* first = taken->additionalObjs.front();

@@ -3,6 +3,7 @@
 // with it. Its object survives scene loads; the one created last is the instance.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,14 @@ class GenericPopup final : public engine::Component {
 
   engine::AudioSource* startAudioSource = nullptr;
   std::vector<Popup> popups;
+  // Turns the words a popup is shown with (the ad manager's English) into the display
+  // language's; set by the scene that builds the popups, since the language and its text
+  // tables live above this layer. Unset, the words are shown as given.
+  std::function<std::string(const std::string&)> translate;
 
   // Shows the popup called `name` with these texts; with `DisablePopup` it closes itself after
-  // 3 s. False (and an error line) when no popup has that name.
+  // 3 s. False (and an error line) when no popup has that name. Under an advert it opens as
+  // soon as the advert closes.
   bool ShowPopup(const std::string& name, const std::string& heading, const std::string& description,
                  bool DisablePopup);
   void BtnOkClick(engine::SceneObject* ObjectToDisable);

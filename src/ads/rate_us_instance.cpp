@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/advert_cover.h"
 #include "engine/device/device.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene.h"
@@ -30,10 +31,17 @@ bool RateUs_instance::CheckRateUS() {
   ++rateUScount;
   if (rateUScount <= displayPopupAfter) return false;
   rateUScount = 0;
+  // Under an advert the prompt waits for it to close (and LATER's delay starts only then).
+  if (ads::advertCovers(*this)) startTask(ads::afterAdvert(*this, [this] { openPrompt(); }));
+  else openPrompt();
+  return true;
+}
+
+void RateUs_instance::openPrompt() {
+  if (prefs().getInt(isRated) != 0) return;
   if (popUp) popUp->setActive(true);
   if (BtnLater) BtnLater->setActive(false);
   invokeAfter("enableLater", Laterdelay, [this] { enableLater(); });
-  return true;
 }
 
 void RateUs_instance::RateUs(int stars) {

@@ -24,7 +24,8 @@ class RateUs_instance final : public engine::Component {
   int allowedStars = 5;
   int rateUScount = 0;
 
-  // An occasion for the prompt: true when it shows now.
+  // An occasion for the prompt: true when it shows now, or, under an advert, as soon as the
+  // advert closes.
   bool CheckRateUS();
   void RateUs(int stars);
   void btnRateClick(int stars);
@@ -36,6 +37,9 @@ class RateUs_instance final : public engine::Component {
   void awake() override;
   void onDestroy() override;
   ~RateUs_instance() override;
+
+ private:
+  void openPrompt();
 };
 
 // A screen's occasion for the rating prompt: each time the screen starts, the prompt is offered

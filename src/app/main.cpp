@@ -2,34 +2,36 @@
 // frame loop in a window or headless.
 #include <chrono>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ads/ads_manager.h"
 #include "ads/desktop_networks.h"
 #include "engine/core/asset_cache.h"
-#include "engine/core/background.h"
 #include "engine/core/frame_stats.h"
 #include "engine/core/log.h"
 #include "engine/platform/headless/headless_runner.h"
 #include "engine/platform/sdl/sdl_audio.h"
 #include "engine/platform/sdl/sdl_paths.h"
 #include "engine/platform/sdl/sdl_software_canvas.h"
+#include "engine/core/window_placement.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/runtime.h"
-#include "frontend/profile_keys.h"
 #include "frontend/scene_names.h"
-#include "frontend/profile_values.h"
+#include "match/global_game_manager.h"
 #include "play/autoplay.h"
 #include "play/opponent_ai.h"
 #include "play/opponent_level.h"
+#include "profile/profile_keys.h"
+#include "profile/profile_values.h"
 #include "scenes/game_art.h"
 #include "scenes/game_scene.h"
 #include "scenes/scene_registry.h"
@@ -68,10 +70,18 @@ constexpr const char* kUsage =
     "  --difficulty L     the computer's level for this run: easy, medium or hard (default: the\n"
     "                     saved choice; a tournament's round)\n"
     "  --versus L         with --headless --autoplay: side 1's level, easy (default), medium or hard\n"
+    "  --rules R          the rules of this run's one- and two-player matches: points (the\n"
+    "                     game's own) or classic (the international rules); default: the saved\n"
+    "                     choice\n"
     "  --log-level L      info, warning (default), error or off\n"
-    "  --ads MODE         how the desktop's test adverts behave: fill (the default in a window),\n"
+    "  --ads MODE         how the desktop's test adverts behave: capped (the default in a window:\n"
+    "                     at most one full-screen advert per 3 minutes of play, none before the\n"
+    "                     first match or in a match's first 10 s), fill (every request shown),\n"
     "                     no-fill (the default headless), fail, slow or skip (rewarded videos\n"
     "                     end early and pay nothing); no advert ever uses the network\n"
+    "  --window WxH       the window's size (default: the largest 16:9 within 90% of the\n"
+    "                     display); headless, the size screenshots are drawn at\n"
+    "  --fullscreen       fill the display (F11 or Alt+Enter switch at any time)\n"
     "  --renderer R       how the window is drawn: auto (default: accelerated, except where\n"
     "                     OpenGL is a software rasteriser), accelerated or software\n"
     "  --online HOST:PORT with --headless --autoplay: play a match on a carrom server, with\n"
@@ -93,44 +103,23 @@ struct Options {
   std::optional<int> matches;
   std::optional<OpponentLevel> difficulty;
   std::optional<OpponentLevel> versus;
+  std::optional<RuleSet> rules;
   std::optional<long long> frames;
   unsigned long long seed = 1;
   engine::LogLevel logLevel = engine::LogLevel::Warning;
   std::optional<ads::DesktopBehaviour> ads;
   engine::RendererChoice renderer = engine::RendererChoice::Automatic;
+  std::optional<std::pair<int, int>> window;  // --window WxH
+  bool fullscreen = false;
   // Online play: the server, and whether this seat creates the room or joins one by its code.
   std::optional<std::string> online;
   bool onlineCreate = false;
   std::optional<std::string> onlineJoin;
 };
 
-// `text` with every control character written as an escape (\n, \t, \x1b...), so that a
-// message quoting what the user typed stays on one line and cannot drive the terminal.
-std::string escapeControls(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (byte < 0x20 || byte == 0x7f) {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 // One line on the standard error: "carrom: <message>".
 void printError(const std::string& message) {
-  std::fprintf(stderr, "carrom: %s\n", escapeControls(message).c_str());
+  std::fprintf(stderr, "carrom: %s\n", engine::log::escapeControls(message).c_str());
 }
 
 [[noreturn]] void fail(const std::string& message) {
@@ -184,6 +173,15 @@ Options parseOptions(int argc, char** argv) {
       const std::optional<OpponentLevel> level = opponent_level::parse(v);
       if (!level) fail(std::string(a) + " needs easy, medium or hard, got '" + std::string(v) + "'");
       (a == "--difficulty" ? o.difficulty : o.versus) = level;
+    } else if (a == "--rules") {
+      const std::string_view v = value();
+      if (v == "points") {
+        o.rules = RuleSet::Points;
+      } else if (v == "classic") {
+        o.rules = RuleSet::Classic;
+      } else {
+        fail("--rules needs points or classic, got '" + std::string(v) + "'");
+      }
     } else if (a == "--frames") {
       o.frames = parseNumber<long long>(a, value(), 1);
     } else if (a == "--seed") {
@@ -196,11 +194,28 @@ Options parseOptions(int argc, char** argv) {
       const std::string_view v = value();
       if (!engine::parseRendererChoice(v, o.renderer))
         fail("--renderer needs auto, accelerated or software, got '" + std::string(v) + "'");
+    } else if (a == "--window") {
+      const std::string_view v = value();
+      const size_t x = v.find('x');
+      int w = 0, h = 0;
+      const auto digits = [](std::string_view t) {
+        return !t.empty() && t.size() <= 5 && t.find_first_not_of("0123456789") == std::string_view::npos;
+      };
+      if (x != std::string_view::npos && digits(v.substr(0, x)) && digits(v.substr(x + 1))) {
+        w = std::stoi(std::string(v.substr(0, x)));
+        h = std::stoi(std::string(v.substr(x + 1)));
+      }
+      if (w < engine::kMinWindowWidth || h < engine::kMinWindowHeight || w > 16384 || h > 16384)
+        fail("--window needs WIDTHxHEIGHT, at least " + std::to_string(engine::kMinWindowWidth) + "x" +
+             std::to_string(engine::kMinWindowHeight) + ", got '" + std::string(v) + "'");
+      o.window = std::make_pair(w, h);
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
     } else if (a == "--ads") {
       const std::string_view v = value();
       ads::DesktopBehaviour b{};
       if (!ads::parseDesktopBehaviour(v, b))
-        fail("--ads needs fill, no-fill, fail, slow or skip, got '" + std::string(v) + "'");
+        fail("--ads needs capped, fill, no-fill, fail, slow or skip, got '" + std::string(v) + "'");
       o.ads = b;
     } else if (a == "--online") {
       o.online = std::string(value());
@@ -221,10 +236,11 @@ Options parseOptions(int argc, char** argv) {
   return o;
 }
 
-// Headless screenshots are drawn by the software renderer at the window's default size.
-bool writeHeadlessScreenshot(engine::Runtime& runtime, const std::string& path) {
+// Headless screenshots are drawn by the software renderer at --window's size (else 1280 × 720).
+bool writeHeadlessScreenshot(engine::Runtime& runtime, const Options& options, const std::string& path) {
   std::string error;
-  auto canvas = engine::SdlSoftwareCanvas::create(1280, 720, error);
+  const auto [width, height] = options.window.value_or(std::make_pair(1280, 720));
+  auto canvas = engine::SdlSoftwareCanvas::create(width, height, error);
   if (!canvas) {
     engine::log::error("screenshot: " + error);
     return false;
@@ -237,6 +253,33 @@ bool writeHeadlessScreenshot(engine::Runtime& runtime, const std::string& path) 
   return canvas->savePng(path);
 }
 
+// The signal (SIGTERM, SIGINT or SIGHUP) that asked the game to end, or 0. The frame loops end
+// when it is set, and the game closes as its exit button does: the profile saves and closes.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+extern "C" void stopOnSignal(int signal) {
+  if (gStopSignal != 0) {
+    // Asked twice: the close itself is stuck, so the signal does what it does by default.
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    return;
+  }
+  gStopSignal = signal;
+}
+
+// Makes the signals a terminal, a session's end or `kill` send end the game through its frame
+// loop rather than at once. SDL, started later, leaves handlers it finds in place.
+void stopOnSignals() {
+#if !defined(__EMSCRIPTEN__)
+  struct sigaction action{};
+  action.sa_handler = stopOnSignal;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+#endif
+}
+
+bool stopAsked() { return gStopSignal != 0; }
+
 using SteadyClock = std::chrono::steady_clock;
 double secondsSince(SteadyClock::time_point t) {
   return std::chrono::duration<double>(SteadyClock::now() - t).count();
@@ -244,8 +287,9 @@ double secondsSince(SteadyClock::time_point t) {
 
 int runHeadless(engine::Runtime& runtime, const Options& options, engine::FrameStats& stats) {
   engine::HeadlessRunner runner(runtime);
+  if (options.window) runtime.setViewportSize(options.window->first, options.window->second);
   TournamentAutopilot pilot;
-  while (!runtime.device.quitRequested()) {
+  while (!runtime.device.quitRequested() && !stopAsked()) {
     if (options.frames && static_cast<long long>(runner.framesRun()) >= *options.frames) break;
     const auto begun = SteadyClock::now();
     if (options.autoplay) {
@@ -255,7 +299,7 @@ int runHeadless(engine::Runtime& runtime, const Options& options, engine::FrameS
     runner.runFrame();
     stats.record(secondsSince(begun), false);
   }
-  if (options.screenshot && !writeHeadlessScreenshot(runtime, *options.screenshot)) return 1;
+  if (options.screenshot && !writeHeadlessScreenshot(runtime, options, *options.screenshot)) return 1;
   return 0;
 }
 
@@ -267,29 +311,37 @@ void logStartupStage(const std::string& what) {
   engine::log::info("start-up: " + what + " after " + std::to_string(static_cast<int>(ms)) + " ms");
 }
 
-// Opens the game's window. The first frame's pictures are read from the asset cache (or
-// painted) while it opens; nothing else uses the texture library until the window is there.
-// Null (the reason printed) when there is no display.
+// Opens the game's window, then reads the first frame's pictures from the asset cache (or paints
+// them). No helper thread runs before the window and its services are up: SDL's start may fork
+// (D-Bus), and a child forked while another thread holds a lock (the allocator's) waits on it
+// for good. Null (the reason printed) when there is no display.
 std::unique_ptr<engine::SdlWindow> openGameWindow(engine::Runtime& runtime, const Options& options) {
+  std::string error;
+  engine::WindowOptions windowOptions;
+  windowOptions.renderer = options.renderer;
+#if !defined(__EMSCRIPTEN__)
+  windowOptions.fitToDisplay = true;  // the page sizes the browser's canvas itself
+#endif
+  windowOptions.fullscreen = options.fullscreen;
+  if (options.window) {
+    windowOptions.sizeAsked = true;
+    windowOptions.width = options.window->first;
+    windowOptions.height = options.window->second;
+  }
+  std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::open(windowOptions, error);
+  if (!window) {
+    std::fprintf(stderr, "carrom: cannot open a window (%s); use --headless to run without one\n",
+                 engine::log::escapeControls(error).c_str());
+    return nullptr;
+  }
+  logStartupStage("window open");
   engine::DrawList firstList;
   runtime.collectDrawList(firstList);
   std::vector<engine::TextureId> firstTextures;
   for (const engine::DrawItem& item : firstList.items)
     if (item.texture) firstTextures.push_back(item.texture);
-  std::future<void> prefetch = engine::startInBackground([&firstTextures] {
-    engine::TextureLibrary::global().paintMissing(firstTextures);
-  });
-  std::string error;
-  engine::WindowOptions windowOptions;
-  windowOptions.renderer = options.renderer;
-  std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::open(windowOptions, error);
-  prefetch.wait();
-  if (!window) {
-    std::fprintf(stderr, "carrom: cannot open a window (%s); use --headless to run without one\n",
-                 error.c_str());
-    return nullptr;
-  }
-  logStartupStage("window open");
+  engine::TextureLibrary::global().paintMissing(firstTextures);
+  logStartupStage("first pictures ready");
   return window;
 }
 
@@ -315,7 +367,7 @@ class WindowGame {
   // Events, the game's frame and, when anything changed, drawing. False once the game is over:
   // asked to quit, the window closed, the frame count reached or no scene left.
   bool frame() {
-    if (runtime_.device.quitRequested()) return false;
+    if (runtime_.device.quitRequested() || stopAsked()) return false;
     if (options_.frames && frames_ >= *options_.frames) return false;
     const auto begun = SteadyClock::now();
     if (!window_->pumpEvents(runtime_.input)) return false;
@@ -326,6 +378,7 @@ class WindowGame {
       Autoplay::ensureIn(runtime_);
       if (options_.autoplayTournament()) pilot_.beforeFrame(runtime_);
     }
+    runtime_.setViewportSize(window_->outputWidth(), window_->outputHeight());
     runtime_.runFrame(delta);
     engine::Scene* scene = runtime_.scenes().activeScene();
     if (!scene) return false;
@@ -413,8 +466,10 @@ bool openProfile(engine::Runtime& runtime, const Options& options) {
   std::string whyNot;
   auto store = engine::openProfile(path, &whyNot);
   if (!store) {
-    // With nothing there before or after (a full disk, a read-only folder), there is nothing to
-    // harm and no other game holding it: the game plays on and says once that it cannot save.
+    // With nothing there before or after (a folder that cannot be made, a name too long for
+    // the system), there is nothing to harm and no other game holding it: the game plays on and
+    // says once that it cannot save. (A new profile the disk has no room for, or a read-only
+    // one, still gets a store, which says so itself.)
     // Anything else at that name (a device, another game's profile, a file it cannot read)
     // stops the run.
     if (existed || std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
@@ -432,10 +487,16 @@ bool openProfile(engine::Runtime& runtime, const Options& options) {
 
 int main(int argc, char** argv) {
   gStarted = std::chrono::steady_clock::now();
+#if defined(SIGXFSZ)
+  // A file grown past the process's size limit (`ulimit -f`) would otherwise kill the game
+  // mid-write. Ignored, the write fails instead, and the profile treats it as a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   const Options options = parseOptions(argc, argv);
   engine::log::setTerminalLevel(options.logLevel);
   engine::Random::global().reseed(options.seed);
   OpponentAI::levelOverride = options.difficulty;
+  GlobalGameManager::ruleSetOverride = options.rules;
   Autoplay::defaultLevel = options.versus.value_or(OpponentLevel::Easy);
   if (options.online) {
 #if defined(CARROM_ONLINE)
@@ -471,15 +532,21 @@ int main(int argc, char** argv) {
     play.gameTime = profile::readGameTime(runtime.prefs());
     play.sideOneLevel = Autoplay::defaultLevel;
     play.sideTwoLevel = options.difficulty.value_or(OpponentLevel::Easy);
+    play.rules = options.rules.value_or(RuleSet::Points);
     if (options.stats) play.frameStats = &stats;
     Autoplay::runMatches(scenes::registerAllScenes, *options.matches, options.seed, play, stdout);
     if (options.stats) std::fputs(stats.report().c_str(), stdout);
     return 0;
   }
 
+  // From here the run holds the player's profile: a signal to end it saves and closes it first.
+  // (The match series above keeps its profiles in memory and ends at once, as before.)
+  stopOnSignals();
+
   // The desktop's advertising networks; gone before the runtime (declared after it).
   ads::DesktopAdNetworks desktopAds(
-      runtime, options.ads.value_or(options.headless ? ads::DesktopBehaviour::NoFill : ads::DesktopBehaviour::Fill));
+      runtime, options.ads.value_or(options.headless ? ads::DesktopBehaviour::NoFill : ads::DesktopBehaviour::Capped),
+      scene::kGame);
   AdsManager::installedNetworks = desktopAds.all();
 
   runtime.scenes().loadNow(first);

@@ -28,7 +28,8 @@ namespace difficulty {
 inline constexpr std::string_view kEasy = "Btn-Easy";
 inline constexpr std::string_view kMedium = "Btn-Medium";
 inline constexpr std::string_view kHard = "Btn-Hard";
-inline constexpr std::array kAll = {kEasy, kMedium, kHard};
+inline constexpr std::string_view kBack = "Btn-Back";
+inline constexpr std::array kAll = {kEasy, kMedium, kHard, kBack};
 }  // namespace difficulty
 
 // Match configuration "Config-c#".
@@ -48,10 +49,17 @@ inline constexpr std::string_view kBack = "Btn-Back";
 // The computer's level, in one-player matches outside a tournament.
 inline constexpr std::string_view kLevelRight = "levelBtnRight";
 inline constexpr std::string_view kLevelLeft = "levelBtnLeft";
+// Full-length or quick turns, beside the match length.
+inline constexpr std::string_view kTurnsRight = "turnsBtnRight";
+inline constexpr std::string_view kTurnsLeft = "turnsBtnLeft";
+// The rules (Points or Classic), in one- and two-player matches outside a tournament.
+inline constexpr std::string_view kRulesRight = "rulesBtnRight";
+inline constexpr std::string_view kRulesLeft = "rulesBtnLeft";
 inline constexpr std::array kAll = {kP1TeamRight,      kP1TeamLeft,      kP2TeamRight,      kP2TeamLeft,
                                     kP1FormationRight, kP1FormationLeft, kP2FormationRight, kP2FormationLeft,
                                     kTimeRight,        kTimeLeft,        kStart,            kBack,
-                                    kLevelRight,       kLevelLeft};
+                                    kLevelRight,       kLevelLeft,       kTurnsRight,       kTurnsLeft,
+                                    kRulesRight,       kRulesLeft};
 }  // namespace config
 
 // The match's pause menu and end screen in "Game-c#" (read on press, see PauseManager).
@@ -85,6 +93,10 @@ namespace shop {
 inline constexpr std::array kItems = {std::string_view("shopItem_1"), std::string_view("shopItem_2"),
                                       std::string_view("shopItem_3")};
 inline constexpr std::string_view kBack = "Btn-Back";
+// The purchase's confirmation: "BUY FOR 600?" with YES and NO.
+inline constexpr std::string_view kConfirmYes = "Btn-BuyYes";
+inline constexpr std::string_view kConfirmNo = "Btn-BuyNo";
+inline constexpr std::array kAll = {kItems[0], kItems[1], kItems[2], kBack, kConfirmYes, kConfirmNo};
 }  // namespace shop
 
 // Coin store "BuyCoinPack-c#".
@@ -100,6 +112,9 @@ inline constexpr std::string_view kExitPopupPanel = "ExitPopup";
 inline constexpr std::string_view kHelpPanel = "HelpPanel";
 inline constexpr std::string_view kPauseShade = "PauseShade";
 inline constexpr std::string_view kFreeCashPanel = "FreeCashPanel";
-inline constexpr std::array kBlockers = {kExitPopupPanel, kHelpPanel, kPauseShade, kFreeCashPanel};
+inline constexpr std::string_view kBuyConfirmPanel = "BuyConfirmPanel";
+inline constexpr std::string_view kSettingsPanel = "SettingsPanel";
+inline constexpr std::array kBlockers = {kExitPopupPanel, kHelpPanel, kPauseShade, kFreeCashPanel, kBuyConfirmPanel,
+                                         kSettingsPanel};
 
 }  // namespace button

@@ -6,11 +6,12 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene_manager.h"
 #include "frontend/button_names.h"
-#include "frontend/profile_keys.h"
 #include "frontend/pub_r.h"
-#include "frontend/profile_values.h"
 #include "frontend/scene_names.h"
-#include "match/teams_manager.h"
+#include "frontend/shop_unlocks.h"
+#include "frontend/teams_manager.h"
+#include "profile/profile_keys.h"
+#include "profile/profile_values.h"
 
 namespace {
 
@@ -44,8 +45,11 @@ void ConfigController::awake() {
     setActiveIf(VsModeTitle, true);
   }
   isTournamentMode = tournament;
-  levelCounter = std::clamp(profile::readInt(store, profile::kDifficulty), 0, 2);
+  levelCounter = profile::readDifficulty(store);
+  turnsCounter = profile::readInt(store, profile::kQuickTurns) == 1 ? 1 : 0;
+  rulesCounter = profile::readRules(store);
   setActiveIf(levelSel, mode == 0 && tournament == 0);
+  setActiveIf(rulesSel, tournament == 0);
   if (isTournamentMode == 1) {
     // A tournament under way goes straight on to its screen (when the game has one: otherwise
     // the load is refused with a logged line and this screen stays usable).
@@ -58,6 +62,8 @@ void ConfigController::awake() {
     setActiveIf(timeSel, false);
     if (p1TeamSel) p1TeamSel->setPosition({0, 4.5f, -1});
     if (p1FormationSel) p1FormationSel->setPosition({0, -4.3f, -1});
+    // The middle column is side 1's now: the turn timing stands beside it, under the picture.
+    if (turnsSel) turnsSel->setPosition({10.2f, -3.0f, -1});
     if (playBtn) playBtn->setPosition({16.21f, -8.99f, -1});
   }
   checkAvailableTeam();
@@ -69,6 +75,8 @@ void ConfigController::awake() {
   setBars(2, p2TeamCounter);
   showTime();
   showLevel();
+  showTurns();
+  showRules();
   team_init();
   showTeamArrows();
 }
@@ -116,6 +124,18 @@ void ConfigController::showFormation(int side) {
 
 void ConfigController::showTime() { setText(gameTimeLabel, availableTimes, timeCounter); }
 
+void ConfigController::showRules() {
+  setText(rulesLabel, availableRules, rulesCounter);
+  setText(rulesLabel_arab, availableRules_arab, rulesCounter);
+  // A Classic game is played on its boards, with no match clock to choose.
+  setActiveIf(timeSel, isTournamentMode != 1 && rulesCounter == 0);
+}
+
+void ConfigController::showTurns() {
+  setText(turnsLabel, availableTurns, turnsCounter);
+  setText(turnsLabel_arab, availableTurns_arab, turnsCounter);
+}
+
 void ConfigController::showLevel() {
   setText(levelLabel, availableLevels, levelCounter);
   setText(levelLabel_arab, availableLevels_arab, levelCounter);
@@ -124,17 +144,17 @@ void ConfigController::showLevel() {
 void ConfigController::checkAvailableTeam() {
   const engine::PreferenceStore& store = prefs();
   isAvailableTeam.fill(true);
-  for (int t : {0, 1, 2, 3}) isAvailableTeam[static_cast<size_t>(t)] = owned(store, 11);
-  for (int t : {4, 5, 6, 8}) isAvailableTeam[static_cast<size_t>(t)] = owned(store, 12);
-  for (int t : {7, 9, 10}) isAvailableTeam[static_cast<size_t>(t)] = owned(store, 13);
+  for (const unlocks::TeamUnlock& u : unlocks::kTeamUnlocks) {
+    const bool bought = owned(store, u.itemIndex);
+    for (int t : u.teams()) isAvailableTeam[static_cast<size_t>(t)] = bought;
+  }
 }
 
 void ConfigController::checkAvailableForm() {
   const engine::PreferenceStore& store = prefs();
   isAvailableForm.fill(true);
-  isAvailableForm[2] = owned(store, 1);
-  isAvailableForm[3] = owned(store, 2);
-  isAvailableForm[4] = owned(store, 3);
+  for (const unlocks::FormationUnlock& u : unlocks::kFormationUnlocks)
+    isAvailableForm[static_cast<size_t>(u.formation)] = owned(store, u.itemIndex);
 }
 
 bool ConfigController::anyBoughtTeam() const {
@@ -187,6 +207,8 @@ engine::Task ConfigController::pressButton(std::string_view name) {
   if (name == b::kTimeLeft) return timeArrow(-1);
   if (name == b::kLevelRight) return levelArrow(+1);
   if (name == b::kLevelLeft) return levelArrow(-1);
+  if (name == b::kTurnsRight || name == b::kTurnsLeft) return turnsArrow();
+  if (name == b::kRulesRight || name == b::kRulesLeft) return rulesArrow();
   if (name == b::kStart) return startMatch();
   if (name == b::kBack) return back();
   return {};
@@ -266,6 +288,24 @@ engine::Task ConfigController::levelArrow(int direction) {
   showLevel();
 }
 
+engine::Task ConfigController::turnsArrow() {
+  playSfx(tapSfx);
+  startTask(animateButton(hitInfo.object));
+  // Two choices: either arrow turns to the other.
+  turnsCounter = 1 - turnsCounter;
+  showTurns();
+  co_return;
+}
+
+engine::Task ConfigController::rulesArrow() {
+  if (isTournamentMode == 1) co_return;
+  playSfx(tapSfx);
+  startTask(animateButton(hitInfo.object));
+  // Two choices: either arrow turns to the other.
+  rulesCounter = 1 - rulesCounter;
+  showRules();
+}
+
 engine::Task ConfigController::startMatch() {
   playSfx(tapSfx);
   startTask(animateButton(hitInfo.object));
@@ -278,6 +318,8 @@ engine::Task ConfigController::startMatch() {
   store.setInt(profile::kOpponentFlag, p2TeamCounter);
   store.setInt(profile::kGameTime, timeCounter);
   if (offersLevel()) store.setInt(profile::kDifficulty, levelCounter);
+  store.setInt(profile::kQuickTurns, turnsCounter);
+  if (isTournamentMode != 1) store.setInt(profile::kRules, rulesCounter);
   co_await engine::WaitSeconds{kStartWait};
   scenes().loadScene(isTournamentMode == 1 ? scene::kTournament : scene::kGame);
 }

@@ -33,6 +33,8 @@ class ConfigController final : public ScreenController {
   int p2FormationCounter = 0;
   int timeCounter = 0;  // 0, 1, 2: 180, 300, 480 s
   int levelCounter = 0;  // the computer's level: 0 Easy, 1 Medium, 2 Hard
+  int turnsCounter = 0;  // saved "QuickTurns": 0 the full timing, 1 quick turns
+  int rulesCounter = 0;  // saved "Rules": 0 Points, 1 Classic
   int isTournamentMode = 0;
   std::array<bool, kTeams> isAvailableTeam{};
   std::array<bool, kFormations> isAvailableForm{};
@@ -46,6 +48,10 @@ class ConfigController final : public ScreenController {
   std::vector<std::string> availableTimes;         // match-length labels
   std::vector<std::string> availableLevels;        // the computer's level names, by level
   std::vector<std::string> availableLevels_arab;
+  std::vector<std::string> availableTurns;         // the turn timings' names: full, quick
+  std::vector<std::string> availableTurns_arab;
+  std::vector<std::string> availableRules;         // the rule sets' names: points, classic
+  std::vector<std::string> availableRules_arab;
   engine::TextLabel* Player1 = nullptr;            // country names
   engine::TextLabel* Player2 = nullptr;
   engine::TextLabel* Player1_arab = nullptr;
@@ -71,6 +77,14 @@ class ConfigController final : public ScreenController {
   engine::SceneObject* levelSel = nullptr;
   engine::TextLabel* levelLabel = nullptr;
   engine::TextLabel* levelLabel_arab = nullptr;
+  // Full-length or quick turns, beside the match length, in every mode.
+  engine::SceneObject* turnsSel = nullptr;
+  engine::TextLabel* turnsLabel = nullptr;
+  engine::TextLabel* turnsLabel_arab = nullptr;
+  // Points or Classic, in one- and two-player matches (a tournament is played by Points).
+  engine::SceneObject* rulesSel = nullptr;
+  engine::TextLabel* rulesLabel = nullptr;
+  engine::TextLabel* rulesLabel_arab = nullptr;
   engine::SceneObject* playBtn = nullptr;
   engine::SceneObject* VsModeTitle = nullptr;
   engine::SceneObject* QuickMatchTitle = nullptr;
@@ -102,6 +116,10 @@ class ConfigController final : public ScreenController {
   engine::Task timeArrow(int direction);
   engine::Task levelArrow(int direction);
   void showLevel();
+  engine::Task turnsArrow();
+  void showTurns();
+  engine::Task rulesArrow();
+  void showRules();
   bool offersLevel() const { return levelSel != nullptr && levelSel->activeSelf(); }
   engine::Task startMatch();
   engine::Task back();

@@ -1,3 +1,4 @@
+#include "frontend/count_text.h"
 #include "frontend/menu_controller.h"
 
 #include <string>
@@ -8,11 +9,11 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene_manager.h"
 #include "frontend/button_names.h"
-#include "frontend/profile_keys.h"
-#include "frontend/profile_values.h"
 #include "frontend/pub_r.h"
 #include "frontend/scene_names.h"
 #include "frontend/store_links.h"
+#include "profile/profile_keys.h"
+#include "profile/profile_values.h"
 
 namespace {
 constexpr double kPressWait = 1;
@@ -27,7 +28,8 @@ void MenuController::awake() {
   if (AdsManager::instance) AdsManager::instance->RequestBanner();
   clock().timeScale = 1;
   clock().fixedDeltaTime = 0.02f;
-  if (playerWins) playerWins->text = std::to_string(profile::readCount(prefs(), profile::kPlayerWins));
+  // The wins have room for six characters before the coin: a larger count is shortened (1.2M).
+  if (playerWins) playerWins->text = profile::shortCount(profile::readCount(prefs(), profile::kPlayerWins));
   if (playerMoney) playerMoney->text = std::to_string(profile::readCount(prefs(), profile::kPlayerMoney));
   // The button shown is the one that switches away from the language on screen, also when the
   // player comes back to the menu in Arabic.

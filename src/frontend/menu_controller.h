@@ -49,6 +49,8 @@ class MenuController final : public ScreenController {
 
   // Whether the scene a button opens is there.
   bool sceneAvailable(std::string_view name) const;
+  // Shows the language button that switches away from the language on screen.
+  void showLanguageButtons();
 
  protected:
   engine::Task pressButton(std::string_view name) override;
@@ -58,5 +60,4 @@ class MenuController final : public ScreenController {
   engine::Task openScene(std::string sceneName);
   engine::Task quitAfterWait();
   engine::Task switchLanguage(bool englishButton);
-  void showLanguageButtons();
 };

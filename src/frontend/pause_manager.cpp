@@ -8,16 +8,12 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "frontend/button_names.h"
+#include "profile/profile_values.h"
 #include "frontend/scene_names.h"
-#include "match/global_game_manager.h"
 
 namespace {
 void setActiveIf(engine::SceneObject* o, bool active) {
   if (o && o->activeSelf() != active) o->setActive(active);
-}
-void zeroScores() {
-  GlobalGameManager::WhiteGeeti = 0;
-  GlobalGameManager::opponentGoals = 0;
 }
 }  // namespace
 
@@ -25,15 +21,18 @@ void PauseManager::awake() {
   isPaused = false;
   clock().timeScale = 1;
   clock().fixedDeltaTime = 0.02f;
-  // A match restarted with R while paused starts with its sound back on.
-  audio().setMasterVolume(1);
+  // A match restarted with R while paused starts with its sound back on (unless the settings
+  // turned the sound off).
+  audio().setMasterVolume(profile::soundVolume(prefs()));
   setActiveIf(pausePlane, false);
 }
 
 void PauseManager::update() {
   touchManager();
   const engine::Input& in = input();
-  if (in.keyWentDown(engine::Key::P) || in.keyWentUp(engine::Key::Escape)) toggle();
+  // Once the match is over there is nothing to pause: the result screen's buttons lead on.
+  const bool over = matchIsOver && matchIsOver() && currentPage == Page::PLAY;
+  if (!over && (in.keyWentDown(engine::Key::P) || in.keyWentUp(engine::Key::Escape))) toggle();
   if (in.keyWentDown(engine::Key::R)) scenes().reloadScene();
 }
 
@@ -53,9 +52,13 @@ void PauseManager::UnPauseGame() {
   engine::log::info("Unpause");
   isPaused = false;
   clock().timeScale = savedTimeScale;
-  audio().setMasterVolume(1);
+  audio().setMasterVolume(profile::soundVolume(prefs()));
   setActiveIf(pausePlane, false);
   currentPage = Page::PLAY;
+}
+
+void PauseManager::leaveMatch() {
+  if (leavingMatch) leavingMatch();
 }
 
 void PauseManager::toggle() {
@@ -75,6 +78,7 @@ void PauseManager::touchManager() {
 void PauseManager::press(std::string_view name) {
   namespace b = button::pause;
   if (name == b::kPause) {
+    if (matchIsOver && matchIsOver() && currentPage == Page::PLAY) return;
     if (AdsManager::instance) AdsManager::instance->GameOver();
     setActiveIf(Image2Hide, true);
     toggle();
@@ -85,13 +89,13 @@ void PauseManager::press(std::string_view name) {
     if (AdsManager::instance) AdsManager::instance->GameOver();
     setActiveIf(Image2Hide, false);
     UnPauseGame();
-    zeroScores();
+    leaveMatch();
     scenes().reloadScene();
   } else if (name == b::kMenu) {
     setActiveIf(Image2Hide, false);
     if (AdsManager::instance) AdsManager::instance->Exit();
     UnPauseGame();
-    zeroScores();
+    leaveMatch();
     scenes().loadScene(scene::kMenu);
   } else if (name == b::kContinueTournament) {
     // Only after a tournament match, which needs the tournament screen.
@@ -116,7 +120,7 @@ void PauseManager::MenuBtn() {
 
 void PauseManager::GoMenu() {
   if (AdsManager::instance) AdsManager::instance->GameOver();
-  zeroScores();
+  leaveMatch();
   scenes().loadScene(scene::kMenu);
 }
 
@@ -129,6 +133,6 @@ void PauseManager::Restarter() {
 
 void PauseManager::GoRestart() {
   if (AdsManager::instance) AdsManager::instance->onClickPlay();
-  zeroScores();
+  leaveMatch();
   scenes().reloadScene();
 }

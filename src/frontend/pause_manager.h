@@ -7,6 +7,7 @@
 // restarts the match.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "engine/scene/component.h"
@@ -23,6 +24,13 @@ class PauseManager final : public engine::Component {
   bool isPaused = false;
   float savedTimeScale = 0;
   Page currentPage = Page::PLAY;
+  // Called when a button restarts the match or leaves it for the menu, just before the scene
+  // changes. The match scene sets it to clear the match's scores (the match sits above this
+  // layer); unset, nothing is cleared.
+  std::function<void()> leavingMatch;
+  // Whether the match is over (there is then nothing to pause: the result screen's buttons lead
+  // on). The match scene sets it; unset, the match is never over.
+  std::function<bool()> matchIsOver;
 
   // Time scale 1, the 0.02 s physics step, full sound, the panel hidden.
   void awake() override;
@@ -45,4 +53,5 @@ class PauseManager final : public engine::Component {
 
  private:
   void press(std::string_view name);
+  void leaveMatch();
 };

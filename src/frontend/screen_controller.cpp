@@ -27,6 +27,9 @@ void ScreenController::addLabelPair(engine::SceneObject* english, engine::SceneO
 }
 
 void ScreenController::update() {
+  const engine::Input& in = input();
+  if (in.pointerWentDown() || (in.touchCount() > 0 && in.touches().front().phase == engine::TouchPhase::Began))
+    pressSeen_ = true;
   language();
   if (canTap) startTask(tapManager());
   afterTaps();
@@ -51,6 +54,8 @@ engine::SceneObject* ScreenController::pollTap() {
   } else {
     return nullptr;
   }
+  if (!pressSeen_) return nullptr;
+  pressSeen_ = false;
   // The camera looks along +z from in front of everything: the ray starts at the screen point.
   ray.origin = camera().screenToWorld(at, 0);
   ray.direction = {0, 0, 1};

@@ -70,6 +70,8 @@ class ScreenController : public engine::Component {
   virtual void afterTaps() {}
 
  private:
-  // The object under this frame's tap, or null.
+  // The object under this frame's tap, or null. A release is a tap only when this screen saw
+  // its press: the press that opened this screen, on the screen before, taps nothing here.
   engine::SceneObject* pollTap();
+  bool pressSeen_ = false;
 };

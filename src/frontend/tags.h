@@ -15,7 +15,12 @@ inline constexpr const char* kMouseHelperBegin = "mouseHelperBegin";
 inline constexpr const char* kMouseHelperEnd = "mouseHelperEnd";
 inline constexpr const char* kHelperArrow = "helperArrow";
 inline constexpr const char* kShootCircle = "shootCircle";
-inline constexpr const char* kPlayerGoalTrigger = "playerGoalTrigger";
+inline constexpr const char* kPlayerGoalTrigger = "playerGoalTrigger";      // a pocket: its piece scores
+inline constexpr const char* kOpponentGoalTrigger = "opponentGoalTrigger";  // a pocket whose pieces score nothing
 inline constexpr const char* kGatePost = "gatePost";
+
+// The engine's development scene "Dev-Bounce".
+inline constexpr const char* kDevRail = "rail";
+inline constexpr const char* kDevDisc = "disc";
 
 }  // namespace tag

@@ -1,5 +1,7 @@
 #include "frontend/texts.h"
 
+#include "frontend/pub_r.h"
+
 const TextTable kEnglishTexts = {
     .onePlayer = "1 PLAYER",
     .twoPlayers = "2 PLAYERS",
@@ -80,7 +82,7 @@ const TextTable kEnglishTexts = {
     .semiFinals = "SEMI-FINALS",
     .final = "FINAL",
     .champion = "CHAMPION",
-    .prize = "PRIZE 5000",
+    .prize = "PRIZE",  // followed by the prize, TournamentManager::kPrize
     .captionStart = "Start",
     .captionContinue = "Continue",
     .captionExit = "Exit",
@@ -111,6 +113,55 @@ const TextTable kEnglishTexts = {
     .freeCoins = "FREE COINS",
     // Opponent levels.
     .levelCaption = "LEVEL",
+    // The match screen.
+    .you = "YOU",
+    .shoot = "SHOOT",
+    .pause = "PAUSE",
+    .pocketed = "POCKETED!",
+    .continueTournament = "CONTINUE",
+    .scoreCaption = "SCORE: ",
+    .results = {"YOU WIN!", "YOU LOSE", "PLAYER 1 WINS!", "PLAYER 2 WINS!", "DRAW"},
+    .adRewardTitle = "Congratulations",
+    .adRewardLine = "cash has been added",
+    .adMissingTitle = "oops",
+    .adMissingLine = "ad not available, please try again later.",
+    .rulesCaption = "RULES",
+    .rulesPoints = "POINTS",
+    .rulesClassic = "CLASSIC",
+    .classicFoul = "FOUL",
+    .classicDue = "DUE",
+    .classicQueenCovered = "QUEEN COVERED",
+    .classicQueenReturned = "QUEEN RETURNED",
+    .classicBoard = "BOARD",
+    .classicWhite = "WHITE",
+    .classicBlack = "BLACK",
+    .classicYou = "YOU",
+    .turnsCaption = "TURNS",
+    .turnTimings = {"FULL", "QUICK"},
+    // Turns, the shot clock, the result screen's figures.
+    .yourTurn = "YOUR TURN",
+    .computersTurn = "COMPUTER'S TURN",
+    .player1sTurn = "PLAYER 1'S TURN",
+    .player2sTurn = "PLAYER 2'S TURN",
+    .timeUp = "TIME'S UP! THE TURN PASSES",
+    .whiteMen = "WHITE",
+    .blackMen = "BLACK",
+    .queen = "QUEEN",
+    .coinsEarned = "COINS EARNED",
+    .newBalance = "BALANCE",
+    .roundQuarterFinal = "QUARTER-FINAL",
+    .roundSemiFinal = "SEMI-FINAL",
+    .roundFinal = "FINAL",
+    .buyFor = "BUY FOR {}?",
+    // Settings.
+    .settings = "SETTINGS",
+    .sound = "SOUND",
+    .quickTurns = "QUICK TURNS",
+    .aimGuide = "AIM GUIDE",
+    .language = "LANGUAGE",
+    .on = "ON",
+    .off = "OFF",
+    .languageName = "ENGLISH",
 };
 
 const TextTable kArabicTexts = {
@@ -193,7 +244,7 @@ const TextTable kArabicTexts = {
     .semiFinals = "نصف النهائي",
     .final = "النهائي",
     .champion = "البطل",
-    .prize = "الجائزة ٥٠٠٠",
+    .prize = "الجائزة",
     .captionStart = "ابدأ",
     .captionContinue = "تابع",
     .captionExit = "خروج",
@@ -224,4 +275,99 @@ const TextTable kArabicTexts = {
     .freeCoins = "عملات مجانية",
     // Opponent levels.
     .levelCaption = "المستوى",
+    // The match screen.
+    .you = "أنت",
+    .shoot = "اضرب",
+    .pause = "إيقاف",
+    .pocketed = "أحسنت",
+    .continueTournament = "متابعة",
+    .scoreCaption = "النتيجة: ",
+    .results = {"فزت!", "خسرت", "فاز اللاعب ١!", "فاز اللاعب ٢!", "تعادل"},
+    .adRewardTitle = "تهانينا",
+    .adRewardLine = "عملة أضيفت إلى رصيدك",
+    .adMissingTitle = "عذرًا",
+    .adMissingLine = "لا يوجد إعلان الآن، حاول مرة أخرى لاحقًا.",
+    .rulesCaption = "القواعد",
+    .rulesPoints = "النقاط",
+    .rulesClassic = "الدولية",
+    .classicFoul = "خطأ",
+    .classicDue = "غرامة مؤجلة",
+    .classicQueenCovered = "الملكة مغطاة",
+    .classicQueenReturned = "عادت الملكة",
+    .classicBoard = "الجولة",
+    .classicWhite = "أبيض",
+    .classicBlack = "أسود",
+    .classicYou = "أنت",
+    .turnsCaption = "الأدوار",
+    .turnTimings = {"كاملة", "سريعة"},
+    // Turns, the shot clock, the result screen's figures.
+    .yourTurn = "دورك",
+    .computersTurn = "دور الكمبيوتر",
+    .player1sTurn = "دور اللاعب ١",
+    .player2sTurn = "دور اللاعب ٢",
+    .timeUp = "انتهى الوقت! ينتقل الدور",
+    .whiteMen = "أبيض",
+    .blackMen = "أسود",
+    .queen = "الملكة",
+    .coinsEarned = "العملات المكتسبة",
+    .newBalance = "الرصيد",
+    .roundQuarterFinal = "ربع النهائي",
+    .roundSemiFinal = "نصف النهائي",
+    .roundFinal = "النهائي",
+    .buyFor = "الشراء مقابل {}؟",
+    // Settings.
+    .settings = "الإعدادات",
+    .sound = "الصوت",
+    .quickTurns = "أدوار سريعة",
+    .aimGuide = "دليل التصويب",
+    .language = "اللغة",
+    .on = "تشغيل",
+    .off = "إيقاف",
+    .languageName = "العربية",
 };
+
+const TextTable& shownTexts() { return pubR::language_option != 0 ? kArabicTexts : kEnglishTexts; }
+
+std::string numberText(const TextTable& table, long long value) {
+  const std::string western = std::to_string(value);
+  if (&table != &kArabicTexts) return western;
+  // U+0660 ARABIC-INDIC DIGIT ZERO is D9 A0 in UTF-8; the nine after it follow in order.
+  std::string arabic;
+  for (char c : western) {
+    if (c >= '0' && c <= '9') {
+      arabic += static_cast<char>(0xD9);
+      arabic += static_cast<char>(0xA0 + (c - '0'));
+    } else {
+      arabic += c;
+    }
+  }
+  return arabic;
+}
+
+std::string adPopupWords(const std::string& english) {
+  const TextTable& en = kEnglishTexts;
+  const TextTable& shown = shownTexts();
+  if (&shown == &en) return english;
+  if (english == en.adRewardTitle) return std::string(shown.adRewardTitle);
+  if (english == en.adMissingTitle) return std::string(shown.adMissingTitle);
+  if (english == en.adMissingLine) return std::string(shown.adMissingLine);
+  // "<amount> cash has been added"
+  const std::string tail = " " + std::string(en.adRewardLine);
+  if (english.size() > tail.size() && english.ends_with(tail)) {
+    const std::string amount = english.substr(0, english.size() - tail.size());
+    if (amount.size() <= 9 && amount.find_first_not_of("0123456789") == std::string::npos)
+      return numberText(shown, std::stoll(amount)) + " " + std::string(shown.adRewardLine);
+  }
+  return english;
+}
+
+const TextTable& textsFor(int languageOption) { return languageOption == 0 ? kEnglishTexts : kArabicTexts; }
+
+std::string withNumber(std::string_view pattern, long long number, bool arabicDigits) {
+  const size_t at = pattern.find("{}");
+  if (at == std::string_view::npos) return std::string(pattern);
+  std::string out(pattern.substr(0, at));
+  out += numberText(arabicDigits ? kArabicTexts : kEnglishTexts, number);
+  out += pattern.substr(at + 2);
+  return out;
+}

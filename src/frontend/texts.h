@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 struct TextTable {
@@ -37,7 +38,50 @@ struct TextTable {
       coinStoreTitle, coinStoreLine, watchVideo, freeCoinsTitle, freeCoinsQuestion, watch, coinsAdded, noVideo, freeCoins;
   // Opponent levels.
   std::string_view levelCaption;  // the configuration screen's level selector
+  // The match screen (its clock's caption is `matchLength`, its restart and menu buttons
+  // `restart` and `menu`, its sides `player1`, `player2` and `computer`).
+  std::string_view you, shoot, pause, pocketed, continueTournament;
+  std::string_view scoreCaption;          // the name labels' caption, with its space
+  std::array<std::string_view, 5> results;  // by result index: you win, you lose, player 1 wins,
+                                            // player 2 wins, draw
+  // The ad manager's popups: a paid reward (its amount, then `adRewardLine`) and a missing video.
+  // The English ones are the words the ad manager shows them with.
+  std::string_view adRewardTitle, adRewardLine, adMissingTitle, adMissingLine;
+  // The rules: the set-up's selector and what a Classic match says.
+  std::string_view rulesCaption, rulesPoints, rulesClassic, classicFoul, classicDue, classicQueenCovered,
+      classicQueenReturned, classicBoard, classicWhite, classicBlack, classicYou;
+  // The configuration screen's turn timing selector: its caption and its two choices (the full
+  // timing, quick turns).
+  std::string_view turnsCaption;
+  std::array<std::string_view, 2> turnTimings;
+  // The match: whose turn begins, the shot clock running out, the result screen's figures.
+  std::string_view yourTurn, computersTurn, player1sTurn, player2sTurn, timeUp, whiteMen, blackMen, queen,
+      coinsEarned, newBalance, roundQuarterFinal, roundSemiFinal, roundFinal;
+  // A purchase asks first: `buyFor` holds "{}" where the price goes (see withNumber).
+  std::string_view buyFor;
+  // The menu's settings panel.
+  std::string_view settings, sound, quickTurns, aimGuide, language, on, off;
+  std::string_view languageName;  // the table's own language, in itself
 };
 
 extern const TextTable kEnglishTexts;
 extern const TextTable kArabicTexts;
+
+// The table of the display language `pubR::language_option` names now (0 English, any other
+// value Arabic), for screens that show one language only.
+const TextTable& shownTexts();
+
+// A number as the table's language writes it: `value` in Western digits for English, in
+// Arabic-Indic digits (٠ to ٩) for Arabic, as the Arabic table writes its own numbers.
+std::string numberText(const TextTable& table, long long value);
+
+// The ad manager's popup words (its English, see `adRewardTitle`...) in the display language now:
+// as given in English, the Arabic twins in Arabic; words it does not know are given back as
+// they are.
+std::string adPopupWords(const std::string& english);
+// The table of the display language `languageOption` (0 English, anything else Arabic).
+const TextTable& textsFor(int languageOption);
+
+// `pattern` with its first "{}" replaced by `number`: in Western digits, or in the Arabic-Indic
+// digits the Arabic table writes its numbers in. A pattern without "{}" comes back unchanged.
+std::string withNumber(std::string_view pattern, long long number, bool arabicDigits);

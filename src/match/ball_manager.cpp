@@ -1,4 +1,4 @@
 #include "match/ball_manager.h"
 
-// Points, who is credited, queen state, score log, re-tagging and out-of-play time.
-const PieceRules BallManager::kRules = {10, true, true, false, "Player white Pocketed", true, 10.0};
+// Kind, score log, re-tagging and out-of-play time.
+const PieceRules BallManager::kRules = {PieceKind::WhiteMan, "Player white Pocketed", true, 10.0};

@@ -1,4 +1,4 @@
 #include "match/ball_manager2.h"
 
-// Points, who is credited, queen state, score log, re-tagging and out-of-play time.
-const PieceRules BallManager2::kRules = {5, false, true, false, "Player Black Pocketed", true, 10.0};
+// Kind, score log, re-tagging and out-of-play time.
+const PieceRules BallManager2::kRules = {PieceKind::BlackMan, "Player Black Pocketed", true, 10.0};

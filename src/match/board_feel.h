@@ -3,6 +3,8 @@
 // bench/board_feel.cpp, which measures every figure below on the match scene.
 #pragma once
 
+#include "match/board_geometry.h"
+
 struct BoardFeel {
   // Sliding friction of the powdered surface: a constant deceleration (units/s²; 21 is about
   // 0.8 m/s²) on every piece and the striker. Drag alone never brings a body to rest; with this
@@ -20,9 +22,12 @@ struct BoardFeel {
   // The pocket's catch. A man drops once its centre is over the hole long enough to fall:
   // a fast man whose centre only grazes the hole's edge rattles out, while one that runs into
   // the rails behind the hole with its centre over it always drops.
-  static constexpr float kHoleRadius = 0.58f;
+  static constexpr float kHoleRadius = geometry::kPocketRadius;
   static constexpr float kDropSeconds = 0.035f;
   // A man that meets the rails behind the hole with its centre this near the hole's centre is
-  // stopped over the hole and drops at any speed (the one sent straight at the pocket).
-  static constexpr float kJawRadius = 0.35f;
+  // stopped over the hole and drops at any speed (the one sent straight at the pocket). Wide
+  // enough that a man sent from 5 units within about 5° of the pocket's centre line meets the
+  // rails within it (at 0.45 from the centre), so a good fast shot pays; a man only grazing
+  // the hole's edge still rattles out.
+  static constexpr float kJawRadius = 0.47f;
 };

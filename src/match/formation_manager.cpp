@@ -9,7 +9,7 @@ engine::Vec3 FormationManager::getPositionInFormation(int _formationIndex, int _
   if (!formationInRange || !unitInRange) return {0, 0, 0};
   const std::string& turn = GlobalGameManager::whosTurn;
   if (turn == "player") {
-    if (_formationIndex == 0) return {0, -5.25f, fixedZ};
+    if (_formationIndex == 0) return {0, geometry::kSide1BaselineY, fixedZ};
     return {0, 6.7f, fixedZ};
   }
   if (turn == "opponent") {

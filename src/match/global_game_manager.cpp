@@ -15,18 +15,20 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene.h"
-#include "frontend/profile_keys.h"
-#include "frontend/profile_values.h"
 #include "frontend/pub_r.h"
+#include "frontend/tags.h"
+#include "frontend/teams_manager.h"
+#include "frontend/texts.h"
+#include "match/classic_referee.h"
 #include "match/formation_manager.h"
-#include "match/teams_manager.h"
-#include "play/opponent_ai.h"
-#include "play/opponent_unit_controller.h"
-#include "play/player_controller.h"
+#include "frontend/teams_manager.h"
+#include "match/match_figures.h"
+#include "match/striker_controls.h"
+#include "profile/profile_keys.h"
+#include "profile/profile_values.h"
 
 namespace {
 
-constexpr const char* kScoreCaption = "SCORE: ";
 // Pieces closer than this to the striker overlap it (RepeatCheck).
 constexpr float kOverlapDistance = 1.0f;
 // Resolution of the search for a free point along the baseline.
@@ -37,6 +39,14 @@ constexpr engine::Vec3 kBannerTurn{0, 180, 0};
 constexpr float kBannerSpeed = 2;
 // Banners of pieces dropped together stand one above the other instead of over each other.
 constexpr float kBannerRows[] = {0, 3.6f, -3.6f, 7.2f, -7.2f};
+
+// A Classic stroke settles once everything has been still this long, and never sooner than the
+// least settle after the release.
+constexpr float kClassicStillSeconds = 0.5f;
+constexpr float kClassicLeastSettle = 1.0f;
+// Quick turns: after a pocketing's banner, the longest wait for the board to come to rest (the
+// full timing's wait after the banner).
+constexpr float kQuickPocketingRestSeconds = 4;
 
 // Match lengths chosen by "GameTime" 0, 1, 2.
 constexpr float kMatchLengths[] = {180, 300, 480};
@@ -55,29 +65,37 @@ void setTextIfChanged(engine::TextLabel* label, const std::string& text) {
   if (label && label->text != text) label->text = text;
 }
 
+// The log line of a match's result.
+const char* resultLogLine(int gameMode, MatchWinner winner) {
+  switch (winner) {
+    case MatchWinner::Side1:
+      return "Player 1 is the winner!!";
+    case MatchWinner::Side2:
+      return gameMode == 0 ? "CPU is the winner!!" : "Player 2 is the winner!!";
+    case MatchWinner::Draw:
+      break;
+  }
+  return gameMode == 0 ? "(Single Player) We have a Draw!" : "(Two-Player) We have a Draw!";
+}
+
 }  // namespace
 
 // ---- Set-up ---------------------------------------------------------------------------------
 
 void GlobalGameManager::awake() {
   engine::PreferenceStore& store = prefs();
-  player1Name = kScoreCaption;
+  // In the language the match is shown in: it cannot change while the match lasts.
+  const std::string scoreCaption(shownTexts().scoreCaption);
+  player1Name = scoreCaption;
   // The second label of a two-player match reads like the others.
-  player2Name = kScoreCaption;
+  player2Name = scoreCaption;
   if (profile::readYes(store, profile::kIsTournament)) {
-    cpuName = kScoreCaption;
+    cpuName = scoreCaption;
   } else if (profile::readGameMode(store) == 0) {
-    cpuName = kScoreCaption;
+    cpuName = scoreCaption;
   }
 
-  goalHappened = false;
-  shootHappened = false;
-  pocketingsInFlight = 0;
-  shotsTaken = 0;
-  turnBegunAfterShot = 0;
-  lastPocketedShot = 0;
-  gameIsFinished = false;
-  round = 1;
+  resetMatchState();
   canPlayCrowdChants = true;
 
   const int playerFlag = profile::readTeam(store, profile::kPlayerFlag);
@@ -86,6 +104,7 @@ void GlobalGameManager::awake() {
   p2ShootTime = baseShootTime + TeamsManager::getTeamSettings(player2Flag).y;
 
   gameTimer = kMatchLengths[profile::readGameTime(store)];
+  quickTurns = profile::readInt(store, profile::kQuickTurns) == 1;
   matchTimeLeft = gameTimer;
   matchClockRunning = false;
   minutes = 0;
@@ -98,13 +117,41 @@ void GlobalGameManager::awake() {
   takeBarScales();
 
   gameMode = profile::readGameMode(store);
-  opponentAIController = scene().findWithTag("opponentAI");
+  const bool inTournament = profile::readYes(store, profile::kIsTournament);
+  ruleSet = ruleSetOverride.value_or(!inTournament && profile::readRules(store) == 1 ? RuleSet::Classic : RuleSet::Points);
+  if (inTournament) ruleSet = RuleSet::Points;
+  referee_ = object().getComponent<ClassicReferee>();
+  if (ruleSet == RuleSet::Classic && referee_ == nullptr) ruleSet = RuleSet::Points;  // a scene without one
+  opponentAIController = scene().findWithTag(tag::kOpponentAI);
   manageGameModes();
+  showMatchClock();
+}
 
-  whosTurn = "Player";
+void GlobalGameManager::resetMatchState() {
+  round = 1;
   playersTurn = true;
   opponentsTurn = false;
-  showMatchClock();
+  // Not yet a turn's name ("player" / "opponent"): the first turn names itself.
+  whosTurn = "Player";
+  shootHappened = false;
+  goalHappened = false;
+  gameIsFinished = false;
+  setTally(MatchTally{});
+  pocketingsInFlight = 0;
+  shotsTaken = 0;
+  turnBegunAfterShot = 0;
+  lastPocketedShot = 0;
+  ClassicReferee::resetGame();
+  MatchFigures::reset();
+}
+
+MatchTally GlobalGameManager::tally() { return {WhiteGeeti, opponentGoals, TotalPocketedPieces, QueenGeeti}; }
+
+void GlobalGameManager::setTally(const MatchTally& tally) {
+  WhiteGeeti = tally.side1Points;
+  opponentGoals = tally.side2Points;
+  TotalPocketedPieces = tally.pocketedPieces;
+  QueenGeeti = tally.queenState;
 }
 
 void GlobalGameManager::takeBarScales() {
@@ -122,11 +169,11 @@ void GlobalGameManager::takeBarScales() {
 
 void GlobalGameManager::manageGameModes() {
   if (gameMode == 1) {
-    cpuTeam = scene().findAllWithTag("Opponent");
+    cpuTeam = scene().findAllWithTag(tag::kOpponent);
     for (engine::SceneObject* o : cpuTeam) o->setActive(false);
     setActiveIf(opponentAIController, false);
   } else if (gameMode == 0) {
-    player2Team = scene().findAllWithTag("Player_2");
+    player2Team = scene().findAllWithTag(tag::kPlayer2);
     for (engine::SceneObject* o : player2Team) o->setActive(false);
   }
 }
@@ -147,14 +194,9 @@ engine::Task GlobalGameManager::onSceneStart() {
     setActiveIf(Opponents[static_cast<size_t>(rng.intInclusive(0, last))], true);
   }
   if (AdsManager::instance) AdsManager::instance->destroyRequestBanner();
-  // Every match starts from the same state, whatever the last one left. The counters are
-  // cleared before the first turn rather than with the whistle 1.5 s into it: a piece pocketed
-  // in those first moments keeps its points and its count, or the match could never reach its
-  // 19th piece.
-  WhiteGeeti = 0;
-  opponentGoals = 0;
-  TotalPocketedPieces = 0;
-  QueenGeeti = 0;
+  // The counters were cleared at set-up (resetMatchState), before the first turn rather than with
+  // the whistle 1.5 s into it: a piece pocketed in those first moments keeps its points and its
+  // count, or the match could never reach its 19th piece.
   roundTurnManager();
   co_await engine::WaitSeconds{1.5};
   playSfx(startWistle);
@@ -162,23 +204,8 @@ engine::Task GlobalGameManager::onSceneStart() {
 
 // ---- Per frame ------------------------------------------------------------------------------
 
-void GlobalGameManager::findStrikerControls() {
-  if (Striker == controlsOf_ && (!Striker || Striker->components().size() == controlsCount_)) return;
-  controlsOf_ = Striker;
-  controlsCount_ = Striker ? Striker->components().size() : 0;
-  strikerControl_ = Striker ? Striker->getComponent<playerController>() : nullptr;
-  strikerCompanion_ = Striker ? Striker->getComponent<OpponentUnitController>() : nullptr;
-}
-
 void GlobalGameManager::update() {
-  if (Striker) {
-    findStrikerControls();
-    playerController* const control = strikerControl_;
-    OpponentUnitController* const companion = strikerCompanion_;
-    const bool playerControls = playerController::canShoot;
-    if (control && control->enabled() != playerControls) control->setEnabled(playerControls);
-    if (companion && companion->enabled() == playerControls) companion->setEnabled(!playerControls);
-  }
+  if (Striker && strikerControls) strikerControls->followShooter(*Striker);
   language();
   if (!gameIsFinished) {
     manageGameStatus();
@@ -243,6 +270,7 @@ void GlobalGameManager::roundTurnManager() {
   }
   shootHappened = false;
   turnBegunAfterShot = shotsTaken;
+  if (ruleSet == RuleSet::Classic && referee_ != nullptr) referee_->restoreStriker();
   fillTimeBar(1);
   fillTimeBar(2);
   // Who does what in the turn that begins. A person (side 1, or player 2 in a two-player
@@ -256,10 +284,9 @@ void GlobalGameManager::roundTurnManager() {
   setActiveIf(ShootButton, personShoots);
   playersTurn = sideOne;
   opponentsTurn = !sideOne;
-  playerController::canShoot = personShoots;
-  OpponentAI::opponentCanShoot = !personShoots;
+  if (strikerControls) strikerControls->allowShots(personShoots, !personShoots);
   whosTurn = sideOne ? "player" : "opponent";
-  if (Striker) Striker->setTag(!sideOne && gameMode == 1 ? "Player_2" : "Player");
+  if (Striker) Striker->setTag(!sideOne && gameMode == 1 ? tag::kPlayer2 : tag::kPlayer);
   if (Striker) {
     const engine::Vec3 home = homePoint();
     // The computer's striker is put down clear of the men, as side 1's handle must be.
@@ -403,7 +430,8 @@ engine::Task GlobalGameManager::playCrowdChants() {
 // ---- Match clock ----------------------------------------------------------------------------
 
 bool GlobalGameManager::matchClockExpired() const {
-  return matchClockEnabled && matchClockRunning && matchTimeLeft <= 0;
+  // A Classic game is played on its boards, with no match clock.
+  return ruleSet == RuleSet::Points && matchClockEnabled && matchClockRunning && matchTimeLeft <= 0;
 }
 
 void GlobalGameManager::startMatchClock() {
@@ -413,7 +441,7 @@ void GlobalGameManager::startMatchClock() {
 }
 
 void GlobalGameManager::tickMatchClock() {
-  if (!matchClockEnabled) {
+  if (!matchClockEnabled || ruleSet == RuleSet::Classic) {
     if (timeText && timeText->shown()) timeText->setShown(false);
     return;
   }
@@ -425,7 +453,7 @@ void GlobalGameManager::tickMatchClock() {
 
 void GlobalGameManager::showMatchClock() {
   if (!timeText) return;
-  if (!timeText->shown() && matchClockEnabled) timeText->setShown(true);
+  if (!timeText->shown() && matchClockEnabled && ruleSet == RuleSet::Points) timeText->setShown(true);
   // Whole seconds rounded up, so "0:00" appears exactly when the clock has run out.
   const float left = std::clamp(matchTimeLeft, 0.0f, 359999.0f);
   const int whole = static_cast<int>(std::ceil(left));
@@ -448,8 +476,7 @@ void GlobalGameManager::endMatchByClock() {
 }
 
 void GlobalGameManager::stopPlay() {
-  playerController::canShoot = false;
-  OpponentAI::opponentCanShoot = false;
+  if (strikerControls) strikerControls->allowShots(false, false);
   playersTurn = false;
   opponentsTurn = false;
   setActiveIf(StrikerPos, false);
@@ -463,37 +490,81 @@ void GlobalGameManager::beginTurnAfter(int shot) {
 
 // ---- Shot outcome ---------------------------------------------------------------------------
 
+bool GlobalGameManager::settleEnds(float sinceRelease, float stillFor) {
+  if (sinceRelease >= timeStepToAdvanceRound) return true;
+  return quickTurns && sinceRelease >= kQuickSettleSeconds && stillFor >= kQuickStillSeconds;
+}
+
+float GlobalGameManager::handOverSeconds() { return quickTurns ? kQuickHandOverSeconds : kHandOverSeconds; }
+
+bool GlobalGameManager::boardStill() const {
+  auto moving = [](const engine::SceneObject* o) {
+    if (o == nullptr || !o->activeInHierarchy()) return false;
+    const auto* body = o->getComponent<engine::RigidBody>();
+    return body != nullptr && body->velocity().length() > kStillSpeed;
+  };
+  if (moving(Striker)) return false;
+  for (const engine::SceneObject* p : geetiyan) {
+    const auto* collider = p != nullptr ? p->getComponent<engine::Collider>() : nullptr;
+    if (collider != nullptr && collider->enabled() && moving(p)) return false;
+  }
+  return true;
+}
+
 engine::Task GlobalGameManager::managePostShoot(std::string _shootBy) {
   shootHappened = true;
   const int shot = ++shotsTaken;
+  if (ruleSet == RuleSet::Classic) {
+    startTask(settleClassicStroke(shooterOf(_shootBy), shot));
+    co_return;
+  }
   // A piece still dropping from an earlier shot is that shot's business, not this one's.
   const auto pocketed = [shot] { return goalHappened && lastPocketedShot == shot; };
   float t = 0;
-  while (t < timeStepToAdvanceRound) {
+  float still = 0;  // how long the board has been at rest
+  while (!settleEnds(t, still)) {
     t += clock().deltaTime();
+    still = boardStill() ? still + clock().deltaTime() : 0;
     if (pocketed()) co_return;  // the pocketing sequence decides the turn
     co_await engine::NextFrame{};
   }
-  const bool goal = pocketed();
-  if (_shootBy == "Player") {
-    if (goal) {
-      round = 1;
-    } else {
-      if (QueenGeeti == 1) startTask(PlayerQueenRollBack());
-      round = 2;
-    }
-  } else if (_shootBy == "Player_2") {
-    round = goal ? 2 : 1;
-  } else if (_shootBy == "Opponent") {
-    if (goal) {
-      round = 2;
-    } else {
-      if (QueenGeeti == 1) startTask(CpuQueenRollBack());
-      round = 1;
-    }
-  }
-  co_await engine::WaitSeconds{7};
+  const ShotVerdict verdict = rules().settleShot(tally(), shooterOf(_shootBy), pocketed(), round);
+  if (verdict.queenReturnedBy == MatchSide::One) startTask(PlayerQueenRollBack());
+  if (verdict.queenReturnedBy == MatchSide::Two) startTask(CpuQueenRollBack());
+  round = verdict.nextRound;
+  co_await engine::WaitSeconds{handOverSeconds()};
   // A piece that dropped just after the settle time may have begun the turn already.
+  beginTurnAfter(shot);
+}
+
+engine::Task GlobalGameManager::settleClassicStroke(Shooter shooter, int shot) {
+  ClassicReferee::beginStroke();
+  // The whole stroke settles before the rules judge it: what dropped, and in which order. It has
+  // settled once everything has been at rest for a moment (at least a second after the release),
+  // or after the settle time at the latest.
+  float t = 0, still = 0;
+  while (t < timeStepToAdvanceRound && !(t >= kClassicLeastSettle && still >= kClassicStillSeconds)) {
+    co_await engine::NextFrame{};
+    const float dt = clock().deltaTime();
+    t += dt;
+    still = referee_ != nullptr && referee_->boardAtRest() ? still + dt : 0;
+  }
+  if (gameIsFinished || referee_ == nullptr) co_return;
+  const MatchSide side = shooter == Shooter::Side1                             ? MatchSide::One
+                         : shooter != Shooter::Unknown || round % 2 == 0 ? MatchSide::Two
+                                                                          : MatchSide::One;
+  const ClassicStroke stroke = referee_->endStroke(side);
+  if (stroke.gameOver) {
+    gameIsFinished = true;
+    manageGameFinishState();
+    co_return;
+  }
+  const MatchSide next = stroke.boardOver ? ClassicRules::breakerOf(ClassicReferee::game.board)
+                         : stroke.turnKept ? side
+                                           : ClassicRules::otherSide(side);
+  round = next == MatchSide::One ? 1 : 2;
+  // The notice has its moment before the next stroke; a new board waits a little longer.
+  co_await engine::WaitSeconds{stroke.boardOver ? 2.5 : 1.5};
   beginTurnAfter(shot);
 }
 
@@ -538,12 +609,21 @@ engine::Task GlobalGameManager::managePostGoal(std::string _goalBy) {
   }
   if (banner) scene().destroy(*banner, 1.5);
   engine::log::info("Idhr");
-  co_await engine::WaitSeconds{1};
-  co_await engine::WaitSeconds{3};
+  if (quickTurns) {
+    // The banner has gone: the same side plays as soon as the board is at rest.
+    float waited = 0;
+    while (waited < kQuickPocketingRestSeconds && !boardStill()) {
+      waited += clock().deltaTime();
+      co_await engine::NextFrame{};
+    }
+  } else {
+    co_await engine::WaitSeconds{1};
+    co_await engine::WaitSeconds{3};
+  }
 
   if (gameIsFinished) co_return;  // the match clock ended the match meanwhile
   if (pocketingsInFlight > 1) co_return;  // another piece's sequence still runs: it decides
-  if (TotalPocketedPieces > goalLimit) {
+  if (rules().boardCleared(tally(), goalLimit)) {
     gameIsFinished = true;
     manageGameFinishState();
     co_return;  // goalHappened stays true: no further turn
@@ -570,17 +650,17 @@ void GlobalGameManager::returnQueenToBoard() {
 engine::Task GlobalGameManager::PlayerQueenRollBack() {
   co_await engine::NextFrame{};
   returnQueenToBoard();
-  WhiteGeeti -= 25;
-  QueenGeeti = 0;
-  TotalPocketedPieces -= 1;
+  MatchTally counts = tally();
+  rules().returnQueen(counts, MatchSide::One);
+  setTally(counts);
 }
 
 engine::Task GlobalGameManager::CpuQueenRollBack() {
   co_await engine::NextFrame{};
   returnQueenToBoard();
-  opponentGoals -= 25;
-  QueenGeeti = 0;
-  TotalPocketedPieces -= 1;
+  MatchTally counts = tally();
+  rules().returnQueen(counts, MatchSide::Two);
+  setTally(counts);
   if (Queen) Queen->setActive(true);
   engine::log::info("Cpu");
 }
@@ -597,63 +677,37 @@ void GlobalGameManager::setStatusPictures(size_t index) {
 }
 
 void GlobalGameManager::manageGameFinishState() {
+  // The result screen shows the points, which are cleared below.
+  MatchFigures::finish(WhiteGeeti, opponentGoals);
   stopPlay();
   playSfx(finishWistle);
   engine::log::info("GAME IS FINISHED.");
   setActiveIf(gameStatusPlane, true);
   engine::PreferenceStore& store = prefs();
 
-  const auto zeroCounters = [] {
-    TotalPocketedPieces = 0;
-    WhiteGeeti = 0;
-    opponentGoals = 0;
-  };
-
-  if (gameMode == 0) {
-    int matchResult = 0;
-    if (WhiteGeeti > opponentGoals) {
-      zeroCounters();
-      engine::log::info("Player 1 is the winner!!");
-      if (AdsManager::instance) AdsManager::instance->onClickPlay();
-      setStatusPictures(0);
-      matchResult = 1;
-    } else if (opponentGoals > WhiteGeeti) {
-      zeroCounters();
-      if (AdsManager::instance) AdsManager::instance->onClickPlay();
-      engine::log::info("CPU is the winner!!");
-      setStatusPictures(1);
+  if (gameMode != 0 && gameMode != 1) return;
+  const bool inTournament = gameMode == 0 && profile::readYes(store, profile::kIsTournament);
+  const MatchResult result = rules().result(tally(), gameMode, inTournament);
+  // The counters are spent: a later look at them (a restart's first frame) starts from nothing.
+  setTally({0, 0, 0, QueenGeeti});
+  engine::log::info(resultLogLine(gameMode, result.winner));
+  if (gameMode == 0 && AdsManager::instance) {
+    if (result.winner == MatchWinner::Draw) {
+      AdsManager::instance->GameOver();
     } else {
-      zeroCounters();
-      if (AdsManager::instance) AdsManager::instance->GameOver();
-      engine::log::info("(Single Player) We have a Draw!");
-      setStatusPictures(4);
-    }
-    // The win, its coins and the tournament's result and level are kept together or not at all.
-    const bool inTournament = profile::readYes(store, profile::kIsTournament);
-    store.transaction([&] {
-      if (matchResult == 1) {
-        profile::raiseCounter(store, profile::kPlayerWins, 1);
-        profile::raiseCounter(store, profile::kPlayerMoney, 100);
-      }
-      if (inTournament) {
-        store.setInt(profile::kTorunamentMatchResult, matchResult);
-        profile::raiseCounter(store, profile::kTorunamentLevel, 1);
-      }
-    });
-    if (inTournament) setActiveIf(continueTournamentBtn, true);
-  } else if (gameMode == 1) {
-    if (WhiteGeeti > opponentGoals) {
-      zeroCounters();
-      engine::log::info("Player 1 is the winner!!");
-      setStatusPictures(2);
-    } else if (WhiteGeeti == opponentGoals) {
-      zeroCounters();
-      engine::log::info("(Two-Player) We have a Draw!");
-      setStatusPictures(4);
-    } else {
-      zeroCounters();
-      engine::log::info("Player 2 is the winner!!");
-      setStatusPictures(3);
+      AdsManager::instance->onClickPlay();
     }
   }
+  setStatusPictures(static_cast<size_t>(result.statusPicture));
+  if (gameMode != 0) return;
+  // The win, its coins and the tournament's result and level are kept together or not at all.
+  store.transaction([&] {
+    if (result.winsAdded != 0) store.raiseInt(profile::kPlayerWins, result.winsAdded);
+    if (result.coinsAdded != 0) store.raiseInt(profile::kPlayerMoney, result.coinsAdded);
+    if (result.recordsTournament) {
+      store.setInt(profile::kTorunamentMatchResult, result.tournamentMatchResult);
+      store.raiseInt(profile::kTorunamentLevel, 1);
+    }
+  });
+  if (inTournament) setActiveIf(continueTournamentBtn, true);
 }

@@ -17,6 +17,7 @@
 // `startTask(...)` at once. Every wait is in scaled time, so a pause (time scale 0) stops them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,10 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tasks/task.h"
+#include "match/match_rules.h"
 
-class playerController;
-class OpponentUnitController;
+class ClassicReferee;
+class StrikerControls;
 
 class GlobalGameManager final : public engine::Component {
  public:
@@ -59,6 +61,17 @@ class GlobalGameManager final : public engine::Component {
   static inline float baseShootTime = 15;          // seconds of a shot clock before the team's turn time
   static inline float timeStepToAdvanceRound = 5;  // settle time after a shot, seconds
   static inline float maxDistance = 3;             // longest pull of the striker, world units
+  // Quick turns (saved "QuickTurns" = 1, read at every match's set-up): the settle time ends
+  // once the board has been still for kQuickStillSeconds, but never before kQuickSettleSeconds
+  // after the release; the hand-over then takes kQuickHandOverSeconds instead of
+  // kHandOverSeconds, and after a pocketing the same side plays once the banner has gone.
+  static inline bool quickTurns = false;
+  static constexpr float kHandOverSeconds = 7;
+  static constexpr float kQuickHandOverSeconds = 1.5f;
+  static constexpr float kQuickSettleSeconds = 1;
+  static constexpr float kQuickStillSeconds = 0.5f;
+  // Slower than this (units/s) a body counts as still.
+  static constexpr float kStillSpeed = 0.05f;
   static inline std::string player1Name;           // first name label
   static inline std::string cpuName;               // second name label, single player
   static inline std::string player2Name;           // second name label, two players
@@ -81,10 +94,27 @@ class GlobalGameManager final : public engine::Component {
   static inline int turnBegunAfterShot = 0;
   // The shot whose pieces dropped last: only a pocketing of its own shot decides a shot's turn.
   static inline int lastPocketedShot = 0;
+  // The rule set the match is played by, chosen at set-up from the saved "Rules" (a tournament
+  // plays Points), unless this run's command line named one.
+  static inline RuleSet ruleSet = RuleSet::Points;
+  static inline std::optional<RuleSet> ruleSetOverride;
+
+  // The rules of the match being played.
+  static const MatchRules& rules() { return MatchRules::of(ruleSet); }
+  // The counts the rules read and change, from and back into the statics above.
+  static MatchTally tally();
+  static void setTally(const MatchTally& tally);
+  // Puts the match state above (turn, phases, scores, queen, shot counts) back to how every match
+  // begins: side 1 to play, nothing pocketed, no shot taken. What a match is set up with (mode,
+  // clocks, names, lengths, the rule set) is left alone: set-up and tests set those. The match's
+  // set-up calls it, and so does every test that plays on the match state without a fresh process.
+  static void resetMatchState();
 
   // ---- Editor fields (set by the scene builder) ---------------------------------------------
 
   engine::SceneObject* Striker = nullptr;      // carries playerController and OpponentUnitController
+  // Who shoots: the play layer's controls, which the referee lets shoot turn by turn.
+  StrikerControls* strikerControls = nullptr;
   engine::SceneObject* StrikerPos = nullptr;   // the placement handle of side 1
   engine::SceneObject* ShootButton = nullptr;  // its Button calls OnShootButton
   std::vector<engine::SceneObject*> geetiyan;  // the 18 carrom men and the queen
@@ -190,6 +220,14 @@ class GlobalGameManager final : public engine::Component {
   engine::Task managePostShoot(std::string _shootBy);
   // The pocketing sequence, started by the pocketed piece (`_goalBy` is not used).
   engine::Task managePostGoal(std::string _goalBy);
+  // Whether a shot's settle time is over, `sinceRelease` seconds after the release with the
+  // board still for the last `stillFor` seconds: at timeStepToAdvanceRound, or with quick turns
+  // as soon as the board has been still long enough (but not before kQuickSettleSeconds).
+  static bool settleEnds(float sinceRelease, float stillFor);
+  // The wait between a shot's settle time and the next turn.
+  static float handOverSeconds();
+  // Whether the striker and every piece in play are still.
+  bool boardStill() const;
   // Queen returns after an uncovered queen: 25 points off the shooter's side.
   engine::Task PlayerQueenRollBack();
   engine::Task CpuQueenRollBack();
@@ -214,12 +252,9 @@ class GlobalGameManager final : public engine::Component {
 
   ShownScore shownPlayerGoals_;
   ShownScore shownOpponentGoals_;
-  // The striker's two controls, looked up again when the striker or its components change.
-  engine::SceneObject* controlsOf_ = nullptr;
-  size_t controlsCount_ = 0;
-  playerController* strikerControl_ = nullptr;
-  OpponentUnitController* strikerCompanion_ = nullptr;
-  void findStrikerControls();
+  ClassicReferee* referee_ = nullptr;  // on this object
+  // The Classic stroke's settle and verdict, after the shot `shot` released by `shooter`.
+  engine::Task settleClassicStroke(Shooter shooter, int shot);
   // What `language` last showed the labels for (language, mode, label counts); -1 never.
   int shownLanguage_ = -1;
   int shownLanguageMode_ = -1;

@@ -5,11 +5,14 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
+#include "frontend/tags.h"
+#include "match/classic_referee.h"
 #include "match/global_game_manager.h"
+#include "match/match_figures.h"
 #include "match/pocket_script.h"
 
 void PieceBehaviour::awake() {
-  gameController = scene().findWithTag("GameController");
+  gameController = scene().findWithTag(tag::kGameController);
   body_ = nullptr;
 }
 
@@ -40,7 +43,7 @@ void PieceBehaviour::lateUpdate() {
 }
 
 void PieceBehaviour::onCollisionEnter(const engine::Collision& collision) {
-  if (collision.other && collision.other->compareTag("gatePost")) playSfx(ballHitPost);
+  if (collision.other && collision.other->compareTag(tag::kGatePost)) playSfx(ballHitPost);
 }
 
 void PieceBehaviour::playSfx(engine::AudioClip _clip) {
@@ -55,30 +58,25 @@ void PieceBehaviour::startPocketingSequence() {
   if (manager) startTask(manager->managePostGoal(object().tag()));
 }
 
+int PieceBehaviour::points() const { return GlobalGameManager::rules().pointsOf(rules_.kind); }
+
 void PieceBehaviour::scorePocketing() {
-  if (rules_.coversQueen && GlobalGameManager::QueenGeeti == 1) {
-    GlobalGameManager::QueenGeeti = 2;
-    engine::log::info("Queen Coverd");
-  }
-  GlobalGameManager::TotalPocketedPieces += 1;
-  if (rules_.isQueen) {
-    GlobalGameManager::QueenGeeti = 1;
+  MatchTally tally = GlobalGameManager::tally();
+  const PocketingCredit credit =
+      GlobalGameManager::rules().creditPocketing(tally, rules_.kind, turnNameOf(GlobalGameManager::whosTurn));
+  GlobalGameManager::setTally(tally);
+  if (credit.queenCovered) engine::log::info("Queen Coverd");
+  if (credit.queenPocketed) engine::log::info("Queen Potted");
+  // For the result screen: which side pocketed which piece.
+  MatchFigures::credit(credit.side == MatchSide::One ? 1 : credit.side == MatchSide::Two ? 2 : 0,
+                       rules_.kind == PieceKind::WhiteMan, rules_.kind == PieceKind::Queen);
+  if (credit.side == MatchSide::None) return;
+  startPocketingSequence();
+  if (credit.side != MatchSide::One) return;
+  if (credit.queenPocketed) {
     engine::log::info("Queen Potted");
-  }
-  const std::string& turn = GlobalGameManager::whosTurn;
-  const bool sideOne = turn == "player";
-  const bool sideTwo = rules_.onlyNamedSides ? turn == "opponent" : !sideOne;
-  if (sideOne) {
-    startPocketingSequence();
-    GlobalGameManager::WhiteGeeti += rules_.points;
-    if (rules_.isQueen) {
-      engine::log::info("Queen Potted");
-    } else {
-      engine::log::info(std::string(rules_.scoreLogPrefix) + std::to_string(GlobalGameManager::WhiteGeeti));
-    }
-  } else if (sideTwo) {
-    startPocketingSequence();
-    GlobalGameManager::opponentGoals += rules_.points;
+  } else {
+    engine::log::info(std::string(rules_.scoreLogPrefix) + std::to_string(GlobalGameManager::WhiteGeeti));
   }
 }
 
@@ -90,12 +88,12 @@ void PieceBehaviour::takeOutOfPlay() {
     body->setAngularVelocity(0);
     body->setIsKinematic(true);
   }
-  if (rules_.retagWhenPocketed) object().setTag("abc");
+  if (rules_.retagWhenPocketed) object().setTag(tag::kPocketedBall);
 }
 
 void PieceBehaviour::onTriggerEnter(engine::Collider& other) {
   const engine::SceneObject& trigger = other.object();
-  const bool pocket = trigger.compareTag("playerGoalTrigger") || trigger.compareTag("opponentGoalTrigger");
+  const bool pocket = trigger.compareTag(tag::kPlayerGoalTrigger) || trigger.compareTag(tag::kOpponentGoalTrigger);
   // A fast piece that only grazes the hole rattles out and plays on.
   const auto* hole = trigger.getComponent<PocketScript>();
   if (pocket && hole != nullptr && !hole->catches(object())) return;
@@ -107,16 +105,26 @@ void PieceBehaviour::onTriggerEnter(engine::Collider& other) {
     startTask(wait(pocketings_));
     return;
   }
-  if (trigger.compareTag("playerGoalTrigger")) {
+  if (trigger.compareTag(tag::kPlayerGoalTrigger) && GlobalGameManager::ruleSet == RuleSet::Classic) {
+    // The stroke's verdict comes when it has settled; every pocketed piece may come back (dues,
+    // fouls, the queen), so each waits out of play under the pocketed tag.
+    ClassicReferee::note({StrokeEventKind::Pocketed, rules_.kind});
+    takeOutOfPlay();
+    object().setTag(tag::kPocketedBall);
+    if (auto* collider = object().getComponent<engine::Collider>()) collider->setEnabled(false);
+    startTask(wait(pocketings_));
+    return;
+  }
+  if (trigger.compareTag(tag::kPlayerGoalTrigger)) {
     scorePocketing();
     takeOutOfPlay();
     if (auto* collider = object().getComponent<engine::Collider>()) collider->setEnabled(false);
     startTask(wait(pocketings_));
-  } else if (trigger.compareTag("opponentGoalTrigger")) {
+  } else if (trigger.compareTag(tag::kOpponentGoalTrigger)) {
     startPocketingSequence();
     takeOutOfPlay();
     // Any piece that vanishes this way is out for good, the queen too.
-    object().setTag("abc");
+    object().setTag(tag::kPocketedBall);
     startTask(wait(pocketings_));
   }
 }

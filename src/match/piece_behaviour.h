@@ -17,13 +17,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tasks/task.h"
+#include "match/board_geometry.h"
+#include "match/match_rules.h"
 
-// What differs between the three kinds of piece.
+// What differs between the three kinds of piece. What a pocketing of each kind credits is the
+// match's rules' answer (MatchRules), not the piece's.
 struct PieceRules {
-  int points;                  // to the side to play
-  bool onlyNamedSides;         // true: only "player"/"opponent" score; false: not "player" is side 2
-  bool coversQueen;            // a pocketed man turns an uncovered queen (1) into covered (2)
-  bool isQueen;                // sets the queen state to 1 when pocketed
+  PieceKind kind;
   const char* scoreLogPrefix;  // logged with side 1's new score (the queen logs it alone)
   bool retagWhenPocketed;      // "abc" after a pocket; the queen keeps "ball" for its return
   double outOfPlaySeconds;     // pocketed until deactivated
@@ -31,7 +31,7 @@ struct PieceRules {
 
 class PieceBehaviour : public engine::Component {
  public:
-  static constexpr float kBoardZ = -0.5f;
+  static constexpr float kBoardZ = geometry::kPieceZ;
   static constexpr float kSlowSpeed = 0.5f;   // below this the piece is brought to rest
   static constexpr float kSlowDrag = 2.0f;
   static constexpr float kGlideDrag = 0.9f;
@@ -44,6 +44,8 @@ class PieceBehaviour : public engine::Component {
   float distance = 0;             // last DistanceCalculator result
 
   const PieceRules& rules() const { return rules_; }
+  // What this piece is worth under the match's rules.
+  int points() const;
 
   void awake() override;
   void update() override;

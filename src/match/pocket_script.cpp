@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "frontend/tags.h"
+#include "engine/scene/scene.h"
 #include "match/board_feel.h"
+#include "match/board_geometry.h"
+#include "match/classic_referee.h"
+#include "match/global_game_manager.h"
 
 bool PocketScript::catches(engine::Vec2 offset, engine::Vec2 velocity, engine::Vec2 corner, float cornerReach) {
   const float speed = std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y);
@@ -48,6 +54,28 @@ bool PocketScript::catches(const engine::SceneObject& piece) const {
          catches({p.x - c.x, p.y - c.y}, {-v.x, -v.y}, corner, cornerReach);
 }
 
+bool PocketScript::isStriker(const engine::SceneObject& o) {
+  return o.compareTag(tag::kPlayer) || o.compareTag(tag::kPlayer2);
+}
+
+void PocketScript::takeStriker(engine::SceneObject& striker) {
+  // The striker is wider than a man: its centre must go further over the hole before its edge
+  // meets the rails behind it.
+  const auto* circle = striker.getComponent<engine::CircleCollider>();
+  const float wider = circle != nullptr ? circle->worldRadius() - geometry::kManRadius : 0;
+  const engine::Vec3 p = striker.position();
+  const engine::Vec3 c = object().position();
+  const auto* body = striker.getComponent<engine::RigidBody>();
+  const engine::Vec3 v = body ? body->velocity() : engine::Vec3{};
+  const float reach = std::max(0.0f, cornerReach - wider);
+  if (!catches({p.x - c.x, p.y - c.y}, {v.x, v.y}, corner, reach) &&
+      !catches({p.x - c.x, p.y - c.y}, {-v.x, -v.y}, corner, reach))
+    return;
+  engine::SceneObject* controller = scene().findWithTag(tag::kGameController);
+  auto* referee = controller != nullptr ? controller->getComponent<ClassicReferee>() : nullptr;
+  if (referee != nullptr) referee->takeStriker(striker);
+}
+
 int PocketScript::lightIndexForName(const std::string& pocketName) {
   if (pocketName == "LeftTop") return 0;
   if (pocketName == "RightTop") return 1;
@@ -57,7 +85,11 @@ int PocketScript::lightIndexForName(const std::string& pocketName) {
 }
 
 void PocketScript::onTriggerEnter(engine::Collider& other) {
-  if (!other.object().compareTag("ball") || !catches(other.object())) return;
+  if (GlobalGameManager::ruleSet == RuleSet::Classic && isStriker(other.object())) {
+    takeStriker(other.object());
+    return;
+  }
+  if (!other.object().compareTag(tag::kBall) || !catches(other.object())) return;
   const int index = lightIndexForName(object().name());
   if (index < 0 || static_cast<size_t>(index) >= lights.size() || !lights[static_cast<size_t>(index)]) return;
   startTask(flash(lights[static_cast<size_t>(index)]));

@@ -10,6 +10,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tasks/task.h"
+#include "match/board_geometry.h"
 
 class PocketScript final : public engine::Component {
  public:
@@ -21,7 +22,7 @@ class PocketScript final : public engine::Component {
   // (±1, ±1), and how far past the centre towards it a man's centre can go before its edge
   // meets the rails.
   engine::Vec2 corner{-1, -1};
-  float cornerReach = 0.185f;
+  float cornerReach = geometry::kCornerReach;
 
   // Whether `piece`, just entered the trigger, drops in (see BoardFeel's catch).
   bool catches(const engine::SceneObject& piece) const;
@@ -32,9 +33,13 @@ class PocketScript final : public engine::Component {
 
   void onTriggerEnter(engine::Collider& other) override;
 
+  // Under the Classic rules the pocket takes the striker too, by the same catch.
+  static bool isStriker(const engine::SceneObject& o);
+
   // Index in `lights` for a pocket name, or −1 for any other name.
   static int lightIndexForName(const std::string& pocketName);
 
  private:
   engine::Task flash(engine::SceneObject* light);
+  void takeStriker(engine::SceneObject& striker);
 };

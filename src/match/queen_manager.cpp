@@ -1,4 +1,4 @@
 #include "match/queen_manager.h"
 
-// Points, who is credited, queen state, score log, re-tagging and out-of-play time.
-const PieceRules QueenManager::kRules = {25, false, false, true, "", false, 8.0};
+// Kind, score log, re-tagging and out-of-play time.
+const PieceRules QueenManager::kRules = {PieceKind::Queen, "", false, 8.0};

@@ -14,14 +14,16 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
-#include "frontend/profile_keys.h"
+#include "frontend/tags.h"
+#include "frontend/teams_manager.h"
+#include "match/classic_referee.h"
 #include "match/global_game_manager.h"
 #include "match/piece_behaviour.h"
-#include "match/teams_manager.h"
 #include "play/board_copy.h"
 #include "play/opponent_ai.h"
 #include "play/player_controller.h"
 #include "play/player_move.h"
+#include "profile/profile_keys.h"
 
 namespace {
 
@@ -36,9 +38,9 @@ bool finite(engine::Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) &&
 // ---- The player's hand ------------------------------------------------------------------------
 
 void Autoplay::awake() {
-  if (engine::SceneObject* gc = scene().findWithTag("GameController"))
+  if (engine::SceneObject* gc = scene().findWithTag(tag::kGameController))
     manager_ = gc->getComponent<GlobalGameManager>();
-  basket_ = scene().findWithTag("PlayerBasketCenter");
+  basket_ = scene().findWithTag(tag::kPlayerBasketCenter);
   startTime_ = clock().time();
 }
 
@@ -95,7 +97,15 @@ ShooterSide Autoplay::sideOne() const {
 
 bool Autoplay::planHandle(float& x) {
   const float y = PlayerMove::kSide1BaselineY;
-  if (level != OpponentLevel::Easy) {
+  if (model) {
+    const ShooterSide side = sideOne();
+    const BoardCopy board = BoardCopy::fromScene(scene());
+    plan_ = model->play(board, side, random());
+    if (!plan_.valid) return false;
+    x = plan_.x;
+    if (ShotPlanner::strikerPointClear(board, side, x)) return true;
+    plan_ = {};  // its point is covered after all: a random clear one, as below
+  } else if (level != OpponentLevel::Easy) {
     const ShooterSide side = sideOne();
     const PlannedShot plan = ShotPlanner::plan(BoardCopy::fromScene(scene()), side, level);
     if (plan.valid && ShotPlanner::strikerPointClear(BoardCopy::fromScene(scene()), side, plan.x)) {
@@ -130,7 +140,7 @@ bool Autoplay::planHandle(float& x) {
 }
 
 void Autoplay::aimAndShoot(engine::SceneObject& striker) {
-  if (level != OpponentLevel::Easy && plan_.valid) {
+  if ((model || level != OpponentLevel::Easy) && plan_.valid) {
     const float P = TeamsManager::getTeamSettings(prefs().getInt(profile::kPlayerFlag, 0)).x;
     const float pull = std::clamp(plan_.impulse / (playerController::kPowerPerUnit * playerController::powerFactor(P)),
                                   playerController::kMinimumPull + 0.05f, GlobalGameManager::maxDistance);
@@ -141,7 +151,9 @@ void Autoplay::aimAndShoot(engine::SceneObject& striker) {
     shotPending_ = true;
     return;
   }
-  engine::SceneObject* target = scene().findWithTag("ball");
+  engine::SceneObject* target = GlobalGameManager::ruleSet == RuleSet::Classic
+                                    ? ClassicReferee::straightShotTarget(scene(), MatchSide::One, striker.position())
+                                    : scene().findWithTag(tag::kBall);
   if (target == nullptr) {
     gaveUp_ = true;  // nothing to aim at: the shot clock passes the turn
     return;
@@ -246,7 +258,7 @@ class MatchWatch {
       // that took the shot, whose turn it still is.
       const bool sideOne = GlobalGameManager::whosTurn == "player";
       if (piece.inPlay && !inPlay) {
-        const int points = piece.behaviour != nullptr ? piece.behaviour->rules().points : 0;
+        const int points = piece.behaviour != nullptr ? piece.behaviour->points() : 0;
         ++result_.piecesPocketed;
         result_.pointsPocketed += points;
         (sideOne ? result_.pointsToSideOne : result_.pointsToSideTwo) += points;
@@ -257,6 +269,18 @@ class MatchWatch {
       }
       piece.inPlay = inPlay;
     }
+  }
+
+  // Whether the striker or any piece in play is still moving.
+  bool anyMoving() const {
+    constexpr float kStill = 0.05f;  // as the planner's copy judges rest
+    auto moving = [](const engine::SceneObject* o) {
+      const auto* body = o->getComponent<engine::RigidBody>();
+      return body != nullptr && body->velocity().length() > kStill;
+    };
+    for (const Piece& piece : pieces_)
+      if (piece.inPlay && moving(piece.object)) return true;
+    return manager_.Striker != nullptr && manager_.Striker->activeInHierarchy() && moving(manager_.Striker);
   }
 
   void checkInvariants() {
@@ -316,13 +340,16 @@ Autoplay::MatchResult Autoplay::playMatch(const SceneRegistrar& registerScenes, 
     registerScenes(runtime.scenes());
     runtime.prefs().setInt(profile::kGameTime, options.gameTime);
     runtime.prefs().setInt(profile::kDifficulty, static_cast<int>(options.sideTwoLevel));
+    if (options.rules == RuleSet::Classic) runtime.prefs().setInt(profile::kRules, 1);
+    result.rules = options.rules;
+    if (options.quickTurns) runtime.prefs().setInt(profile::kQuickTurns, 1);
     if (!runtime.scenes().loadNow(kMatchScene)) {
       result.endedBy = "no match scene";
       GlobalGameManager::matchClockEnabled = clockWas;
       return result;
     }
     engine::Scene& scene = *runtime.scenes().activeScene();
-    engine::SceneObject* gc = scene.findWithTag("GameController");
+    engine::SceneObject* gc = scene.findWithTag(tag::kGameController);
     GlobalGameManager* manager = gc != nullptr ? gc->getComponent<GlobalGameManager>() : nullptr;
     if (manager == nullptr) {
       result.endedBy = "no match state";
@@ -331,6 +358,7 @@ Autoplay::MatchResult Autoplay::playMatch(const SceneRegistrar& registerScenes, 
     }
     Autoplay& hand = scene.createObject(kObjectName).addComponent<Autoplay>();
     hand.level = options.sideOneLevel;
+    hand.model = options.sideOneModel;
     engine::HeadlessRunner runner(runtime);
     MatchWatch watch(*manager, result);
     const int playerShots = playerController::shotsFired;
@@ -347,6 +375,7 @@ Autoplay::MatchResult Autoplay::playMatch(const SceneRegistrar& registerScenes, 
                GlobalGameManager::TotalPocketedPieces};
     });
     const double start = runtime.clock.time();
+    double lastTime = start;
     bool finished = false;
     for (uint64_t frame = 0;; ++frame) {
       if (options.frameStats) {
@@ -357,6 +386,12 @@ Autoplay::MatchResult Autoplay::playMatch(const SceneRegistrar& registerScenes, 
         runner.runFrame();
       }
       watch.trackPockets();
+      const double now = runtime.clock.time();
+      const double spent = now - lastTime;
+      lastTime = now;
+      if (watch.anyMoving()) result.movingSeconds += spent;
+      else if (GlobalGameManager::goalHappened) result.bannerSeconds += spent;
+      else result.waitingSeconds += spent;
       if (options.checkEveryFrame || frame % 10 == 0) watch.checkInvariants();
       if (GlobalGameManager::gameIsFinished) {
         finished = true;
@@ -372,8 +407,21 @@ Autoplay::MatchResult Autoplay::playMatch(const SceneRegistrar& registerScenes, 
     result.sideOneShots = hand.shotsTaken;
     result.shots = (playerController::shotsFired - playerShots) + (OpponentAI::shotsFired - computerShots);
     const int pocketed = final.seen ? final.pocketed : GlobalGameManager::TotalPocketedPieces;
+    result.boards = ClassicReferee::game.boards;
+    result.fouls = ClassicReferee::fouls;
+    // Each Classic board's points are the loser's men the scene still had in play, plus the queen's.
+    for (size_t i = 0; i < result.boards.size() && result.firstProblem.empty(); ++i) {
+      const BoardResult& b = result.boards[i];
+      const int men = i < ClassicReferee::menOnBoardAtEnd.size() ? ClassicReferee::menOnBoardAtEnd[i] : -1;
+      if (b.points != men + (b.queenBonus ? ClassicRules::kQueenPoints : 0)) {
+        result.firstProblem = "board " + std::to_string(i + 1) + " scored " + std::to_string(b.points) + " with " +
+                              std::to_string(men) + " men left";
+      }
+    }
     if (!finished)
       result.endedBy = "limit";
+    else if (options.rules == RuleSet::Classic)
+      result.endedBy = "boards";
     else
       result.endedBy = pocketed > GlobalGameManager::goalLimit ? "pieces" : "clock";
   }
@@ -382,6 +430,23 @@ Autoplay::MatchResult Autoplay::playMatch(const SceneRegistrar& registerScenes, 
 }
 
 std::string Autoplay::describe(const MatchResult& r, int index) {
+  if (r.rules == RuleSet::Classic) {
+    // Classic: the game's score and each board's as winner:+points ("q": the queen's 3 among them).
+    std::string boards;
+    for (const BoardResult& b : r.boards) {
+      if (!boards.empty()) boards += ' ';
+      boards += (b.winner == MatchSide::One ? "1:+" : "2:+") + std::to_string(b.points);
+      if (b.queenBonus) boards += 'q';
+    }
+    char line[320];
+    std::snprintf(line, sizeof line, "match %d seed %llu: classic, %s vs %s, score %d-%d, boards %zu (%s), shots %d, "
+                  "%d fouls, %.1f game s, ended by %s%s%s",
+                  index, static_cast<unsigned long long>(r.seed), opponent_level::name(r.sideOneLevel),
+                  opponent_level::name(r.sideTwoLevel), r.sideOneScore, r.sideTwoScore, r.boards.size(),
+                  boards.c_str(), r.shots, r.fouls, r.gameSeconds, r.endedBy.c_str(),
+                  r.firstProblem.empty() ? "" : "; PROBLEM: ", r.firstProblem.c_str());
+    return line;
+  }
   char line[320];
   std::snprintf(line, sizeof line,
                 "match %d seed %llu: %s vs %s, score %d-%d, pieces %d (%d points, %d queen returns), shots %d, "

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,10 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "match/board_geometry.h"
+#include "match/classic_rules.h"
 #include "play/opponent_level.h"
+#include "play/player_model.h"
 #include "play/shot_planner.h"
 
 namespace engine {
@@ -44,14 +48,17 @@ class Autoplay : public engine::Component {
   // and side 1 waits for it as a player would.
   static constexpr double kStartDelay = 2.0;
   // Half the playing surface and its centre's y: a piece's centre never leaves this square.
-  static constexpr float kSurfaceHalf = 9.65f;
-  static constexpr float kSurfaceCenterY = 1.195f;
+  static constexpr float kSurfaceHalf = geometry::kSurfaceHalf;
+  static constexpr float kSurfaceCenterY = geometry::kBoardCenterY;
 
   // Shots this component has released through the striker control.
   int shotsTaken = 0;
   // How side 1 chooses its shots: Easy aims as the original computer does; Medium and Hard plan
   // them as the computer of that level would, and play them through the same controls.
   OpponentLevel level = OpponentLevel::Easy;
+  // When set, side 1 plays as this person would instead (its choice and its hand), through the
+  // same controls; `level` is then not used.
+  std::optional<PlayerModel> model;
   // The level given to autoplay objects added by `ensureIn` (the command line's --versus).
   static inline OpponentLevel defaultLevel = OpponentLevel::Easy;
 
@@ -67,7 +74,10 @@ class Autoplay : public engine::Component {
     bool checkEveryFrame = true;       // board and NaN checks on every frame (else every 10th)
     OpponentLevel sideOneLevel = OpponentLevel::Easy;  // autoplay's hand
     OpponentLevel sideTwoLevel = OpponentLevel::Easy;  // the computer, saved as "Difficulty"
+    std::optional<PlayerModel> sideOneModel;           // when set, autoplay's hand instead of a level
+    bool quickTurns = false;                           // saved "QuickTurns"
     engine::FrameStats* frameStats = nullptr;          // when set, each frame's time goes in
+    RuleSet rules = RuleSet::Points;                   // saved as "Rules"
   };
 
   struct MatchResult {
@@ -86,11 +96,18 @@ class Autoplay : public engine::Component {
     int shots = 0;               // both sides
     int sideOneShots = 0;        // released by autoplay through the controls
     double gameSeconds = 0;
+    // How the match's time went: something on the board moving, a pocketing's banner with the
+    // board still, and the rest (the board still, waiting for the turn or for a shot).
+    double movingSeconds = 0, bannerSeconds = 0, waitingSeconds = 0;
     std::string endedBy;         // "pieces", "clock", or "limit" when the safety stop hit
     // Invariants watched during the match.
     bool piecesStayedOnBoard = true;
     bool allFinite = true;
     std::string firstProblem;    // what broke an invariant first, empty when none did
+    // A Classic game: its boards in order (the scores are the game's points).
+    RuleSet rules = RuleSet::Points;
+    std::vector<BoardResult> boards;
+    int fouls = 0;
   };
 
   // Registers the game's scenes in a fresh runtime (scenes::registerAllScenes in the program).

@@ -7,6 +7,8 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
+#include "frontend/tags.h"
+#include "match/classic_referee.h"
 #include "match/global_game_manager.h"
 #include "match/piece_behaviour.h"
 #include "match/pocket_script.h"
@@ -22,8 +24,15 @@ float length(engine::Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 BoardCopy BoardCopy::fromScene(engine::Scene& scene) {
   BoardCopy board;
   board.queenState = GlobalGameManager::QueenGeeti;
+  board.ruleSet = GlobalGameManager::ruleSet;
+  board.classic = ClassicReferee::game;
+  board.shooter = GlobalGameManager::round % 2 != 0 ? MatchSide::One : MatchSide::Two;
+  // In Classic only the shooter's own men are worth aiming at (and the queen once it may be
+  // taken): the planner ranks its targets by their points.
+  const PieceKind ownMan = ClassicRules::manOf(ClassicRules::colourOf(board.shooter, board.classic.board));
+  const bool queenAllowed = ClassicRules::menOff(board.classic, board.shooter) > 0;
   board.fixedStep = std::max(0.001f, scene.runtime().clock.fixedDeltaTime);
-  for (engine::SceneObject* o : scene.findAllWithTag("ball")) {
+  for (engine::SceneObject* o : scene.findAllWithTag(tag::kBall)) {
     const auto* circle = o->getComponent<engine::CircleCollider>();
     const auto* body = o->getComponent<engine::RigidBody>();
     const auto* behaviour = o->getComponent<PieceBehaviour>();
@@ -39,16 +48,18 @@ BoardCopy BoardCopy::fromScene(engine::Scene& scene) {
     p.surfaceFriction = body->surfaceFriction;
     p.spinFriction = body->spinFriction * engine::kDegToRad;
     if (behaviour != nullptr) {
-      p.points = behaviour->rules().points;
-      p.isQueen = behaviour->rules().isQueen;
-      p.coversQueen = behaviour->rules().coversQueen;
+      p.kind = behaviour->rules().kind;
+      p.points = behaviour->points();
+      if (board.ruleSet == RuleSet::Classic) {
+        p.points = p.kind == ownMan ? 10 : p.kind == PieceKind::Queen && queenAllowed ? 10 : 0;
+      }
     }
     board.pieces.push_back(p);
   }
   // The striker is hidden while side 1 places it: it is found through the match state then.
-  engine::SceneObject* s = scene.findWithTag("Player");
+  engine::SceneObject* s = scene.findWithTag(tag::kPlayer);
   if (s == nullptr)
-    if (engine::SceneObject* gc = scene.findWithTag("GameController"))
+    if (engine::SceneObject* gc = scene.findWithTag(tag::kGameController))
       if (const auto* manager = gc->getComponent<GlobalGameManager>()) s = manager->Striker;
   if (s != nullptr) {
     board.striker.position = s->position().xy();
@@ -64,19 +75,19 @@ BoardCopy BoardCopy::fromScene(engine::Scene& scene) {
       board.striker.spinFriction = body->spinFriction * engine::kDegToRad;
     }
   }
-  for (engine::SceneObject* o : scene.findAllWithTag("gatePost")) {
+  for (engine::SceneObject* o : scene.findAllWithTag(tag::kGatePost)) {
     const auto* box = o->getComponent<engine::BoxCollider>();
     if (box == nullptr) continue;
     const engine::Vec3 scale = o->lossyScale();
     board.rails.push_back({o->position().xy(), {box->size.x * scale.x / 2, box->size.y * scale.y / 2},
                            box->restitution, box->friction});
   }
-  for (engine::SceneObject* o : scene.findAllWithTag("playerGoalTrigger")) {
+  for (engine::SceneObject* o : scene.findAllWithTag(tag::kPlayerGoalTrigger)) {
     const auto* circle = o->getComponent<engine::CircleCollider>();
     const auto* hole = o->getComponent<PocketScript>();
     if (circle == nullptr || hole == nullptr) continue;
     // The trigger reports a man once the two circles overlap.
-    const float manRadius = board.pieces.empty() ? 0.415f : board.pieces.front().radius;
+    const float manRadius = board.pieces.empty() ? geometry::kManRadius : board.pieces.front().radius;
     board.pockets.push_back({o->position().xy(), circle->worldRadius() + manRadius, hole->corner, hole->cornerReach});
   }
   return board;
@@ -194,13 +205,34 @@ ShotOutcome ShotSimulator::play(engine::Vec2 from, engine::Vec2 impulse) const {
           out.restPositions[i] = p;
           const BoardCopy::Piece& piece = board_.pieces[i];
           out.points += piece.points;
-          if (piece.isQueen) out.queenPocketed = true;
+          if (piece.kind == PieceKind::Queen) out.queenPocketed = true;
           else out.manPocketed = true;
         }
         break;
       }
       inHole[i] = over;
       if (inPlay[i] && length(v) > kRestSpeed) moving = true;
+    }
+    if (board_.ruleSet == RuleSet::Classic && !out.strikerPocketed) {
+      // The pocket takes the striker too, by the same catch (its centre reaches a little further
+      // over the hole before its wider edge meets the rails).
+      const engine::Vec2 p = world->position(striker);
+      const engine::Vec2 v = world->linearVelocity(striker);
+      const float wider = st.radius - geometry::kManRadius;
+      for (const BoardCopy::Pocket& k : board_.pockets) {
+        const engine::Vec2 off{p.x - k.center.x, p.y - k.center.y};
+        if (length(off) >= k.reach + wider) continue;
+        const float reach = std::max(0.0f, k.cornerReach - wider);
+        if (PocketScript::catches(off, v, k.corner, reach) || PocketScript::catches(off, {-v.x, -v.y}, k.corner, reach)) {
+          out.strikerPocketed = true;
+          world->setBodyEnabled(striker, false);
+        }
+        break;
+      }
+      if (out.strikerPocketed) moving = false;
+      for (size_t i = 0; i < n && !moving; ++i) {
+        if (inPlay[i] && length(world->linearVelocity(bodies[i])) > kRestSpeed) moving = true;
+      }
     }
     if (!moving) break;
   }

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "match/board_geometry.h"
+#include "match/classic_rules.h"
+#include "match/match_rules.h"
 #include "play/striker_physics.h"
 
 namespace engine {
@@ -18,20 +21,19 @@ class Scene;
 struct BoardCopy {
   struct Piece {
     engine::Vec2 position;
-    float radius = 0.415f;
+    float radius = geometry::kManRadius;
     float mass = 1;
     float restitution = 0.92f;
     float friction = 0.05f;
     float surfaceFriction = 0;
     float spinFriction = 0;      // radians/s²
-    int points = 0;
-    bool isQueen = false;
-    bool coversQueen = false;
+    PieceKind kind = PieceKind::WhiteMan;
+    int points = 0;              // its worth under the match's rules
     uint64_t objectId = 0;       // the scene object it was copied from
   };
   struct Striker {
     engine::Vec2 position;
-    float radius = 0.54f;
+    float radius = geometry::kStrikerRadius;
     float mass = StrikerPhysics::kMass;
     float angularDrag = StrikerPhysics::kAngularDrag;
     float restitution = StrikerPhysics::kRestitution;
@@ -47,9 +49,9 @@ struct BoardCopy {
   };
   struct Pocket {
     engine::Vec2 center;
-    float reach = 0.58f;          // a piece's centre this near the hole's centre enters it
+    float reach = geometry::kPocketRadius;         // a piece's centre this near the hole's centre enters it
     engine::Vec2 corner{-1, -1};  // see PocketScript
-    float cornerReach = 0.185f;
+    float cornerReach = geometry::kCornerReach;
   };
 
   std::vector<Piece> pieces;  // in play only
@@ -57,6 +59,10 @@ struct BoardCopy {
   std::vector<Rail> rails;
   std::vector<Pocket> pockets;
   int queenState = 0;         // GlobalGameManager::QueenGeeti at the copy
+  RuleSet ruleSet = RuleSet::Points;  // the rules the match is played by
+  // Classic: the game at the copy and the side to play (what a stroke means depends on both).
+  ClassicGame classic;
+  MatchSide shooter = MatchSide::Two;
   float fixedStep = 0.02f;    // the scene's physics step
 
   // Reads the match scene: pieces tagged "ball" in play, the "Player"-tagged striker, rails
@@ -73,6 +79,7 @@ struct ShotOutcome {
   int points = 0;
   bool queenPocketed = false;
   bool manPocketed = false;
+  bool strikerPocketed = false;        // the pocket took the striker (Classic only)
   float seconds = 0;                   // simulated time until all came to rest (or the cap)
   int steps = 0;
 };

@@ -4,13 +4,14 @@
 
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
+#include "match/board_geometry.h"
 
 class mouseFollow : public engine::Component {
  public:
   // Depth at which the pointer is converted to a world point.
   static constexpr float kPointerDepth = 10.0f;
 
-  float zOffset = -0.5f;       // depth at which the marker is held
+  float zOffset = geometry::kPieceZ;  // depth at which the marker is held
   engine::Vec3 tmpPosition;    // last world point found under the pointer
 
   void update() override;

@@ -11,13 +11,15 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
-#include "frontend/profile_keys.h"
+#include "frontend/tags.h"
+#include "frontend/teams_manager.h"
+#include "match/classic_referee.h"
 #include "match/global_game_manager.h"
-#include "match/teams_manager.h"
 #include "play/board_copy.h"
 #include "play/opponent_unit_controller.h"
 #include "play/player_controller.h"
 #include "play/player_move.h"
+#include "profile/profile_keys.h"
 
 std::vector<engine::SceneObject*> OpponentAI::myTeam;
 bool OpponentAI::opponentCanShoot = true;
@@ -26,12 +28,12 @@ std::optional<OpponentLevel> OpponentAI::levelOverride;
 
 void OpponentAI::awake() {
   engine::Scene& s = scene();
-  gameController = s.findWithTag("GameController");
-  target = s.findWithTag("ball");
-  PlayerBasketCenter = s.findWithTag("PlayerBasketCenter");
+  gameController = s.findWithTag(tag::kGameController);
+  target = s.findWithTag(tag::kBall);
+  PlayerBasketCenter = s.findWithTag(tag::kPlayerBasketCenter);
   isReadyToShoot = false;
   opponentCanShoot = true;
-  myTeam = s.findAllWithTag("Player");
+  myTeam = s.findAllWithTag(tag::kPlayer);
   level = levelOverride.value_or(opponent_level::forMatch(prefs()));
   const int flag = prefs().getInt(profile::kOpponentFlag, 0);
   const bool known = flag >= 0 && flag < static_cast<int>(availableFlags.size());
@@ -46,7 +48,7 @@ void OpponentAI::awake() {
 }
 
 void OpponentAI::update() {
-  target = scene().findWithTag("ball");
+  target = scene().findWithTag(tag::kBall);
   // With nothing to aim at the computer waits; its shot clock hands the turn on.
   // A piece still dropping from the last shot is waited out first (its banner, its points).
   if (GlobalGameManager::opponentsTurn && opponentCanShoot && !GlobalGameManager::goalHappened && target != nullptr) {
@@ -110,7 +112,9 @@ engine::Vec3 OpponentAI::shotImpulse(engine::Vec3 direction, float shootPower, f
 
 bool OpponentAI::decideShot(engine::Vec3& impulse) {
   // The piece may have dropped during the wait: aim at whatever is on the board now.
-  target = scene().findWithTag("ball");
+  target = GlobalGameManager::ruleSet == RuleSet::Classic
+               ? ClassicReferee::straightShotTarget(scene(), MatchSide::Two, Striker != nullptr ? Striker->position() : engine::Vec3{})
+               : scene().findWithTag(tag::kBall);
   if (target == nullptr) return false;
   const engine::Vec3 T = target->position();
   bestShooter = chooseShooter(myTeam, Striker, T);
@@ -133,7 +137,7 @@ bool OpponentAI::takeShot() {
   startTask(visualDebug());
   if (gameController != nullptr)
     if (auto* manager = gameController->getComponent<GlobalGameManager>())
-      startTask(manager->managePostShoot("Opponent"));
+      startTask(manager->managePostShoot(tag::kOpponent));
   return true;
 }
 
@@ -231,7 +235,7 @@ engine::Task OpponentAI::plannedShot() {
   const engine::Vec3 to{lastPlan.x, shooter.baselineY, from.z};
   const float reach = 0.955f;  // striker and man radii: touching
   bool wayClear = true;
-  for (engine::SceneObject* piece : scene().findAllWithTag("ball")) {
+  for (engine::SceneObject* piece : scene().findAllWithTag(tag::kBall)) {
     const engine::Vec3 p = piece->position();
     const float lo = std::min(from.x, to.x), hi = std::max(from.x, to.x);
     const float nx = std::clamp(p.x, lo, hi);
@@ -263,5 +267,5 @@ engine::Task OpponentAI::plannedShot() {
   isReadyToShoot = true;  // no overlay: the plan is the shot
   if (gameController != nullptr)
     if (auto* manager = gameController->getComponent<GlobalGameManager>())
-      startTask(manager->managePostShoot("Opponent"));
+      startTask(manager->managePostShoot(tag::kOpponent));
 }

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "engine/prefs/preference_store.h"
-#include "frontend/profile_keys.h"
+#include "profile/profile_keys.h"
+#include "profile/profile_values.h"
 
 namespace opponent_level {
 
@@ -41,7 +42,7 @@ OpponentLevel forTournamentRound(int torunamentLevel) {
 OpponentLevel forMatch(const engine::PreferenceStore& prefs) {
   if (prefs.getInt(profile::kIsTournament, 0) == 1)
     return forTournamentRound(prefs.getInt(profile::kTorunamentLevel, 0));
-  return fromSaved(prefs.getInt(profile::kDifficulty, 0));
+  return fromSaved(profile::readDifficulty(prefs));
 }
 
 }  // namespace opponent_level

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/render/renderer.h"
+#include "frontend/tags.h"
 #include "match/global_game_manager.h"
 
 void OpponentUnitController::update() {
@@ -12,7 +13,7 @@ void OpponentUnitController::update() {
 }
 
 void OpponentUnitController::onCollisionEnter(const engine::Collision& collision) {
-  if (collision.other != nullptr && collision.other->compareTag("ball")) PlaySfx(unitsBallHit);
+  if (collision.other != nullptr && collision.other->compareTag(tag::kBall)) PlaySfx(unitsBallHit);
 }
 
 void OpponentUnitController::PlaySfx(const engine::AudioClip& _clip) {

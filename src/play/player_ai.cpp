@@ -5,9 +5,10 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
-#include "frontend/profile_keys.h"
+#include "frontend/tags.h"
 #include "match/global_game_manager.h"
 #include "play/player_controller.h"
+#include "profile/profile_keys.h"
 
 std::vector<engine::SceneObject*> PlayerAI::playerTeam;
 int PlayerAI::playerFormation = 0;
@@ -29,7 +30,7 @@ void PlayerAI::awake() {
   const engine::PreferenceStore& store = prefs();
   playerFormation = store.getInt(profile::kPlayerFormation, 0);
   playerFlag = store.getInt(profile::kPlayerFlag, 0);
-  playerTeam = scene().findAllWithTag("Player");
+  playerTeam = scene().findAllWithTag(tag::kPlayer);
   int i = 1;
   for (engine::SceneObject* unit : playerTeam) {
     unit->setName("PlayerUnit-" + std::to_string(i));
@@ -43,7 +44,7 @@ void PlayerAI::awake() {
   side2Flag_ = store.getInt(profile::kPlayer2Flag, 0);
   player2Formation = store.getInt(profile::kPlayer2Formation, 0);
   player2Flag = store.getInt(profile::kPlayer2Flag, 0);
-  player2Team = scene().findAllWithTag("Player_2");
+  player2Team = scene().findAllWithTag(tag::kPlayer2);
   i = 1;
   for (engine::SceneObject* unit : player2Team) {
     unit->setName("Player2Unit-" + std::to_string(i));
@@ -60,7 +61,7 @@ void PlayerAI::update() {
   // In a two-player match the one striker is side 2's unit on side 2's turns, so that the
   // striker control accepts player 2's drag and labels the shot "Player_2".
   if (twoPlayers) {
-    const char* tag = sideTwo ? "Player_2" : "Player";
+    const char* tag = sideTwo ? tag::kPlayer2 : tag::kPlayer;
     if (Striker->tag() != tag) Striker->setTag(tag);
   }
   // The striker wears the flag of the side to play; setting it every frame keeps it right from

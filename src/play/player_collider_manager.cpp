@@ -2,10 +2,11 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/scene/scene_object.h"
+#include "frontend/tags.h"
 
 void playerColliderManager::onCollisionEnter(const engine::Collision& collision) {
-  if (collision.other == nullptr || collision.other->compareTag("Opponent")) return;
-  if (collision.other->compareTag("ball")) PlaySfx(unitsBallHit);
+  if (collision.other == nullptr || collision.other->compareTag(tag::kOpponent)) return;
+  if (collision.other->compareTag(tag::kBall)) PlaySfx(unitsBallHit);
 }
 
 void playerColliderManager::PlaySfx(const engine::AudioClip& _clip) {

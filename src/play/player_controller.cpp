@@ -10,18 +10,19 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
-#include "frontend/profile_keys.h"
+#include "frontend/tags.h"
+#include "frontend/teams_manager.h"
 #include "match/global_game_manager.h"
-#include "match/teams_manager.h"
 #include "play/mouse_follow.h"
+#include "profile/profile_keys.h"
 
 bool playerController::canShoot = true;
 int playerController::shotsFired = 0;
 
 namespace {
 
-const std::string kSide1Tag = "Player";
-const std::string kSide2Tag = "Player_2";
+const std::string kSide1Tag = tag::kPlayer;
+const std::string kSide2Tag = tag::kPlayer2;
 
 void setRendererShown(engine::SceneObject* object, bool shown) {
   if (object == nullptr) return;
@@ -43,11 +44,11 @@ std::string_view playerController::flagKeyForTag(const std::string& tag) {
 
 void playerController::awake() {
   engine::Scene& s = scene();
-  helperBegin = s.findWithTag("mouseHelperBegin");
-  helperEnd = s.findWithTag("mouseHelperEnd");
-  arrowPlane = s.findWithTag("helperArrow");
-  gameController = s.findWithTag("GameController");
-  shootCircle = s.findWithTag("shootCircle");
+  helperBegin = s.findWithTag(tag::kMouseHelperBegin);
+  helperEnd = s.findWithTag(tag::kMouseHelperEnd);
+  arrowPlane = s.findWithTag(tag::kHelperArrow);
+  gameController = s.findWithTag(tag::kGameController);
+  shootCircle = s.findWithTag(tag::kShootCircle);
   pwr = 0.1f;
   currentDistance = 0;
   shootDirectionVector = {};
@@ -74,6 +75,7 @@ bool playerController::isMyTurn() const {
 }
 
 void playerController::showAim(bool shown) {
+  aimShown_ = shown;
   setRendererShown(arrowPlane, shown);
   setRendererShown(shootCircle, shown);
 }
@@ -165,7 +167,7 @@ void playerController::onPointerUp() {
   auto* manager = gameController != nullptr ? gameController->getComponent<GlobalGameManager>() : nullptr;
   if (manager == nullptr) return;
   if (GlobalGameManager::gameMode == 0)
-    startTask(manager->managePostShoot("Player"));
+    startTask(manager->managePostShoot(tag::kPlayer));
   else if (GlobalGameManager::gameMode == 1)
     startTask(manager->managePostShoot(tag));
   else

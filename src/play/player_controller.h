@@ -15,6 +15,7 @@
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "match/board_geometry.h"
 
 class playerController final : public engine::Component {
  public:
@@ -28,7 +29,7 @@ class playerController final : public engine::Component {
   static constexpr float kPowerPerUnit = 12.0f;
   // Depth of the arrow and of the target marker.
   static constexpr float kArrowZ = -1.5f;
-  static constexpr float kTargetMarkerZ = -0.5f;
+  static constexpr float kTargetMarkerZ = geometry::kPieceZ;
   // The ring floats this far behind the unit.
   static constexpr float kRingLift = 0.05f;
 
@@ -70,8 +71,13 @@ class playerController final : public engine::Component {
   // Shots fired by this component since the process began (for reports and tests).
   static int shotsFired;
 
+  // Whether a pull is being shown now: the arrow and the ring are up, and a release along
+  // -shootDirectionVector would shoot (given the pull is long enough).
+  bool aiming() const { return aimShown_; }
+
  private:
   // True if this unit's side is the one to play now.
   bool isMyTurn() const;
   void showAim(bool shown);
+  bool aimShown_ = false;
 };

@@ -12,20 +12,21 @@
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "match/board_geometry.h"
 
 class PlayerMove : public engine::Component {
  public:
   // The baseline's span along x, world units.
-  static constexpr float kMinX = -4.82f;
-  static constexpr float kMaxX = 4.82f;
+  static constexpr float kMinX = -geometry::kBaselineHalfSpan;
+  static constexpr float kMaxX = geometry::kBaselineHalfSpan;
   // Each frame the Shoot button is hidden while a man is closer than this.
   static constexpr float kHideDistance = 1.3f;
   // On release the Shoot button is shown when no man is closer than this.
   static constexpr float kReleaseDistance = 0.8f;
   // The baselines' y; the board's centre, through which the button is mirrored for side 2.
-  static constexpr float kSide1BaselineY = -5.25f;
-  static constexpr float kSide2BaselineY = 7.64f;
-  static constexpr float kBoardCenterY = 1.195f;
+  static constexpr float kSide1BaselineY = geometry::kSide1BaselineY;
+  static constexpr float kSide2BaselineY = geometry::kSide2BaselineY;
+  static constexpr float kBoardCenterY = geometry::kBoardCenterY;
 
   // Editor settings.
   std::vector<engine::SceneObject*> Geetiyan;  // the carrom men; entries 0..18 are read

@@ -7,6 +7,7 @@
 
 #include "engine/core/background.h"
 #include "engine/physics/physics_world.h"
+#include "match/piece_points.h"
 
 namespace {
 
@@ -46,8 +47,8 @@ struct Candidate {
 
 // The inner faces of the side rails, from the copied rails: x of the left and right faces.
 void sideRailFaces(const BoardCopy& board, float& left, float& right) {
-  left = -9.65f;
-  right = 9.65f;
+  left = -geometry::kSurfaceHalf;
+  right = geometry::kSurfaceHalf;
   for (const BoardCopy::Rail& r : board.rails) {
     if (r.halfExtents.y <= r.halfExtents.x) continue;  // a top or bottom rail
     if (r.center.x < 0) left = r.center.x + r.halfExtents.x;
@@ -82,7 +83,7 @@ std::vector<ShotOutcome> playAll(const ShotSimulator& sim, const std::vector<Job
   std::vector<ShotOutcome> out(jobs.size());
   prepareBackend();
   const unsigned threads =
-      std::min<unsigned>(std::max(1u, maxThreads), std::max<unsigned>(1, static_cast<unsigned>(jobs.size() / 4)));
+      std::min<unsigned>(std::clamp(maxThreads, 1u, std::max(1u, ShotPlanner::threadLimit)), std::max<unsigned>(1, static_cast<unsigned>(jobs.size() / 4)));
   engine::runOnWorkers(threads, [&](unsigned first) {
     // Below the frame loop: on a busy machine the helpers give way to the frames.
     if (first > 0) engine::lowerThreadPriority(kHelperNice);
@@ -104,7 +105,7 @@ LevelSettings LevelSettings::of(OpponentLevel level) {
       s.simulatedCandidates = 6;
       s.strengths = {1.0f, 0.6f};
       s.refineSteps = 0;
-      s.aimNoiseDegrees = 1.6f;
+      s.aimNoiseDegrees = 2.4f;
       s.strengthNoise = 0.06f;
       break;
     case OpponentLevel::Hard:
@@ -114,8 +115,8 @@ LevelSettings LevelSettings::of(OpponentLevel level) {
       s.simulatedCandidates = 14;
       s.strengths = {1.0f, 0.7f, 0.45f};
       s.refineSteps = 3;
-      s.aimNoiseDegrees = 0.35f;
-      s.strengthNoise = 0.03f;
+      s.aimNoiseDegrees = 0.9f;
+      s.strengthNoise = 0.05f;
       break;
   }
   return s;
@@ -136,23 +137,64 @@ bool ShotPlanner::pathClear(const BoardCopy& board, Vec2 a, Vec2 b, float radius
   return true;
 }
 
-float ShotPlanner::scoreOutcome(const BoardCopy& board, const ShotOutcome& o, int target) {
-  float score = 0;
-  bool queenWaiting = board.queenState == 1;  // our own pocketed queen, still to be covered
-  bool queenDown = false;
-  bool covered = false;
+namespace {
+
+// A simulated Classic stroke as the rules judge it, for the side that played it: its own men, the
+// opponent's (which help the opponent), fouls, the queen and the board's end.
+float scoreClassicOutcome(const BoardCopy& board, const ShotOutcome& o, int target) {
+  std::vector<StrokeEvent> events;
+  const PieceKind own = ClassicRules::manOf(ClassicRules::colourOf(board.shooter, board.classic.board));
+  int ownIn = 0, theirsIn = 0;
   for (int i : o.pocketed) {
-    const BoardCopy::Piece& p = board.pieces[static_cast<size_t>(i)];
-    if (p.isQueen) {
-      queenDown = true;
-      continue;
-    }
-    score += static_cast<float>(p.points);
-    if (queenWaiting || queenDown) covered = true;
+    const PieceKind kind = board.pieces[static_cast<size_t>(i)].kind;
+    events.push_back({StrokeEventKind::Pocketed, kind});
+    if (kind == own) ++ownIn;
+    else if (kind != PieceKind::Queen) ++theirsIn;
   }
-  if (queenDown) score += covered ? 25.0f : 10.0f;  // uncovered: the next shot must cover her
-  if (queenWaiting) score += covered ? 25.0f : -25.0f;
-  if (!o.pocketed.empty()) {
+  if (o.strikerPocketed) events.push_back({StrokeEventKind::StrikerPocketed, PieceKind::WhiteMan});
+  ClassicGame game = board.classic;
+  const ClassicStroke s = ClassicRules::resolveStroke(game, board.shooter, events);
+  float score = 10.0f * static_cast<float>(ownIn) - 7.0f * static_cast<float>(theirsIn);
+  if (s.foul != ClassicFoul::None) score -= 20;
+  if (s.queenCovered) score += 15;
+  if (s.queenReturned) score -= 4;
+  if (s.boardOver) score += 40 + static_cast<float>(s.board.points);
+  if (s.turnKept) {
+    score += 6;
+    if (std::find(o.pocketed.begin(), o.pocketed.end(), target) != o.pocketed.end()) score += 2;
+  } else {
+    // The turn passes: the opponent's men left hanging over a pocket are its easy strokes.
+    for (size_t i = 0; i < board.pieces.size(); ++i) {
+      const PieceKind kind = board.pieces[i].kind;
+      if (kind == own || kind == PieceKind::Queen) continue;
+      if (std::find(o.pocketed.begin(), o.pocketed.end(), static_cast<int>(i)) != o.pocketed.end()) continue;
+      for (const BoardCopy::Pocket& k : board.pockets) {
+        if (std::hypot(o.restPositions[i].x - k.center.x, o.restPositions[i].y - k.center.y) < 1.8f) {
+          score -= 1.0f;
+          break;
+        }
+      }
+    }
+  }
+  return score;
+}
+
+}  // namespace
+
+float ShotPlanner::scoreOutcome(const BoardCopy& board, const ShotOutcome& o, int target) {
+  if (board.ruleSet == RuleSet::Classic) return scoreClassicOutcome(board, o, target);
+  // What the match's rules make of the shot, weighed for planning: an uncovered queen is worth
+  // less than her points (the next shot must still cover her, or she goes back with them).
+  std::vector<PieceKind> kinds;
+  kinds.reserve(o.pocketed.size());
+  for (int i : o.pocketed) kinds.push_back(board.pieces[static_cast<size_t>(i)].kind);
+  const StrokeValue value = MatchRules::of(board.ruleSet).valueOfStroke(board.queenState, kinds);
+  const bool queenWaiting = board.queenState == kQueenPocketed;  // pocketed earlier, to be covered
+  constexpr float kQueen = static_cast<float>(kQueenPoints);
+  float score = static_cast<float>(value.menPoints);
+  if (value.queenPocketed) score += value.queenCovered ? kQueen : 10.0f;
+  if (queenWaiting) score += value.queenCovered ? kQueen : -kQueen;
+  if (value.turnKept) {
     score += 6;  // the turn goes on
     if (std::find(o.pocketed.begin(), o.pocketed.end(), target) != o.pocketed.end()) score += 2;
   } else {

@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "match/board_geometry.h"
 #include "play/board_copy.h"
 #include "play/opponent_level.h"
 
 // The side that shoots: its baseline and how hard it can hit.
 struct ShooterSide {
-  float baselineY = 7.64f;
-  float minX = -4.82f, maxX = 4.82f;
+  float baselineY = geometry::kSide2BaselineY;
+  float minX = -geometry::kBaselineHalfSpan, maxX = geometry::kBaselineHalfSpan;
   float fullImpulse = 285.0f;  // the strongest shot
   float leastImpulse = 70.0f;  // the softest the side can play
   // The striker may not stand nearer than this to a man's centre.
@@ -56,6 +57,9 @@ class ShotPlanner {
   // Threads a plan plays its shots out on by default (the results do not depend on it; where the
   // platform has no threads they all run in turn on the calling thread).
   static constexpr unsigned kThreads = 4;
+  // The most threads any plan uses, whatever it is asked for: a benchmark that plays many
+  // matches side by side in processes of its own lowers it to keep the machine's load in hand.
+  static inline unsigned threadLimit = kThreads;
   static PlannedShot plan(const BoardCopy& board, const ShooterSide& side, OpponentLevel level,
                           unsigned threads = kThreads);
   // The planned shot as played by the level's hand: aim turned by aimNormal standard deviations,

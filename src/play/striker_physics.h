@@ -1,6 +1,6 @@
 // StrikerPhysics: the striker's body and contact settings, tuned with bench/board_feel.cpp on
 // the match scene: a full-force shot (impulse about 258, the player's strongest) leaves at
-// about 3.1 m/s, crosses the 19.3-unit board in well under half a second and makes about four
+// about 3.1 m/s, crosses the board in well under half a second and makes about four
 // runs of the board; the softest legal shot stops within half the board. The match scene gives
 // these to the striker's RigidBody and CircleCollider.
 #pragma once

@@ -4,10 +4,13 @@
 #include "engine/scene/runtime.h"
 #include "frontend/button_names.h"
 #include "frontend/config_controller.h"
-#include "frontend/profile_values.h"
 #include "frontend/texts.h"
+#include "profile/profile_values.h"
+#include "scenes/formation_picture.h"
+#include "scenes/formation_preview.h"
 #include "scenes/front_end_scenes.h"
 #include "scenes/menu_sounds.h"
+#include "scenes/screen_anchor.h"
 #include "scenes/screen_frame.h"
 
 namespace scenes {
@@ -190,6 +193,49 @@ void buildConfigScene(engine::Scene& scene) {
   c.levelLabel_arab = level.arabic;
   c.levelSel = &levelSel;
 
+  // ---- Turn timing: in the middle column, between the sides' bars, with the match length below --
+  c.availableTurns = {s(en.turnTimings[0]), s(en.turnTimings[1])};
+  c.availableTurns_arab = {s(ar.turnTimings[0]), s(ar.turnTimings[1])};
+  SceneObject& turnsSel = object(scene, "turnsSel", {0, 1.6f, -1});
+  pair(c, labelPair(scene, "TurnsCaption", {0, 1.3f, 0}, s(en.turnsCaption), s(ar.turnsCaption), 0.7f, kLabelCream,
+                    &turnsSel));
+  // Narrower than the match length's, so its arrows keep clear of the sides' own.
+  arrow(scene, names::kTurnsLeft, {-3.1f, 0, -0.1f}, false, &turnsSel);
+  arrow(scene, names::kTurnsRight, {3.1f, 0, -0.1f}, true, &turnsSel);
+  quad(object(scene, "TurnsPlate", {0, 0, 0.05f}, &turnsSel), art.panel, {4.0f, 1.6f, 1});
+  const LabelPair turns = labelPair(scene, "turnsLabel", {0, 0, 0}, "", "", 0.9f, kTitleGold, &turnsSel);
+  pair(c, turns);
+  c.turnsLabel = turns.english;
+  c.turnsLabel_arab = turns.arabic;
+  c.turnsSel = &turnsSel;
+
+  // ---- The rules: below the turn timing (hidden in a tournament, which plays Points) ----------
+  c.availableRules = {s(en.rulesPoints), s(en.rulesClassic)};
+  c.availableRules_arab = {s(ar.rulesPoints), s(ar.rulesClassic)};
+  SceneObject& rulesSel = object(scene, "rulesSel", {0, -1.5f, -1});
+  pair(c, labelPair(scene, "RulesCaption", {0, 1.2f, 0}, s(en.rulesCaption), s(ar.rulesCaption), 0.7f, kLabelCream,
+                    &rulesSel));
+  arrow(scene, names::kRulesLeft, {-3.1f, 0, -0.1f}, false, &rulesSel);
+  arrow(scene, names::kRulesRight, {3.1f, 0, -0.1f}, true, &rulesSel);
+  quad(object(scene, "RulesPlate", {0, 0, 0.05f}, &rulesSel), art.panel, {4.0f, 1.6f, 1});
+  const LabelPair rules = labelPair(scene, "rulesLabel", {0, 0, 0}, "", "", 0.8f, kTitleGold, &rulesSel);
+  pair(c, rules);
+  c.rulesLabel = rules.english;
+  c.rulesLabel_arab = rules.arabic;
+  c.rulesSel = &rulesSel;
+  // ---- The opening side 1's formation racks, between the two sides ----------------------------
+  SceneObject& pictureHolder = object(scene, "FormationPicture", {0, 5.4f, -1});
+  FormationPicture& picture = pictureHolder.addComponent<FormationPicture>();
+  picture.config = &c;
+  picture.betweenSides = {0, 5.4f, -1};
+  picture.tournamentSpot = {kColumnX, 0.5f, -1};
+  for (int f = 0; f < FormationPicture::kFormations; ++f) {
+    SceneObject& preview =
+        formationPreview(scene, "FormationPicture-" + std::to_string(f), {0, 0, 0}, 3.0f, f, &pictureHolder);
+    preview.setActive(f == 0);
+    picture.previews[static_cast<size_t>(f)] = &preview;
+  }
+
   // ---- Start and back -------------------------------------------------------------------------
   std::vector<SceneObject*> eng, arab;
   c.playBtn = &tapButton(scene, s(names::kStart), {16.21f, -8.99f, -1}, {5.4f, 2.0f, 1}, art.buttonGreen, s(en.start),
@@ -197,6 +243,9 @@ void buildConfigScene(engine::Scene& scene) {
   tapButton(scene, s(names::kBack), {-16.21f, -8.99f, -1}, {5.4f, 2.0f, 1}, art.buttonGold, s(en.back), s(ar.back), eng,
             arab);
   for (size_t i = 0; i < eng.size(); ++i) c.addLabelPair(eng[i], arab[i]);
+  anchorNamed(scene, {"QuickMatchTitle", "VsModeTitle", "Tournament"}, 0, 1);
+  anchorNamed(scene, {names::kBack}, -1, -1);
+  anchorNamed(scene, {names::kStart}, 1, -1);
 }
 
 }  // namespace scenes

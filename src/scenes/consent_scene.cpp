@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "frontend/scene_names.h"
 #include "frontend/store_links.h"
+#include "frontend/survivor_language.h"
 #include "frontend/texts.h"
 #include "scenes/ads_scenes.h"
 #include "scenes/screen_frame.h"
@@ -36,6 +37,17 @@ SceneObject& bilingualButton(engine::Scene& scene, const std::string& name, Vec3
   return b;
 }
 
+// A widget whose English and Arabic captions follow the display language (for the survivors,
+// which outlive the screen the language was chosen on).
+SceneObject& followingButton(engine::Scene& scene, SurvivorLanguage& language, const std::string& name, Vec3 at,
+                             Vec3 size, engine::TextureId face, std::string_view english, std::string_view arabic,
+                             SceneObject* parent) {
+  std::vector<SceneObject*> eng, arab;
+  SceneObject& b = button(scene, name, at, size, face, s(english), s(arabic), eng, arab, parent);
+  language.addPair(eng[0], arab[0]);
+  return b;
+}
+
 // A shade over the whole layer that takes the presses its popup does not (no collider, so it
 // can survive loads).
 void layerShade(engine::Scene& scene, const std::string& name, SceneObject& parent) {
@@ -48,6 +60,8 @@ void addPopups(engine::Scene& scene) {
   const MenuArt& art = menuArt();
   SceneObject& root = object(scene, "GenericPopup", {0, 0, -60});
   GenericPopup& popups = root.addComponent<GenericPopup>();
+  SurvivorLanguage& language = root.addComponent<SurvivorLanguage>();
+  popups.translate = adPopupWords;
   for (const char* name : {"complete", "fail"}) {
     GenericPopup::Popup p;
     p.popupName = name;
@@ -56,7 +70,7 @@ void addPopups(engine::Scene& scene) {
     quad(object(scene, std::string(name) + "Board", {0, 0, 0}, p.panel), art.popupPanel, {18, 10, 1});
     p.heading = &label(scene, std::string(name) + "Heading", {0, 2.6f, -0.5f}, "", 1.6f, kTitleGold, p.panel);
     p.description = &label(scene, std::string(name) + "Description", {0, 0.4f, -0.5f}, "", 0.9f, kLabelCream, p.panel);
-    SceneObject& ok = bilingualButton(scene, std::string(name) + "Ok", {0, -2.8f, -0.5f}, {5, 1.8f, 1},
+    SceneObject& ok = followingButton(scene, language, std::string(name) + "Ok", {0, -2.8f, -0.5f}, {5, 1.8f, 1},
                                       art.buttonGreen, en.ok, ar.ok, p.panel);
     p.btn_ok = ok.getComponent<engine::Button>();
     if (std::string(name) == "complete") {
@@ -74,22 +88,26 @@ void addRatingPrompt(engine::Scene& scene) {
   const MenuArt& art = menuArt();
   SceneObject& root = object(scene, "RateUs", {0, 0, -58});
   RateUs_instance& rate = root.addComponent<RateUs_instance>();
+  SurvivorLanguage& language = root.addComponent<SurvivorLanguage>();
   SceneObject& popUp = object(scene, "RatePopup", {0, 0, 0}, &root);
   layerShade(scene, "RateShade", popUp);
   quad(object(scene, "RateBoard", {0, 0, 0}, &popUp), art.popupPanel, {20, 10, 1});
-  label(scene, "RateTitle", {0, 2.8f, -0.5f}, s(en.rateTitle) + "  " + s(ar.rateTitle), 1.0f, kTitleGold, &popUp);
+  const LabelPair title = labelPair(scene, "RateTitle", {0, 2.8f, -0.5f}, s(en.rateTitle), s(ar.rateTitle), 1.0f,
+                                    kTitleGold, &popUp);
+  language.addPair(&title.english->object(), &title.arabic->object());
   for (int i = 1; i <= 5; ++i) {
     const float x = (i - 3) * 2.6f;
     SceneObject& star = object(scene, "Star" + std::to_string(i), {x, 0.3f, -0.5f}, &popUp);
-    quad(star, 0, {2, 2, 1}, engine::Color::rgb(120, 110, 90));
+    quad(star, art.starDim, {2.2f, 2.2f, 1});
     star.addComponent<engine::Button>().onClick = [&rate, i] { rate.RateUs(i); };
+    // Lit over the unlit one, the same size (the child's scale is the parent's share).
     SceneObject& lit = object(scene, "StarYellow" + std::to_string(i), {0, 0, -0.1f}, &star);
-    quad(lit, 0, {0.8f, 0.8f, 1}, engine::Color::rgb(255, 205, 40));
+    quad(lit, art.starLit, {1, 1, 1});
     lit.setActive(false);
     rate.starsYellow.push_back(&lit);
   }
-  SceneObject& later = bilingualButton(scene, "RateLater", {0, -3.0f, -0.5f}, {6, 1.6f, 1}, art.buttonBlue,
-                                       en.rateLater, ar.rateLater, &popUp);
+  SceneObject& later = followingButton(scene, language, "RateLater", {0, -3.0f, -0.5f}, {6, 1.6f, 1},
+                                       art.buttonBlue, en.rateLater, ar.rateLater, &popUp);
   later.getComponent<engine::Button>()->onClick = [&rate] { rate.onClickLater(); };
   rate.popUp = &popUp;
   rate.BtnLater = &later;

@@ -10,6 +10,7 @@
 #include "engine/render/painter.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/runtime.h"
+#include "frontend/tags.h"
 
 namespace scenes {
 
@@ -31,7 +32,7 @@ class RailClick final : public engine::CopyableComponent<RailClick> {
     if (body) body->setVelocity({std::cos(angle) * speed, std::sin(angle) * speed, 0});
   }
   void onCollisionEnter(const engine::Collision& collision) override {
-    if (!collision.other || collision.other->tag() != "rail") return;
+    if (!collision.other || collision.other->tag() != tag::kDevRail) return;
     ++hits;
     if (auto* source = object().getComponent<engine::AudioSource>()) source->playOneShot(click, 0.6f);
   }
@@ -67,7 +68,7 @@ DevTextures paintTextures() {
 
 void addRail(engine::Scene& scene, const std::string& name, Vec3 position, Vec3 scale, engine::TextureId wood) {
   engine::SceneObject& rail = scene.createObject(name);
-  rail.setTag("rail");
+  rail.setTag(tag::kDevRail);
   rail.setPosition(position);
   rail.setLocalScale(scale);
   auto& r = rail.addComponent<engine::Renderer>();
@@ -97,7 +98,7 @@ void buildDevBounceScene(engine::Scene& scene) {
 
   for (int i = 0; i < 12; ++i) {
     engine::SceneObject& disc = scene.createObject("Disc-" + std::to_string(i + 1));
-    disc.setTag("disc");
+    disc.setTag(tag::kDevDisc);
     disc.setPosition({random.floatRange(-7, 7), random.floatRange(-7, 7), 0});
     disc.setLocalScale({1.2f, 1.2f, 1});
     auto& r = disc.addComponent<engine::Renderer>();

@@ -7,6 +7,7 @@
 #include "frontend/texts.h"
 #include "scenes/front_end_scenes.h"
 #include "scenes/menu_sounds.h"
+#include "scenes/screen_anchor.h"
 #include "scenes/screen_frame.h"
 
 namespace scenes {
@@ -48,6 +49,11 @@ void buildDifficultyScene(engine::Scene& scene) {
     manager.addLabelPair(eng[0], arab[0]);
   }
 
+  std::vector<SceneObject*> backEng, backArab;
+  tapButton(scene, s(button::difficulty::kBack), {-15.4f, -8.9f, 2}, {6, 1.9f, 1}, art.buttonGold, s(en.back),
+            s(ar.back), backEng, backArab);
+  manager.addLabelPair(backEng[0], backArab[0]);
+
   std::vector<SceneObject*> eng, arab;
   SceneObject& privacy = button(scene, "PrivacyBtn", {15.4f, -8.9f, 2}, {6, 1.9f, 1}, art.buttonGold, s(en.privacy),
                                 s(ar.privacy), eng, arab);
@@ -56,7 +62,8 @@ void buildDifficultyScene(engine::Scene& scene) {
     manager.pressWidget(privacy, [&manager] { manager.PrivacyPolicy(); });
   };
 
-  // The loading bar: a track and a fill that grows from the left.
+  // The loading bar: a track and a fill that grows from the reading side (the manager turns it
+  // for Arabic).
   SceneObject& loading = object(scene, "LoadingImage", {0, -7.4f, 1});
   const LabelPair text =
       labelPair(scene, "LoadingText", {0, 1.3f, 0}, s(en.loading), s(ar.loading), 0.9f, kTitleGold, &loading);
@@ -70,6 +77,8 @@ void buildDifficultyScene(engine::Scene& scene) {
   manager.LoadingBar = &bar;
   manager.LoadingImage = &loading;
   loading.setActive(false);
+  anchorNamed(scene, {"Logo"}, -1, 1);
+  anchorNamed(scene, {"PrivacyBtn"}, 1, -1);
 }
 
 }  // namespace scenes

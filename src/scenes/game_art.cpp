@@ -7,12 +7,15 @@
 
 #include "engine/audio/synth.h"
 #include "engine/render/painter.h"
+#include "match/board_geometry.h"
 #include "scenes/art_sources_hash.h"  // made by the build
 #include "scenes/game_sounds.h"
 #include "scenes/menu_art.h"
 #include "scenes/team_flags.h"
 
 namespace scenes {
+
+using namespace geometry;
 
 namespace {
 
@@ -366,6 +369,8 @@ GameArt paintAll() {
   job("game/power-ring", [] { return engine::makeRing(256, 6, Color::rgb(255, 255, 255, 160)); }, &a.powerRing);
   job("game/arrow", [] { return engine::makeArrow(256, 64, Color::rgb(255, 240, 120, 230)); }, &a.arrow);
   job("game/handle", paintHandle, &a.handle);
+  job("game/guide-dot", [] { return engine::makeDisc(32, Color::rgb(255, 255, 255), Color::rgb(255, 255, 255), 0, 0); },
+      &a.guideDot);
   job("game/marker", [] { return engine::makeDisc(32, Color::rgb(255, 255, 255, 120), Color{1, 1, 1, 0}, 0, 0); }, &a.marker);
   job("game/panel", [] {
     return engine::makeRoundedPanel(320, 720, 28, Color::rgb(70, 40, 24, 235), Color::rgb(36, 20, 12, 235),
@@ -380,6 +385,9 @@ GameArt paintAll() {
   job("game/bar-fill-2", [] {
     return engine::makeRoundedPanel(256, 32, 14, Color::rgb(255, 170, 90), Color::rgb(210, 80, 30), Color{0, 0, 0, 0}, 0);
   }, &a.barFill2);
+  job("game/bar-fill-warning", [] {
+    return engine::makeRoundedPanel(256, 32, 14, Color::rgb(255, 110, 100), Color::rgb(200, 20, 20), Color{0, 0, 0, 0}, 0);
+  }, &a.barFillWarning);
   job("game/button", [] {
     return engine::makeRoundedPanel(256, 96, 40, Color::rgb(250, 200, 70), Color::rgb(200, 120, 20), Color::rgb(120, 60, 10), 5);
   }, &a.button);
@@ -402,7 +410,7 @@ GameArt paintAll() {
   job(kNeutralFlagName, [] { return paintNeutralFlag(); }, &a.neutralFlag);
   for (int i = 0; i < 21; ++i) {
     job("game/striker-flag-" + std::to_string(i), [i] {
-      return engine::makeDiscFromImage(160, engine::makeFlag(240, 160, teamFlagDesign(i)), Color::rgb(240, 236, 220), 0.8f);
+      return engine::makeDiscFromImage(160, paintTeamFlag(i, 240, 160), Color::rgb(240, 236, 220), 0.8f);
     }, &a.strikerFlags[i]);
   }
   for (int i = 0; i < 9; ++i)

@@ -9,16 +9,6 @@
 
 namespace scenes {
 
-// Board geometry shared by the art and the scene (world units).
-inline constexpr float kBoardCenterY = 1.195f;
-inline constexpr float kSurfaceHalf = 9.65f;     // playing surface 19.3 square
-inline constexpr float kFrameWidth = 1.3f;       // wooden frame around it
-inline constexpr float kPocketRadius = 0.58f;
-inline constexpr float kPocketInset = 0.60f;     // pocket centre from each edge of the surface
-inline constexpr float kBaselineOffset = 6.445f; // baseline from the board centre
-inline constexpr float kBaselineHalfSpan = 4.82f;
-inline constexpr float kBaselineBand = 0.54f;    // the two lines lie this far either side
-
 // The version of the game's pictures and sounds: the asset cache keeps entries of this version
 // only. Raise it when what they are made from changes outside the code hashed below (a font, a
 // table read from elsewhere).
@@ -31,7 +21,7 @@ inline constexpr const char* kArtVersion = "1";
 std::string assetCacheVersion();
 
 struct GameArt {
-  engine::TextureId board = 0;       // surface and frame, (19.3 + 2 × 1.3) units square
+  engine::TextureId board = 0;       // surface and frame (geometry::kSurfaceHalf, kFrameWidth)
   engine::TextureId whiteMan = 0;
   engine::TextureId blackMan = 0;
   engine::TextureId queen = 0;
@@ -43,10 +33,12 @@ struct GameArt {
   engine::TextureId arrow = 0;       // aim arrow, pointing to +x
   engine::TextureId handle = 0;      // placement handle
   engine::TextureId marker = 0;      // small dot for the pointer markers
+  engine::TextureId guideDot = 0;    // solid white dot of the aim guide, tinted where it is used
   engine::TextureId panel = 0;       // side panels
   engine::TextureId barTrack = 0;
   engine::TextureId barFill1 = 0;
   engine::TextureId barFill2 = 0;
+  engine::TextureId barFillWarning = 0;  // a shot clock in its last seconds
   engine::TextureId button = 0;
   engine::TextureId buttonGreen = 0;
   engine::TextureId banner = 0;

@@ -1,17 +1,23 @@
 #include <string>
 
+#include "engine/audio/audio_source.h"
 #include "frontend/button_names.h"
-#include "frontend/first_match_hints.h"
 #include "frontend/pause_manager.h"
 #include "frontend/tags.h"
 #include "frontend/texts.h"
+#include "match/board_geometry.h"
 #include "match/global_game_manager.h"
+#include "play/first_match_hints.h"
 #include "scenes/front_end_scenes.h"
 #include "scenes/game_art.h"
 #include "scenes/menu_art.h"
+#include "scenes/menu_sounds.h"
 #include "scenes/scene_kit.h"
+#include "scenes/turn_banner.h"
 
 namespace scenes {
+
+using geometry::kBoardCenterY;
 
 namespace {
 using engine::Color;
@@ -21,6 +27,55 @@ std::string s(std::string_view v) { return std::string(v); }
 
 // In front of everything the match shows (its status screen stands at z -6).
 constexpr float kPauseZ = -20;
+// The turn banner and what it shows on the two side panels.
+void addTurnBanner(engine::Scene& scene, GlobalGameManager* gm) {
+  const GameArt& gameArt_ = gameArt();
+  SceneObject& holder = object(scene, "TurnBanner", {0, 0, 0});
+  holder.addComponent<engine::AudioSource>();
+  TurnBanner& turns = holder.addComponent<TurnBanner>();
+  turns.referee = gm;
+  turns.tick = menuTapSound();
+  // Over the board, under the pocket banners' rows and the status screen; it takes no taps.
+  SceneObject& banner = object(scene, "TurnBannerStrip", {0, kBoardCenterY, -3});
+  turns.plate = &quad(object(scene, "TurnBannerPlate", {0, 0, 0}, &banner), 0, {17.5f, 2.4f, 1},
+                      Color{0.08f, 0.05f, 0.03f, 0.72f});
+  turns.caption = &label(scene, "TurnBannerCaption", {0, -0.22f, -0.1f}, "", 1.35f, Color::rgb(255, 210, 90), &banner);
+  turns.timeUpCaption =
+      &label(scene, "TurnBannerTimeUp", {0, 0.78f, -0.1f}, "", 0.62f, Color::rgb(255, 90, 80), &banner);
+  turns.banner = &banner;
+  // Each side's banner stands in the half of the board its shots go into, beyond the rack of
+  // every formation and short of the far baseline.
+  turns.side1BannerY = kBoardCenterY + 4.9f;
+  turns.side2BannerY = kBoardCenterY - 4.9f;
+
+  const auto sidePanel = [&](const char* panelName, const std::string& prefix, SceneObject*& light, SceneObject*& dim) {
+    SceneObject* panel = scene.findByNameIncludingInactive(panelName);
+    if (!panel) return;
+    const Vec3 at = panel->position();
+    const Vec3 size = panel->localScale();
+    SceneObject& glow = object(scene, prefix + "Light", {at.x, at.y, at.z + 0.05f});
+    quad(glow, gameArt_.panel, {size.x + 0.7f, size.y + 0.7f, 1}, Color::rgb(255, 215, 110));
+    light = &glow;
+    // The shade leaves the panel's buttons clear (SHOOT and PAUSE stand in its lowest part).
+    const float bottom = kBoardCenterY - 3.2f, top = at.y + size.y / 2;
+    SceneObject& shade = object(scene, prefix + "Dim", {at.x, (bottom + top) / 2, -1.2f});
+    quad(shade, gameArt_.panel, {size.x, top - bottom, 1}, Color{0, 0, 0, 0.55f});
+    dim = &shade;
+  };
+  sidePanel("Player1Panel", "Player1Panel", turns.side1Light, turns.side1Dim);
+  sidePanel("Player2Panel", "Player2Panel", turns.side2Light, turns.side2Dim);
+  const auto fillOf = [&](const char* name) -> engine::Renderer* {
+    SceneObject* fill = scene.findByNameIncludingInactive(name);
+    return fill ? fill->getComponent<engine::Renderer>() : nullptr;
+  };
+  turns.side1ClockFill = fillOf("P1TimeBarFill");
+  turns.side2ClockFill = fillOf("P2TimeBarFill");
+  turns.normalFill1 = gameArt_.barFill1;
+  turns.normalFill2 = gameArt_.barFill2;
+  turns.warningFill = gameArt_.barFillWarning;
+  turns.pauseButton = scene.findByNameIncludingInactive(s(button::pause::kPause));
+}
+
 }  // namespace
 
 void addMatchFrontEnd(engine::Scene& scene) {
@@ -72,6 +127,14 @@ void addMatchFrontEnd(engine::Scene& scene) {
   pause.pausePlane = &pausePlane;
   pause.Image2Hide = &glow;
   pause.loading = &loading;
+  pause.leavingMatch = [] {
+    GlobalGameManager::WhiteGeeti = 0;
+    GlobalGameManager::opponentGoals = 0;
+  };
+  pause.matchIsOver = [] { return GlobalGameManager::gameIsFinished; };
+
+  // ---- Whose turn: the banner, the panels lit and dimmed, the shot clocks' last seconds -------
+  addTurnBanner(scene, gm);
 
   // ---- The first match's hints, below side 1's baseline, where pieces seldom roll ------------
   SceneObject& hintsObject = object(scene, "FirstMatchHints", {0, 0, 0});

@@ -76,6 +76,14 @@ Image paintTrophy() {
   return img;
 }
 
+// A five-pointed star with a darker rim, point up.
+Image paintStar(Color fill, Color rim) {
+  Image img = engine::makeBlankImage(128, 128);
+  engine::fillStar(img, {64, 68}, 62, 0.45f, 5, 0, rim);
+  engine::fillStar(img, {64, 68}, 52, 0.45f, 5, 0, fill);
+  return img;
+}
+
 MenuArt paintAll() {
   MenuArt a;
   std::vector<engine::PaintJob> jobs;
@@ -124,8 +132,13 @@ MenuArt paintAll() {
   job("menu/bar-time", [] {
     return engine::makeRoundedPanel(256, 32, 14, Color::rgb(255, 170, 90), Color::rgb(210, 80, 30), Color{0, 0, 0, 0}, 0);
   }, &a.barTime);
+  job("menu/piece", [] { return engine::makeDisc(48, Color::rgb(255, 255, 255), Color::rgb(150, 140, 130), 0.35f, 1); },
+      &a.piece);
   job("menu/ring", [] { return engine::makeRing(128, 12, Color::rgb(255, 230, 120, 220)); }, &a.ring);
+  job("menu/star-dim", [] { return paintStar(Color::rgb(120, 104, 84), Color::rgb(70, 56, 40)); }, &a.starDim);
+  job("menu/star-lit", [] { return paintStar(Color::rgb(255, 205, 40), Color::rgb(190, 120, 10)); }, &a.starLit);
   for (int i = 0; i < 21; ++i) job(teamFlagName(i), [i] { return paintTeamFlag(i); }, &a.flags[i]);
+  job(kNeutralFlagName, [] { return paintNeutralFlag(); }, &a.neutralFlag);
   // Painted when first drawn (or read from the asset cache): a screen paints only what it shows.
   engine::paintWhenNeeded(jobs);
   return a;

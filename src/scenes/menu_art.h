@@ -28,7 +28,11 @@ struct MenuArt {
   engine::TextureId barPower = 0;
   engine::TextureId barTime = 0;
   engine::TextureId ring = 0;         // glow ring behind a pressed control
+  engine::TextureId starDim = 0;      // the rating prompt's five-pointed stars, unlit and lit
+  engine::TextureId starLit = 0;
+  engine::TextureId piece = 0;        // a plain shaded disc, tinted for the men of a formation's picture
   std::array<engine::TextureId, 21> flags{};  // by team index
+  engine::TextureId neutralFlag = 0;          // for a saved team that is none of the 21
 };
 
 // Painted on the first call of the process, looked up afterwards.

@@ -11,10 +11,12 @@
 #include "frontend/main_menu_button.h"
 #include "frontend/menu_controller.h"
 #include "frontend/scene_names.h"
+#include "frontend/settings_panel.h"
 #include "frontend/store_links.h"
 #include "frontend/texts.h"
 #include "scenes/front_end_scenes.h"
 #include "scenes/menu_sounds.h"
+#include "scenes/screen_anchor.h"
 #include "scenes/screen_frame.h"
 #include "scenes/shop_scenes.h"
 #include "shop/free_cash.h"
@@ -68,6 +70,12 @@ SceneObject& unavailableLook(engine::Scene& scene, MenuController& menu, SceneOb
   return look;
 }
 
+// In front of every still item of the menu (buttons stand at 2, their captions just before).
+constexpr float kOrnamentZ = 0.8f;
+// The menu's ornaments move six times a second, together: the menu left alone is drawn six times
+// a second, not at the display's rate (each drawn frame redraws them over the cached still screen).
+constexpr float kOrnamentSteps = 6;
+
 }  // namespace
 
 void buildMenuScene(engine::Scene& scene) {
@@ -96,7 +104,7 @@ void buildMenuScene(engine::Scene& scene) {
   status.setLocalScale({6.4f, 2.0f, 1});
   SceneObject& statusHolder = object(scene, "CoinStatusContent", {0, 0, -0.05f}, &status);
   statusHolder.setLocalScale({1 / 6.4f, 1 / 2.0f, 1});
-  quad(object(scene, "CoinIcon", {-2.2f, 0, 0}, &statusHolder), art.coin, {1.5f, 1.5f, 1});
+  quad(object(scene, "CoinIcon", {-2.2f, 0, kOrnamentZ - 3}, &statusHolder), art.coin, {1.5f, 1.5f, 1});
   menu.playerMoney = &label(scene, "PlayerMoney", {0.8f, 0, 0}, "0", 1.0f, kTitleGold, &statusHolder);
 
   // ---- The three modes and quick play -------------------------------------------------------
@@ -228,14 +236,70 @@ void buildMenuScene(engine::Scene& scene) {
   freeCash.setActive(false);
   popups.popupFreeCash = &freeCash;
 
+  // ---- Settings: sound, quick turns, the aim guide, the language ---------------------------
+  SceneObject& settings = object(scene, "PopupSettings", {0, 0, -12});
+  blocker(scene, s(button::kSettingsPanel), -12, engine::Color{0, 0, 0, 0.6f}, &settings);
+  quad(object(scene, "SettingsBoard", {0, 0, -0.5f}, &settings), art.popupPanel, {20, 16, 1});
+  const LabelPair settingsTitle = labelPair(scene, "SettingsTitle", {0, 6.2f, -0.6f}, s(en.settings), s(ar.settings),
+                                            1.4f, kTitleGold, &settings);
+  menu.addLabelPair(&settingsTitle.english->object(), &settingsTitle.arabic->object());
+  SettingsPanel& panel = settings.addComponent<SettingsPanel>();
+  panel.panel = &settings;
+  panel.onFace = art.buttonGreen;
+  panel.toggleX = 4.6f;
+  panel.offFace = art.buttonGrey;
+  struct Row {
+    const char* name;
+    std::string_view english, arabic;
+    SettingsPanel::Toggle* toggle;
+    void (SettingsPanel::*action)();
+    float y;
+  };
+  const Row rows[] = {{"SettingsSound", en.sound, ar.sound, &panel.sound, &SettingsPanel::toggleSound, 3.7f},
+                      {"SettingsQuickTurns", en.quickTurns, ar.quickTurns, &panel.quickTurns,
+                       &SettingsPanel::toggleQuickTurns, 1.2f},
+                      {"SettingsAimGuide", en.aimGuide, ar.aimGuide, &panel.aimGuide, &SettingsPanel::toggleAimGuide,
+                       -1.3f},
+                      {"SettingsLanguage", en.language, ar.language, &panel.language, &SettingsPanel::switchLanguage,
+                       -3.8f}};
+  for (const Row& row : rows) {
+    const LabelPair caption = labelPair(scene, std::string(row.name) + "Caption", {-3.6f, row.y, -0.6f},
+                                        s(row.english), s(row.arabic), 0.9f, kLabelCream, &settings);
+    // Arabic reads from the right: its caption stands where the English toggle does.
+    caption.arabic->object().setLocalPosition({3.6f, row.y, -0.6f});
+    menu.addLabelPair(&caption.english->object(), &caption.arabic->object());
+    std::vector<SceneObject*> toggleEng, toggleArab;
+    SceneObject& toggle = button(scene, row.name, {4.6f, row.y, -0.7f}, {6.0f, 1.9f, 1}, art.buttonGreen, "", "",
+                                 toggleEng, toggleArab, &settings);
+    menu.addLabelPair(toggleEng[0], toggleArab[0]);
+    toggle.getComponent<engine::Button>()->onClick = [&menu, &toggle, &panel, action = row.action] {
+      menu.pressWidget(toggle, [&panel, action] { (panel.*action)(); });
+    };
+    panel.toggleButtons.push_back(&toggle);
+    row.toggle->face = toggle.getComponent<engine::Renderer>();
+    row.toggle->english = toggleEng[0]->getComponent<engine::TextLabel>();
+    row.toggle->arabic = toggleArab[0]->getComponent<engine::TextLabel>();
+  }
+  menuWidget(scene, menu, "SettingsClose", {0, -6.3f, -0.7f}, {6, 1.9f, 1}, art.buttonGreen, en.close, ar.close,
+             [&panel] { panel.close(); }, &settings);
+  panel.onLanguageChanged = [&menu] { menu.showLanguageButtons(); };
+  menuWidget(scene, menu, "SettingsBtn", {-15.4f, 9.0f, 2}, {6, 1.9f, 1}, art.buttonBlue, en.settings, ar.settings,
+             [&panel] { panel.open(); });
+
   // ---- Cross-promotion and decorations (adverts and popups) --------------------------------
   // A pulsing icon of another game under the title, on a slowly turning ring; a tap opens its
   // store page and shows another.
-  quad(object(scene, "CrossPromoRing", {-12.5f, -5.5f, 4.5f}), art.ring, {3.8f, 3.8f, 1}).object().addComponent<Rotator>();
-  SceneObject& promoIcon = object(scene, "CrossPromoIcon", {-12.5f, -5.5f, 4});
+  // The moving ornaments stand in front of the still screen (nothing else covers them), so the
+  // cached still back under them holds every other item and a frame redraws only them.
+  quad(object(scene, "CrossPromoRing", {-12.5f, -5.5f, kOrnamentZ + 0.1f}), art.ring, {3.8f, 3.8f, 1})
+      .object()
+      .addComponent<Rotator>()
+      .stepsPerSecond = kOrnamentSteps;
+  SceneObject& promoIcon = object(scene, "CrossPromoIcon", {-12.5f, -5.5f, kOrnamentZ});
   quad(promoIcon, art.logo, {2.6f, 2.6f, 1});
   CrossPromoTamsel& promo = object(scene, "CrossPromo", {0, 0, 0}).addComponent<CrossPromoTamsel>();
   promo.ICONIMAGE = &promoIcon;
+  promo.stepsPerSecond = kOrnamentSteps;
   promo.icons = {art.logo, art.trophy, art.coin};
   promo.links_Android.assign(std::begin(links::kCrossPromoAndroid), std::end(links::kCrossPromoAndroid));
   promo.links_iOS.assign(std::begin(links::kCrossPromoIos), std::end(links::kCrossPromoIos));
@@ -243,7 +307,16 @@ void buildMenuScene(engine::Scene& scene) {
   // Each opening of the menu is an occasion for the rating prompt.
   object(scene, "RateOccasion", {0, 0, 0}).addComponent<RateUsOccasion>();
   // The balance's coin beats now and then.
-  if (SceneObject* coin = scene.findByName("CoinIcon")) coin->addComponent<HeartBeatAnimationEffect>();
+  if (SceneObject* coin = scene.findByName("CoinIcon"))
+    coin->addComponent<HeartBeatAnimationEffect>().stepsPerSecond = kOrnamentSteps;
+
+  // ---- At the window's edges on any shape: the emblem left, the status top right, the side
+  // column right, the bottom row at the foot; the modes stay in the middle.
+  anchorNamed(scene, {"Logo", "Title", "CrossPromoRing", "CrossPromoIcon"}, -1, 0);
+  anchorNamed(scene, {"StatusPlate", "TrophyIcon", "WinsCaption", "PlayerWins", names::kCoinStatus}, 1, 1);
+  anchorNamed(scene, {names::kShop, names::kBuyCoins, "HelpBtn", "FreeCoinsBtn"}, 1, 0);
+  anchorNamed(scene, {names::kLanguageEnglish, names::kLanguageArabic, "RateBtn", "MoreGamesBtn", "PrivacyBtn"}, -1, -1);
+  anchorNamed(scene, {"ExitBtn"}, 1, -1);
 }
 
 }  // namespace scenes

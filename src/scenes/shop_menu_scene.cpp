@@ -5,6 +5,7 @@
 #include "frontend/button_names.h"
 #include "frontend/texts.h"
 #include "scenes/menu_sounds.h"
+#include "scenes/screen_anchor.h"
 #include "scenes/screen_frame.h"
 #include "scenes/shop_scenes.h"
 #include "shop/shop_manager.h"
@@ -53,6 +54,9 @@ void buildShopMenuScene(engine::Scene& scene) {
   tapButton(scene, s(names::kBack), {-16.21f, -8.99f, -1}, {5.4f, 2.0f, 1}, art.buttonGold, s(en.back), s(ar.back),
             eng, arab);
   shop.addLabelPair(eng[2], arab[2]);
+  anchorNamed(scene, {"Logo"}, -1, 1);
+  anchorNamed(scene, {"BalancePlate", "CoinIcon", "PlayerMoney"}, 1, 1);
+  anchorNamed(scene, {names::kBack}, -1, -1);
 }
 
 }  // namespace scenes

@@ -7,6 +7,7 @@
 #include "frontend/button_names.h"
 #include "frontend/texts.h"
 #include "scenes/menu_sounds.h"
+#include "scenes/screen_anchor.h"
 #include "scenes/screen_frame.h"
 
 namespace scenes {
@@ -40,6 +41,29 @@ ShopController& shopFrame(engine::Scene& scene, std::string_view englishTitle, s
   tapButton(scene, s(button::shop::kBack), {-16.21f, -8.99f, -1}, {5.4f, 2.0f, 1}, art.buttonGold, s(en.back),
             s(ar.back), eng, arab);
   shop.addLabelPair(eng[0], arab[0]);
+
+  // The purchase's confirmation, over everything and closed to taps behind it.
+  SceneObject& confirm = object(scene, "BuyConfirm", {0, 0, -12});
+  blocker(scene, s(button::kBuyConfirmPanel), -12, engine::Color{0, 0, 0, 0.6f}, &confirm);
+  quad(object(scene, "BuyConfirmBoard", {0, 0, -0.5f}, &confirm), art.popupPanel, {18, 10, 1});
+  const LabelPair question =
+      labelPair(scene, "BuyConfirmQuestion", {0, 1.8f, -0.6f}, "", "", 1.4f, kTitleGold, &confirm);
+  shop.addLabelPair(&question.english->object(), &question.arabic->object());
+  shop.confirmQuestion = question.english;
+  shop.confirmQuestion_arab = question.arabic;
+  std::vector<SceneObject*> yesEng, yesArab, noEng, noArab;
+  tapButton(scene, s(button::shop::kConfirmYes), {-4.2f, -2.2f, -0.7f}, {6.4f, 2.2f, 1}, art.buttonGreen, s(en.yes),
+            s(ar.yes), yesEng, yesArab, &confirm);
+  tapButton(scene, s(button::shop::kConfirmNo), {4.2f, -2.2f, -0.7f}, {6.4f, 2.2f, 1}, art.buttonRed, s(en.no),
+            s(ar.no), noEng, noArab, &confirm);
+  shop.addLabelPair(yesEng[0], yesArab[0]);
+  shop.addLabelPair(noEng[0], noArab[0]);
+  confirm.setActive(false);
+  shop.confirmPanel = &confirm;
+
+  anchorNamed(scene, {"Title"}, 0, 1);
+  anchorNamed(scene, {"BalancePlate", "CoinIcon", "PlayerMoney"}, 1, 1);
+  anchorNamed(scene, {button::shop::kBack}, -1, -1);
   return shop;
 }
 

@@ -1,6 +1,7 @@
+#include <span>
 #include <string>
-#include <vector>
 
+#include "frontend/shop_unlocks.h"
 #include "frontend/texts.h"
 #include "scenes/screen_frame.h"
 #include "scenes/shop_scene_parts.h"
@@ -11,13 +12,6 @@ namespace scenes {
 namespace {
 using engine::SceneObject;
 std::string s(std::string_view v) { return std::string(v); }
-
-// The teams each item unlocks, as the match set-up reads them.
-std::vector<int> teamsOf(int itemIndex) {
-  if (itemIndex == 11) return {0, 1, 2, 3};
-  if (itemIndex == 12) return {4, 5, 6, 8};
-  return {7, 9, 10};
-}
 }  // namespace
 
 void buildShopTeamScene(engine::Scene& scene) {
@@ -28,7 +22,7 @@ void buildShopTeamScene(engine::Scene& scene) {
   for (int slot = 0; slot < 3; ++slot) {
     const ShopOffer offer = kTeamOffers[static_cast<size_t>(slot)];
     SceneObject& content = shopCard(scene, shop, slot, offer.itemIndex, offer.price);
-    const std::vector<int> teams = teamsOf(offer.itemIndex);
+    const std::span<const int> teams = unlocks::teamsUnlockedBy(offer.itemIndex);
     // Two flags a row, each with its country's name under it; a lone last flag is centred.
     for (size_t i = 0; i < teams.size(); ++i) {
       const int team = teams[i];

@@ -12,12 +12,11 @@ namespace scenes {
 inline constexpr int kFlagWidthPx = 192;
 inline constexpr int kFlagHeightPx = 128;
 
-// The design of team `team`'s flag (0 to 20; others get the last design).
-engine::FlagDesign teamFlagDesign(int team);
 // "flag/<team>": the texture library name of the flag.
 std::string teamFlagName(int team);
-// The flag as the panels show it, kFlagWidthPx × kFlagHeightPx.
-engine::Image paintTeamFlag(int team);
+// Team `team`'s flag (0 to 20, in the order of the countries' names; others get the last),
+// each its country's own design at 3:2, kFlagWidthPx × kFlagHeightPx as the panels show it.
+engine::Image paintTeamFlag(int team, int width = kFlagWidthPx, int height = kFlagHeightPx);
 
 // The neutral flag, shown for a saved team that is none of the 21 (profile::kNeutralTeam): no
 // team's colours, a grey field with a pale disc. Same size as a team's.

@@ -7,6 +7,7 @@
 #include "frontend/texts.h"
 #include "scenes/front_end_scenes.h"
 #include "scenes/menu_sounds.h"
+#include "scenes/screen_anchor.h"
 #include "scenes/screen_frame.h"
 #include "tournament/bracket_view.h"
 #include "tournament/tournament_manager.h"
@@ -134,6 +135,7 @@ void buildTournamentScene(engine::Scene& scene) {
   TournamentManager& m = managerObject.addComponent<TournamentManager>();
   m.tapSfx = menuTapSound();
   m.availableFlags.assign(art.flags.begin(), art.flags.end());
+  m.neutralFlag = art.neutralFlag;
   m.bracket = &view;
   m.captions = {s(en.captionStart), s(en.captionContinue), s(en.captionExit), s(en.captionFinish), s(en.captionOhNo)};
   m.captions_arab = {s(ar.captionStart), s(ar.captionContinue), s(ar.captionExit), s(ar.captionFinish),
@@ -173,7 +175,8 @@ void buildTournamentScene(engine::Scene& scene) {
   // ---- The prize ------------------------------------------------------------------------------------
   quad(object(scene, "Trophy", {0, -3.0f, 1}), art.trophy, {2.2f, 2.2f, 1});
   quad(object(scene, "PrizeCoin", {-2.6f, -5.0f, 1}), art.coin, {1.1f, 1.1f, 1});
-  pair(m, labelPair(scene, "Prize", {0.5f, -5.0f, 1}, s(en.prize), s(ar.prize), 0.8f, kTitleGold));
+  const auto prize = [](const TextTable& t) { return s(t.prize) + " " + numberText(t, TournamentManager::kPrize); };
+  pair(m, labelPair(scene, "Prize", {0.5f, -5.0f, 1}, prize(en), prize(ar), 0.8f, kTitleGold));
 
   // ---- Buttons ------------------------------------------------------------------------------------------
   std::vector<SceneObject*> eng, arab;
@@ -187,6 +190,7 @@ void buildTournamentScene(engine::Scene& scene) {
   m.btnExit = &tapButton(scene, s(names::kExit), {-kColumnA, -9.4f, -1}, {4.4f, 1.6f, 1}, art.buttonRed,
                          s(en.leaveTournament), s(ar.leaveTournament), eng, arab);
   for (size_t i = 0; i < eng.size(); ++i) m.addLabelPair(eng[i], arab[i]);
+  anchorNamed(scene, {names::kExit}, -1, -1);
 }
 
 }  // namespace scenes

@@ -10,7 +10,8 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
-#include "frontend/profile_keys.h"
+#include "frontend/tags.h"
+#include "profile/profile_keys.h"
 #include "match/global_game_manager.h"
 #include "match/piece_behaviour.h"
 #include "play/player_controller.h"
@@ -80,7 +81,7 @@ MatchRoom::MatchRoom(const MatchSetup& setup) {
   prefs.setInt(profile::kFinishedAMatch, 1);  // no first-match hints over an online match
   if (!runtime_->scenes().loadNow(scenes::kGameScene)) return;
   scene_ = runtime_->scenes().activeScene();
-  engine::SceneObject* gc = scene_ != nullptr ? scene_->findWithTag("GameController") : nullptr;
+  engine::SceneObject* gc = scene_ != nullptr ? scene_->findWithTag(tag::kGameController) : nullptr;
   manager_ = gc != nullptr ? gc->getComponent<GlobalGameManager>() : nullptr;
   if (manager_ == nullptr) return;
   if (setup.matchSeconds > 0) {
@@ -92,7 +93,7 @@ MatchRoom::MatchRoom(const MatchSetup& setup) {
     if (p == nullptr) continue;
     const auto* c = p->getComponent<engine::Collider>();
     const auto* behaviour = p->getComponent<PieceBehaviour>();
-    pieces_.push_back({p, c, p->getComponent<engine::RigidBody>(), behaviour != nullptr ? behaviour->rules().points : 0,
+    pieces_.push_back({p, c, p->getComponent<engine::RigidBody>(), behaviour,
                        c != nullptr && c->enabled()});
   }
   if (manager_->Striker != nullptr) strikerBody_ = manager_->Striker->getComponent<engine::RigidBody>();
@@ -249,7 +250,7 @@ void MatchRoom::watchFrame(std::vector<Outgoing>& out) {
     const bool on = p.collider != nullptr && p.collider->enabled();
     if (p.inPlay && !on)
       out.push_back({0, online::encode(online::make(online::Kind::Event,
-                                                    {{"what", "pocket"}, {"seat", turnSeat}, {"points", p.points}}))});
+                                                    {{"what", "pocket"}, {"seat", turnSeat}, {"points", p.behaviour != nullptr ? p.behaviour->points() : 0}}))});
     else if (!p.inPlay && on)
       out.push_back({0, online::encode(online::make(online::Kind::Event, {{"what", "queen-return"}, {"seat", turnSeat}}))});
     p.inPlay = on;

@@ -32,6 +32,7 @@ class HeadlessRunner;
 class Scene;
 }  // namespace engine
 class GlobalGameManager;
+class PieceBehaviour;
 
 struct MatchSetup {
   int team1 = 0, team2 = 1;            // team indices 0..20
@@ -107,7 +108,7 @@ class MatchRoom {
     engine::SceneObject* object;
     const engine::Collider* collider;
     const engine::RigidBody* body;
-    int points;
+    const PieceBehaviour* behaviour;  // what the piece is worth, by the rules in play
     bool inPlay;
   };
   std::vector<Piece> pieces_;

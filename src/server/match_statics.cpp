@@ -1,5 +1,6 @@
 #include "server/match_statics.h"
 
+#include "match/classic_referee.h"
 #include "match/global_game_manager.h"
 #include "play/opponent_ai.h"
 #include "play/player_ai.h"
@@ -38,6 +39,17 @@ MatchStatics MatchStatics::capture() {
   s.shotsTaken = G::shotsTaken;
   s.turnBegunAfterShot = G::turnBegunAfterShot;
   s.lastPocketedShot = G::lastPocketedShot;
+  s.quickTurns = G::quickTurns;
+  s.ruleSet = G::ruleSet;
+  s.figureSides = MatchFigures::sides;
+  s.figureQueenSide = MatchFigures::queenSide;
+  s.figureFinalPoints = MatchFigures::finalPoints;
+  s.figuresFinished = MatchFigures::finished;
+  s.classicGame = ClassicReferee::game;
+  s.classicStrokeEvents = ClassicReferee::strokeEvents;
+  s.classicLastStroke = ClassicReferee::lastStroke;
+  s.classicMenOnBoardAtEnd = ClassicReferee::menOnBoardAtEnd;
+  s.classicFouls = ClassicReferee::fouls;
   s.canShoot = playerController::canShoot;
   s.opponentTeam = OpponentAI::myTeam;
   s.opponentCanShoot = OpponentAI::opponentCanShoot;
@@ -78,6 +90,17 @@ void MatchStatics::restore() const {
   G::shotsTaken = shotsTaken;
   G::turnBegunAfterShot = turnBegunAfterShot;
   G::lastPocketedShot = lastPocketedShot;
+  G::quickTurns = quickTurns;
+  G::ruleSet = ruleSet;
+  MatchFigures::sides = figureSides;
+  MatchFigures::queenSide = figureQueenSide;
+  MatchFigures::finalPoints = figureFinalPoints;
+  MatchFigures::finished = figuresFinished;
+  ClassicReferee::game = classicGame;
+  ClassicReferee::strokeEvents = classicStrokeEvents;
+  ClassicReferee::lastStroke = classicLastStroke;
+  ClassicReferee::menOnBoardAtEnd = classicMenOnBoardAtEnd;
+  ClassicReferee::fouls = classicFouls;
   playerController::canShoot = canShoot;
   OpponentAI::myTeam = opponentTeam;
   OpponentAI::opponentCanShoot = opponentCanShoot;

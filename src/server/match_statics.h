@@ -1,5 +1,6 @@
-// MatchStatics: the match's process-wide state (the referee's static fields, the striker
-// control's and the computer's, the global random generator), taken out and put back whole.
+// MatchStatics: the match's process-wide state (the referee's static fields, the result's
+// figures, the Classic referee's game, the striker control's and the computer's, the global
+// random generator), taken out and put back whole.
 //
 // The game keeps one match's state in static fields, which is right for a game that plays one
 // match at a time. The server plays many rooms' matches on one thread, one frame of one room
@@ -7,11 +8,15 @@
 // out again, so no room ever sees another's turn, score or shot count.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "engine/core/random.h"
 #include "engine/scene/scene_object.h"
+#include "match/classic_rules.h"
+#include "match/match_figures.h"
+#include "match/match_rules.h"
 
 class MatchStatics {
  public:
@@ -33,6 +38,17 @@ class MatchStatics {
   float gameTimer = 180;
   bool matchClockEnabled = true;
   int pocketingsInFlight = 0, shotsTaken = 0, turnBegunAfterShot = 0, lastPocketedShot = 0;
+  bool quickTurns = false;
+  RuleSet ruleSet = RuleSet::Points;
+  std::array<PocketedMen, 2> figureSides{};
+  int figureQueenSide = 0;
+  std::array<int, 2> figureFinalPoints{};
+  bool figuresFinished = false;
+  ClassicGame classicGame{};
+  std::vector<StrokeEvent> classicStrokeEvents;
+  ClassicStroke classicLastStroke{};
+  std::vector<int> classicMenOnBoardAtEnd;
+  int classicFouls = 0;
   bool canShoot = true;
   std::vector<engine::SceneObject*> opponentTeam;
   bool opponentCanShoot = true;

@@ -6,9 +6,9 @@
 #include "engine/core/input.h"
 #include "engine/scene/scene_manager.h"
 #include "frontend/button_names.h"
-#include "frontend/profile_keys.h"
-#include "frontend/profile_values.h"
 #include "frontend/scene_names.h"
+#include "profile/profile_keys.h"
+#include "profile/profile_values.h"
 
 void CoinPackController::awake() { showBalance(); }
 

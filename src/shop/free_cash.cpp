@@ -3,8 +3,8 @@
 #include <string>
 
 #include "ads/ads_manager.h"
-#include "frontend/profile_keys.h"
-#include "frontend/profile_values.h"
+#include "profile/profile_keys.h"
+#include "profile/profile_values.h"
 
 namespace {
 void setActiveIf(engine::SceneObject* o, bool active) {

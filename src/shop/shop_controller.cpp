@@ -7,9 +7,10 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_manager.h"
 #include "frontend/button_names.h"
-#include "frontend/profile_keys.h"
-#include "frontend/profile_values.h"
 #include "frontend/scene_names.h"
+#include "frontend/texts.h"
+#include "profile/profile_keys.h"
+#include "profile/profile_values.h"
 
 namespace {
 void setActiveIf(engine::SceneObject* o, bool active) {
@@ -22,6 +23,7 @@ bool ShopController::owned(const ShopItemProperties& item) const {
 }
 
 void ShopController::awake() {
+  closeConfirmation();
   availableMoney = profile::readCount(prefs(), profile::kPlayerMoney);
   for (engine::SceneObject* o : totalItemsForSale) {
     if (!o) continue;
@@ -38,6 +40,13 @@ void ShopController::showOwned(engine::SceneObject& itemObject, ShopItemProperti
   setActiveIf(item.ownedBadge, true);
   setActiveIf(item.priceTag, false);
   setActiveIf(item.tooDearShade, false);
+}
+
+void ShopController::lateUpdate() {
+  const int32_t saved = profile::readCount(prefs(), profile::kPlayerMoney);
+  if (saved == availableMoney) return;
+  availableMoney = saved;
+  showBalance();
 }
 
 void ShopController::showBalance() {
@@ -59,21 +68,52 @@ engine::Task ShopController::pressButton(std::string_view name) {
       engine::log::error("shop item " + std::to_string(item->itemIndex) + " has no valid price");
       return {};
     }
+    // The saved balance, not the one the screen opened with: a video's coins may have come
+    // since.
+    availableMoney = profile::readCount(prefs(), profile::kPlayerMoney);
     if (availableMoney < item->itemPrice) return {};
-    return purchase(*hitInfo.object, *item);
+    return askToBuy(*hitInfo.object, *item);
+  }
+  if (name == button::shop::kConfirmYes) {
+    engine::SceneObject* itemObject = pendingItem;
+    closeConfirmation();
+    auto* item = itemObject ? itemObject->getComponent<ShopItemProperties>() : nullptr;
+    // Bought meanwhile, or the saved balance no longer pays: nothing to buy.
+    availableMoney = profile::readCount(prefs(), profile::kPlayerMoney);
+    if (!item || owned(*item) || availableMoney < item->itemPrice) return {};
+    return purchase(*itemObject, *item);
+  }
+  if (name == button::shop::kConfirmNo) {
+    playSfx(tapSfx);
+    closeConfirmation();
+    return {};
   }
   if (name == button::shop::kBack) return back();
   return {};
 }
 
+engine::Task ShopController::askToBuy(engine::SceneObject& itemObject, const ShopItemProperties& item) {
+  // No tap sound: the purchase's coins must sound however soon YES follows.
+  pendingItem = &itemObject;
+  if (confirmQuestion) confirmQuestion->text = withNumber(kEnglishTexts.buyFor, item.itemPrice, false);
+  if (confirmQuestion_arab) confirmQuestion_arab->text = withNumber(kArabicTexts.buyFor, item.itemPrice, true);
+  setActiveIf(confirmPanel, true);
+  co_return;
+}
+
+void ShopController::closeConfirmation() {
+  pendingItem = nullptr;
+  setActiveIf(confirmPanel, false);
+}
+
 engine::Task ShopController::purchase(engine::SceneObject& itemObject, ShopItemProperties& item) {
   startTask(animateButton(&itemObject));
-  availableMoney -= item.itemPrice;
   saveName = profile::shopItemKey(item.itemIndex);
   engine::PreferenceStore& store = prefs();
-  // The coins and the item are saved together or not at all.
+  // The coins and the item are saved together or not at all. The price is taken off the saved
+  // balance, so coins paid in since the screen opened stay paid.
   store.transaction([&] {
-    store.setInt(profile::kPlayerMoney, availableMoney);
+    availableMoney = store.raiseInt(profile::kPlayerMoney, -static_cast<int64_t>(item.itemPrice));
     store.setInt(saveName, 1);
   });
   playSfx(coinsCheckout);
@@ -90,5 +130,11 @@ engine::Task ShopController::back() {
 }
 
 void ShopController::afterTaps() {
-  if (input().keyWentDown(engine::Key::Escape)) scenes().loadScene(scene::kShop);
+  if (!input().keyWentDown(engine::Key::Escape)) return;
+  // The back key first closes an open question, as NO does.
+  if (pendingItem) {
+    closeConfirmation();
+    return;
+  }
+  scenes().loadScene(scene::kShop);
 }

@@ -11,9 +11,9 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene_manager.h"
 #include "frontend/button_names.h"
-#include "frontend/profile_keys.h"
-#include "frontend/profile_values.h"
 #include "frontend/scene_names.h"
+#include "profile/profile_keys.h"
+#include "profile/profile_values.h"
 #include "tournament/bracket_view.h"
 
 namespace {
@@ -158,10 +158,12 @@ void TournamentManager::showSlot(engine::SceneObject* slot, int index, int team)
   if (!slot) return;
   auto* r = slot->getComponent<engine::Renderer>();
   if (!r) return;
-  // A team index outside the flags (a damaged profile) leaves the slot's frame empty.
+  // A saved team index outside the flags (a damaged profile) shows the neutral flag, as every
+  // screen does for a team that is none of the game's.
   const bool known = team >= 0 && team < static_cast<int>(availableFlags.size());
-  r->setShown(known);
-  if (known) r->texture = availableFlags[static_cast<size_t>(team)];
+  const engine::TextureId texture = known ? availableFlags[static_cast<size_t>(team)] : neutralFlag;
+  r->setShown(texture != 0);
+  if (texture != 0) r->texture = texture;
 }
 
 void TournamentManager::setCaption(Caption c) {

@@ -45,6 +45,7 @@ class TournamentManager final : public ScreenController {
 
   // Scene settings.
   std::vector<engine::TextureId> availableFlags;  // by team index
+  engine::TextureId neutralFlag = 0;              // for a saved team that is none of them
   std::array<engine::SceneObject*, 8> LevelATeams{};  // flags, in bracket order
   std::array<engine::SceneObject*, 4> LevelBTeams{};  // renderers start hidden
   std::array<engine::SceneObject*, 2> LevelCTeams{};

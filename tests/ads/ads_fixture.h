@@ -13,37 +13,15 @@
 #include "engine/platform/headless/headless_runner.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/runtime.h"
+#include "support/recording_store.h"
 #include "support/scripted_networks.h"
 
 namespace adstest {
 
-// A profile that writes down its writes and the bounds of its transactions.
-class JournalStore final : public engine::PreferenceStore {
- public:
-  int32_t getInt(std::string_view key, int32_t fallback = 0) const override { return inner.getInt(key, fallback); }
-  void setInt(std::string_view key, int32_t value) override {
-    journal.emplace_back(key);
-    inner.setInt(key, value);
-  }
-  bool hasKey(std::string_view key) const override { return inner.hasKey(key); }
-  void deleteKey(std::string_view key) override { inner.deleteKey(key); }
-  int32_t raiseInt(std::string_view key, int64_t by) override {
-    journal.emplace_back(key);
-    return inner.raiseInt(key, by);
-  }
-  engine::MemoryPreferenceStore inner;
-  std::vector<std::string> journal;
-
- protected:
-  void beginTransaction() override { journal.emplace_back("begin"); }
-  void commitTransaction() override { journal.emplace_back("commit"); }
-  void rollbackTransaction() override { journal.emplace_back("rollback"); }
-};
-
 class AdsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto owned = std::make_unique<JournalStore>();
+    auto owned = std::make_unique<testsupport::RecordingStore>();
     store = owned.get();
     runtime.setPrefs(std::move(owned));
     AdsManager::installedNetworks = nets.all();
@@ -97,7 +75,7 @@ class AdsFixture : public ::testing::Test {
 
   ScriptedNetworks nets;
   engine::Runtime runtime;
-  JournalStore* store = nullptr;
+  testsupport::RecordingStore* store = nullptr;
   engine::HeadlessRunner runner{runtime};
   engine::SceneObject* panel = nullptr;
   std::vector<std::string> logLines;

@@ -2,12 +2,14 @@
 // on exactly where they stopped; one at a time; and the whole first launch driven by taps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "ads/ads_manager.h"
 #include "ads/desktop_networks.h"
 #include "ads/generic_popup.h"
+#include "ads/rate_us_instance.h"
 #include "engine/core/log.h"
 #include "engine/platform/headless/headless_runner.h"
 #include "engine/scene/runtime.h"
@@ -245,7 +247,8 @@ TEST(DesktopBehaviourTest, EachBehaviourAnswersItsLoadsAsItSays) {
                         {"no-fill", 0.6, "failed: No fill"},
                         {"fail", 0.6, "failed: Network error (desktop test networks set to fail)"},
                         {"slow", 6.1, "loaded"},
-                        {"skip", 0.6, "loaded"}};
+                        {"skip", 0.6, "loaded"},
+                        {"capped", 0.6, "loaded"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ads::DesktopBehaviour b{};
@@ -284,6 +287,110 @@ TEST(DesktopBehaviourTest, SkipCutsRewardedVideosShortAndTheyPayNothing) {
   EXPECT_FALSE(desktop.covering());
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0], ads::ShowResult::Skipped);
+}
+
+// A prompt or popup asked for while an advert covers the screen waits under it, unseen, and
+// opens once the advert has closed, with LATER's delay counted from then. (Opened at once, the
+// prompt hid the advert's CLOSE while the game stood still.)
+TEST_F(DesktopAdvertsTest, PromptsAndPopupsAskedForUnderAnAdvertWaitForItToClose) {
+  scenes::registerAllScenes(runtime.scenes());
+  runtime.prefs().setInt("isConsentYes", 0);
+  ASSERT_TRUE(runtime.scenes().loadNow(scenes::firstSceneName()));
+  ASSERT_TRUE(reach(scene::kMenu, 6.0));
+  engine::SceneObject* prompt = find("RatePopup");
+  engine::SceneObject* later = runtime.scenes().persistentScene().findByNameIncludingInactive("RateLater");
+  ASSERT_NE(prompt, nullptr);
+  ASSERT_NE(later, nullptr);
+  ASSERT_NE(RateUs_instance::instance, nullptr);
+  RateUs_instance::instance->rateUScount = RateUs_instance::instance->displayPopupAfter;  // the next opening asks
+
+  // An advert covers the screen as the menu opens again (as MENU from the pause does): the
+  // menu's first frame runs under it.
+  ASSERT_TRUE(nets.present("Request network", "interstitial", false, {}));
+  ASSERT_TRUE(runtime.scenes().loadNow(scene::kMenu));
+  ASSERT_TRUE(GenericPopup::instance->ShowPopup("complete", "DONE", "A reward", false));
+  runSeconds(8.0);
+  EXPECT_TRUE(nets.covering());
+  EXPECT_FALSE(prompt->activeInHierarchy());
+  EXPECT_FALSE(find("completePopup")->activeInHierarchy());
+
+  tapNamed("TestAdvert-Close");
+  EXPECT_FALSE(nets.covering());
+  runner.runFrames(2);
+  EXPECT_TRUE(prompt->activeInHierarchy());
+  EXPECT_TRUE(find("completePopup")->activeInHierarchy());
+  EXPECT_FALSE(later->activeInHierarchy());
+  runSeconds(RateUs_instance::instance->Laterdelay + 0.1);
+  EXPECT_TRUE(later->activeInHierarchy());
+  EXPECT_TRUE(errors.empty());
+}
+
+// The default networks in a window hold full-screen adverts to the publisher's cap, whichever
+// network is asked, while a rewarded video the player asks for shows at any moment. Time under an
+// advert is not play.
+TEST(DesktopBehaviourTest, CappedNetworksHoldFullScreenAdvertsBackButNeverRewardedVideos) {
+  std::vector<std::string> lines;
+  engine::log::setCapture([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+  engine::Runtime rt;
+  engine::HeadlessRunner run{rt};
+  rt.scenes().registerScene("Menu", [](engine::Scene& s) { s.createObject("Nothing"); });
+  rt.scenes().registerScene(scene::kGame, [](engine::Scene& s) { s.createObject("Board"); });
+  ASSERT_TRUE(rt.scenes().loadNow("Menu"));
+  ads::DesktopBehaviour capped{};
+  ASSERT_TRUE(ads::parseDesktopBehaviour("capped", capped));
+  ads::DesktopAdNetworks desktop{rt, capped, scene::kGame};
+  desktop.initialize("game", true);
+  auto interstitial = desktop.createInterstitial("unit", {});
+  interstitial->load({});
+  auto placement = desktop.createInterstitial(std::string("placement"));
+  run.runSeconds(0.6);
+  ASSERT_TRUE(interstitial->isLoaded());
+  auto close = [&] {
+    engine::SceneObject* b = rt.scenes().persistentScene().findByName("TestAdvert-Close");
+    ASSERT_NE(b, nullptr);
+    b->getComponent<engine::Button>()->onClick();
+    run.runFrame();
+  };
+  auto heldBack = [&](const std::string& title) {
+    return std::count(lines.begin(), lines.end(), "Test advert held back by the publisher's cap (" + title + ")");
+  };
+
+  // Before the first match: held back, and still loaded for later; a rewarded video shows.
+  interstitial->show();
+  EXPECT_FALSE(desktop.covering());
+  EXPECT_EQ(heldBack("Request network · interstitial"), 1);
+  EXPECT_TRUE(interstitial->isLoaded());
+  desktop.show("rewardedVideo", {});
+  EXPECT_TRUE(desktop.covering());
+  run.runSeconds(ads::DesktopAdNetworks::kRewardedSeconds + 0.1);
+  close();
+  EXPECT_FALSE(desktop.covering());
+
+  // The match's first 10 s: held back; just after them, shown.
+  rt.scenes().loadScene(scene::kGame);
+  run.runFrame();
+  run.runSeconds(5);
+  desktop.show("", {});
+  EXPECT_FALSE(desktop.covering());
+  EXPECT_EQ(heldBack("Video service · video"), 1);
+  run.runSeconds(5.2);
+  interstitial->show();
+  ASSERT_TRUE(desktop.covering());
+  EXPECT_EQ(desktop.shownTitle(), "Request network · interstitial");
+  run.runSeconds(30);  // looked at for a while: not play
+  close();
+
+  // Three minutes of play before the next one, from any network.
+  run.runSeconds(179);
+  placement->show();
+  EXPECT_FALSE(desktop.covering());
+  EXPECT_EQ(heldBack("Placement network · interstitial"), 1);
+  run.runSeconds(1.2);
+  placement->show();
+  EXPECT_TRUE(desktop.covering());
+  EXPECT_EQ(desktop.shownTitle(), "Placement network · interstitial");
+  close();
+  engine::log::setCapture({});
 }
 
 // The menu offers the rating prompt each time it opens: the fourth opening shows it over the

@@ -1,6 +1,8 @@
 // The popups, the rating prompt, the cross-promotion icon and the decorative animations.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -266,6 +268,54 @@ TEST_F(PromptsTest, DecorationsPulseSpinAndSwitch) {
   toggle->click();
   EXPECT_FALSE(menu->activeSelf());
   EXPECT_TRUE(panel->activeSelf());
+}
+
+// Ornaments given a step rate change only in the frames of their steps, all together (so a
+// screen of them is drawn that often), and still run their whole course: the beat grows to its
+// top and comes back, the spin keeps its speed, the icon pulses.
+TEST_F(PromptsTest, SteppedOrnamentsChangeOnlyOnTheirStepsAndStillRunTheirCourse) {
+  constexpr float kSteps = 8;
+  engine::SceneObject *beat = nullptr, *spin = nullptr, *icon = nullptr;
+  open([&](engine::Scene& s) {
+    beat = &s.createObject("Beat");
+    beat->setLocalScale({2, 2, 1});
+    beat->addComponent<HeartBeatAnimationEffect>().stepsPerSecond = kSteps;
+    spin = &s.createObject("Spin");
+    spin->addComponent<Rotator>().stepsPerSecond = kSteps;
+    icon = &s.createObject("Icon");
+    auto& promo = s.createObject("Promo").addComponent<CrossPromoTamsel>();
+    promo.ICONIMAGE = icon;
+    promo.stepsPerSecond = kSteps;
+  });
+  int changedFrames = 0, returns = 0;
+  bool wasUp = false;
+  float iconHi = 0;
+  engine::Vec3 lastBeat = beat->localScale(), lastSpin = spin->localEulerAngles(), lastIcon = icon->localScale();
+  const int frames = 4 * 60;
+  for (int f = 0; f < frames; ++f) {
+    runner.runFrame();
+    const bool changed = !(beat->localScale() == lastBeat) || !(spin->localEulerAngles() == lastSpin) ||
+                         !(icon->localScale() == lastIcon);
+    changedFrames += changed ? 1 : 0;
+    lastBeat = beat->localScale();
+    lastSpin = spin->localEulerAngles();
+    lastIcon = icon->localScale();
+    iconHi = std::max(iconHi, lastIcon.x);
+    if (lastBeat.x > 2.3f) wasUp = true;
+    if (wasUp && lastBeat.x <= 2.0f) {
+      ++returns;
+      wasUp = false;
+    }
+  }
+  // Steps, plus the beat's last sizes (its top and its rest), which always show.
+  EXPECT_LE(changedFrames, static_cast<int>(4 * kSteps) + 2 * 5);
+  EXPECT_GE(changedFrames, static_cast<int>(4 * kSteps) - 1);
+  EXPECT_GE(returns, 3);
+  EXPECT_GT(iconHi, 1.05f);
+  // 40 degrees a second, in eighths of a second.
+  const double t = runtime.clock.time();
+  EXPECT_NEAR(spin->localEulerAngles().z, static_cast<float>(40 * std::floor(t * kSteps + 1e-6) / kSteps), 0.01f);
+  EXPECT_GT(spin->localEulerAngles().z, static_cast<float>(40 * t - 40 / kSteps - 0.01));
 }
 
 }  // namespace

@@ -3,28 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
+#include <sstream>
 #include <string>
-#include <sys/wait.h>
+#include <vector>
+
+#include "support/program_run.h"
 
 namespace {
 
-struct Result {
-  int exitCode;
-  std::string output;
-};
+using Result = testsupport::ProgramResult;
 
+// Runs the program with `args` (words split at spaces), its standard error in its output.
 Result run(const std::string& args) {
-  const std::string command = std::string(CARROM_BINARY) + " " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  Result r{-1, ""};
-  if (!pipe) return r;
-  std::array<char, 512> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe)) r.output += buffer.data();
-  const int status = pclose(pipe);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  std::vector<std::string> words;
+  std::istringstream in(args);
+  for (std::string word; in >> word;) words.push_back(word);
+  return testsupport::runProgram({.args = words, .errorsInOutput = true});
 }
 
 TEST(CommandLineTest, HelpAndVersion) {
@@ -50,6 +44,13 @@ TEST(CommandLineTest, BadOptionsNameTheOptionAndExitWithTwo) {
       {"--log-level loud", "--log-level"},
       {"--ads always", "--ads"},
       {"--renderer opengl", "--renderer"},
+      {"--window 1280", "--window"},
+      {"--window 1280x", "--window"},
+      {"--window x720", "--window"},
+      {"--window -1280x720", "--window"},
+      {"--window 1280x720x2", "--window"},
+      {"--window 400x200", "--window"},  // below the smallest window
+      {"--window 99999x720", "--window"},
       {"--headless --scene Nowhere", "Nowhere"},
       {"--difficulty expert", "--difficulty"},
       {"--difficulty", "--difficulty"},

@@ -1,90 +1,36 @@
 // The program and the player's profile file: names that are not files, two games on one profile,
 // a full disk, autoplay in a window, screenshots that cannot be written, and option errors that
 // stay on one line. Each case runs the real program.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/prefs/preference_store.h"
-#include "engine/prefs/sqlite/temp_folder.h"
+#include "support/program_run.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
-  std::vector<std::string> args;
-  std::vector<std::string> env;          // extra NAME=value entries
-  std::optional<rlim_t> fileSizeLimit;   // a full disk: no file may grow beyond this
-};
-
-struct Result {
-  int exitCode = -1;
-  std::string errors;  // standard error
-};
-
-// Starts the program; its standard error goes to `errFd`. Returns the child's id.
-pid_t start(const Run& run, int errFd) {
-  const pid_t child = fork();
-  if (child != 0) return child;
-  dup2(errFd, STDERR_FILENO);
-  const int null = ::open("/dev/null", O_WRONLY);
-  dup2(null, STDOUT_FILENO);
-  for (const std::string& e : run.env) putenv(const_cast<char*>(e.c_str()));
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  // Under the leak checker, its list of suppressions used would add lines to what is counted.
-  const char* lsan = std::getenv("LSAN_OPTIONS");
-  setenv("LSAN_OPTIONS", (std::string(lsan ? lsan : "") + ":print_suppressions=0").c_str(), 1);
-  if (run.fileSizeLimit) {
-    // A write past the limit fails (EFBIG) instead of raising the signal that would kill us.
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = *run.fileSizeLimit;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  std::vector<char*> argv{const_cast<char*>(CARROM_BINARY)};
-  for (const std::string& a : run.args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  execv(CARROM_BINARY, argv.data());
-  _exit(127);
-}
-
-Result runProgram(const Run& run) {
-  int errors[2];
-  if (pipe(errors) != 0) return {};
-  const pid_t child = start(run, errors[1]);
-  close(errors[1]);
-  Result r;
-  char buffer[512];
-  ssize_t n = 0;
-  while ((n = read(errors[0], buffer, sizeof buffer)) > 0) r.errors.append(buffer, static_cast<size_t>(n));
-  close(errors[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using Result = testsupport::ProgramResult;
+using testsupport::runProgram;
+using Launch = testsupport::ProgramLaunch;
 
 int lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
@@ -162,14 +108,12 @@ TEST(ProfileProgramTest, ASecondGameOnTheSameProfileSaysSoAndLeavesIt) {
   const std::string path = folder.path() + "/profile.db";
   makeProfile(path);
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
-  const int sink = ::open("/dev/null", O_WRONLY);
-  const pid_t first = start({{"--headless", "--profile", path}, {}}, sink);
-  close(sink);
+  testsupport::RunningProgram first({{"--headless", "--profile", path}, {}});
   bool open = false;
   // The profile and its write-ahead log: the game makes the log a moment after opening the file,
   // and the listing below must not be taken in between.
   for (int i = 0; i < 3000 && !open; ++i) {
-    open = holdsOpen(first, path) && holdsOpen(first, path + "-wal");
+    open = holdsOpen(first.pid(), path) && holdsOpen(first.pid(), path + "-wal");
     if (!open) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ASSERT_TRUE(open) << "the first game never opened its profile";
@@ -186,8 +130,7 @@ TEST(ProfileProgramTest, ASecondGameOnTheSameProfileSaysSoAndLeavesIt) {
   EXPECT_EQ(readBytes(path), bytes);
   EXPECT_EQ(listing(folder.path()), before);
   // The first game dies without closing anything; its lock goes with it.
-  kill(first, SIGKILL);
-  waitpid(first, nullptr, 0);
+  first.kill();
   const Result after = runProgram({{"--headless", "--frames", "5", "--profile", path}, {}});
   EXPECT_EQ(after.exitCode, 0) << after.errors;
   const auto store = engine::openProfile(path);
@@ -236,6 +179,169 @@ TEST(ProfileProgramTest, AFullDiskNeverStopsTheGameNorCostsWhatIsSaved) {
   EXPECT_EQ(store->getInt("TorunamentLevel"), 2);
 }
 
+size_t occurrences(const std::string& text, const std::string& needle) {
+  size_t n = 0;
+  for (size_t at = 0; (at = text.find(needle, at)) != std::string::npos; ++at) ++n;
+  return n;
+}
+
+TEST(ProfileProgramTest, AFileSizeLimitIsAFullDiskNotAnEnd) {
+  // `ulimit -f` as a shell sets it: the signal a write past the limit raises is left to kill.
+  const TempFolder folder;
+  const std::string path = folder.path() + "/profile.db";
+  makeProfile(path);
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  const std::vector<std::string> match = {"--headless", "--autoplay", "--seed", "3", "--frames", "14000",
+                                          "--profile", path};
+  // A match on a saved profile, whose end cannot be saved; then a new profile, which cannot be made.
+  const std::pair<std::vector<std::string>, rlim_t> cases[] = {
+      {match, rlim_t{0}},
+      {{"--headless", "--frames", "30", "--profile", folder.path() + "/new/profile.db"}, rlim_t{0}}};
+  for (const auto& c : cases) {
+    Launch run{c.first, {}, c.second};
+    run.fileSizeSignal = true;
+    const Result r = runProgram(run);
+    EXPECT_EQ(r.signal, 0) << "ended by signal " << r.signal << ": " << r.errors;
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(occurrences(r.errors, "progress cannot be saved"), 1u) << r.errors;
+  }
+  const auto store = engine::openProfile(path);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->getInt("PlayerWins"), 4);
+  EXPECT_EQ(store->getInt("TorunamentLevel"), 1);
+}
+
+TEST(ProfileProgramTest, AReadOnlyProfileIsPlayedWithProgressKeptInMemory) {
+  // The player may read the profile but not write it: the folder, or the file alone. (Run as
+  // "nobody" when the tests are root, whom no permission stops.)
+  for (const bool folderReadOnly : {true, false}) {
+    SCOPED_TRACE(folderReadOnly ? "read-only folder" : "read-only file");
+    const TempFolder folder;
+    const TempFolder cache;
+    const std::string profiles = folder.path() + "/profiles";
+    const std::string path = profiles + "/profile.db";
+    makeProfile(path);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    fs::permissions(folder.path(), fs::perms(0755));
+    fs::permissions(cache.path(), fs::perms(0777));
+    fs::permissions(path, fs::perms(0444));
+    const bool root = getuid() == 0;
+    // As root the folder must be writable for "nobody" in the read-only file's case.
+    fs::permissions(profiles, fs::perms(folderReadOnly ? 0555 : (root ? 0777 : 0755)));
+    const std::string bytes = readBytes(path);
+    const auto before = listing(profiles);
+    Launch run{{"--headless", "--autoplay", "--seed", "3", "--frames", "14000", "--profile", path},
+            {"XDG_CACHE_HOME=" + cache.path()}};
+    run.unprivileged = true;
+    const Result r = runProgram(run);
+    fs::permissions(profiles, fs::perms(0755));
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(occurrences(r.errors, "read-only"), 1u) << "warned once: " << r.errors;
+    EXPECT_EQ(lines(r.errors), 1) << r.errors;
+    EXPECT_EQ(readBytes(path), bytes);
+    EXPECT_EQ(listing(profiles), before) << "nothing made or moved next to it";
+    fs::permissions(path, fs::perms(0644));
+    const auto store = engine::openProfile(path);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getInt("PlayerWins"), 4);
+  }
+}
+
+TEST(ProfileProgramTest, ALongProfilePathWorksAndARefusedOneLeavesNothing) {
+  const TempFolder folder;
+  // Folders of 60 letters, as deep as it takes to make the path `length` long.
+  const auto deepPath = [&folder](size_t length) {
+    std::string path = folder.path();
+    while (path.size() + 61 + 11 < length) path += "/" + std::string(60, 'd');
+    return path + "/profile.db";
+  };
+  for (const size_t length : {600u, 3000u, 4000u}) {
+    SCOPED_TRACE("a path of about " + std::to_string(length) + " characters");
+    const std::string path = deepPath(length);
+    // A first launch there, then a tournament match on the profile it made.
+    const Result first = runProgram({{"--headless", "--frames", "3", "--profile", path}, {}});
+    EXPECT_EQ(first.exitCode, 0) << first.errors;
+    EXPECT_EQ(first.errors, "");
+    ASSERT_TRUE(fs::is_regular_file(path));
+    makeProfile(path);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const Result r = runProgram({{"--headless", "--autoplay", "--seed", "3", "--frames", "14000", "--profile", path}, {}});
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(r.errors, "");
+    const auto store = engine::openProfile(path);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getInt("TorunamentLevel"), 2) << "the match's end was saved there";
+  }
+  // A name longer than a folder name may be: refused, with no folder or lock file left.
+  const TempFolder refused;
+  const std::string path = refused.path() + "/a/b/" + std::string(300, 'x') + "/profile.db";
+  const Result r = runProgram({{"--headless", "--frames", "3", "--profile", path}, {}});
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_EQ(lines(r.errors), 1) << r.errors;
+  EXPECT_TRUE(fs::is_empty(refused.path())) << "left behind: " << listing(refused.path()).size() << " names";
+}
+
+TEST(ProfileProgramTest, ADamagedProfilesNameIsEscapedInItsOneWarningLine) {
+  // A name that would colour the terminal and split the set-aside warning over two lines.
+  const TempFolder folder;
+  const std::string path = folder.path() + "/bad\x1b[31m\nname.db";
+  { std::ofstream(path) << "not a database"; }
+  const Result r = runProgram({{"--headless", "--frames", "3", "--profile", path}, {}});
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_EQ(lines(r.errors), 1) << r.errors;
+  EXPECT_NE(r.errors.find("bad\\x1b[31m\\nname.db is not a valid profile"), std::string::npos) << r.errors;
+  EXPECT_EQ(r.errors.find('\x1b'), std::string::npos) << "no escape byte reaches the terminal";
+  EXPECT_TRUE(fs::exists(path + ".corrupt-1"));
+}
+
+// A running program whose standard error is read as it comes.
+testsupport::ProgramLaunch watched(testsupport::ProgramLaunch launch) {
+  launch.keepErrors = true;
+  return launch;
+}
+
+TEST(ProfileProgramTest, TheSignalsToEndAGameSaveAndCloseItsProfileFirst) {
+  const std::pair<int, const char*> signals[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+  for (const auto& [signal, name] : signals) {
+    SCOPED_TRACE(name);
+    // Headless, on a full disk: the tournament match's end is held in memory. Room comes back
+    // (the limit raised from outside), and then the signal: the game's last save keeps it.
+    {
+      const TempFolder folder;
+      const std::string path = folder.path() + "/profile.db";
+      makeProfile(path);
+      ASSERT_FALSE(::testing::Test::HasFatalFailure());
+      testsupport::RunningProgram game(watched({{"--headless", "--autoplay", "--seed", "3", "--profile", path}, {}, rlim_t{0}}));
+      ASSERT_TRUE(game.waitForError("progress cannot be saved")) << game.finish().errors;
+      rlimit room{RLIM_INFINITY, RLIM_INFINITY};
+      ASSERT_EQ(prlimit(game.pid(), RLIMIT_FSIZE, &room, nullptr), 0) << std::strerror(errno);
+      kill(game.pid(), signal);
+      const Result r = game.finish();
+      EXPECT_EQ(r.signal, 0) << "ended by the signal itself: " << r.errors;
+      EXPECT_EQ(r.exitCode, 0) << r.errors;
+      EXPECT_FALSE(fs::exists(path + "-wal")) << "the profile was closed";
+      const auto store = engine::openProfile(path);
+      ASSERT_TRUE(store);
+      EXPECT_GE(store->getInt("TorunamentLevel"), 2) << "the match's end held in memory was saved";
+    }
+    // In a window: the loop ends and the profile closes, its log folded in.
+    {
+      const TempFolder folder;
+      const std::string path = folder.path() + "/profile.db";
+      makeProfile(path);
+      ASSERT_FALSE(::testing::Test::HasFatalFailure());
+      testsupport::RunningProgram game(watched({{"--log-level", "info", "--profile", path}, {"SDL_VIDEODRIVER=dummy"}}));
+      ASSERT_TRUE(game.waitForError("first frame drawn")) << game.finish().errors;
+      ASSERT_TRUE(fs::exists(path + "-wal"));
+      kill(game.pid(), signal);
+      const Result r = game.finish();
+      EXPECT_EQ(r.signal, 0) << "ended by the signal itself: " << r.errors;
+      EXPECT_EQ(r.exitCode, 0) << r.errors;
+      EXPECT_FALSE(fs::exists(path + "-wal")) << "the profile was closed";
+    }
+  }
+}
+
 TEST(ProfileProgramTest, AutoplayInAWindowLeavesThePlayersProfileAlone) {
   const TempFolder folder;
   // The player's own profile, where the window would look for it; damaged, so that a game that
@@ -259,6 +365,30 @@ TEST(ProfileProgramTest, AutoplayInAWindowLeavesThePlayersProfileAlone) {
                                      "XDG_CACHE_HOME=" + cache.path()}});
   EXPECT_EQ(played.exitCode, 0) << played.errors;
   EXPECT_TRUE(fs::exists(profileFolder + "/profile.db.corrupt-1"));
+}
+
+TEST(ProfileProgramTest, AnEmptyOrRelativeXdgFolderIsIgnored) {
+  // An XDG base folder variable that is empty or relative counts as unset: the profile goes to
+  // ~/.local/share and the pictures to ~/.cache, never to the root or the current folder.
+  const bool rootHadCarrom = fs::exists("/carrom");
+  for (const char* value : {"", "relative", "./dot"}) {
+    SCOPED_TRACE(std::string("value '") + value + "'");
+    const TempFolder folder;
+    const std::string home = folder.path() + "/home";
+    const std::string here = folder.path() + "/here";
+    fs::create_directories(home);
+    fs::create_directories(here);
+    Launch run{{"--frames", "3"},
+              {"SDL_VIDEODRIVER=dummy", "HOME=" + home, std::string("XDG_DATA_HOME=") + value,
+               std::string("XDG_CACHE_HOME=") + value}};
+    run.folder = here;
+    const Result r = runProgram(run);
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_TRUE(fs::is_regular_file(home + "/.local/share/carrom/profile.db")) << r.errors;
+    EXPECT_TRUE(fs::is_directory(home + "/.cache/carrom/assets")) << r.errors;
+    EXPECT_TRUE(fs::is_empty(here)) << "nothing in the folder the game started in";
+    EXPECT_EQ(fs::exists("/carrom"), rootHadCarrom) << "nothing at the root";
+  }
 }
 
 TEST(ProfileProgramTest, AScreenshotThatCannotBeWrittenIsOneErrorAndExitOne) {

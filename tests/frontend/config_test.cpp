@@ -1,13 +1,19 @@
 // The match set-up: team and formation arrows over owned and locked items, the wrap-arounds,
 // the match length, what START saves and where it goes, tournament mode.
+#include <climits>
 #include <string>
 
 #include "frontend/button_names.h"
 #include "frontend/config_controller.h"
 #include "frontend/front_end_fixture.h"
-#include "frontend/profile_keys.h"
+#include "frontend/pub_r.h"
 #include "frontend/scene_names.h"
-#include "match/teams_manager.h"
+#include "frontend/teams_manager.h"
+#include "match/global_game_manager.h"
+#include "match/rack_formation.h"
+#include "profile/profile_keys.h"
+#include "scenes/formation_picture.h"
+#include "scenes/screen_anchor.h"
 
 namespace fronttest {
 namespace {
@@ -158,6 +164,33 @@ TEST_F(ConfigTest, FormationArrowsSkipLockedFormationsAndWrap) {
   EXPECT_EQ(text("p2FormationLabel-En"), "CLASSIC");
 }
 
+// The set-up pictures the opening side 1's formation racks (side 1 breaks), so a bought
+// formation shows what it changes; side 2's arrows leave the picture alone.
+TEST_F(ConfigTest, ThePictureShowsTheOpeningOfSideOnesFormation) {
+  for (int item : {1, 2, 3}) store->setInt(profile::shopItemKey(item), 1);
+  open();
+  const auto& picture = component<FormationPicture>("FormationPicture");
+  EXPECT_EQ(picture.shownFormation(), 0);
+  for (int expected : {1, 2, 3, 4, 0}) {
+    press(names::kP1FormationRight);
+    EXPECT_EQ(picture.shownFormation(), expected);
+  }
+  press(names::kP2FormationRight);
+  press(names::kP2FormationRight);
+  EXPECT_EQ(config().p2FormationCounter, 2);
+  EXPECT_EQ(picture.shownFormation(), 0);
+  // Each picture holds the queen and the 18 men of its formation where the match puts them.
+  const engine::SceneObject* wall = find("FormationPicture-3");
+  const engine::SceneObject* wallEnd = find("FormationPicture-3-Man8");
+  ASSERT_NE(wall, nullptr);
+  ASSERT_NE(wallEnd, nullptr);
+  const RackFormation::Spot spot = RackFormation::menOf(3)[8];
+  EXPECT_NEAR(wallEnd->localPosition().x / spot.offset.x, wallEnd->localPosition().y / spot.offset.y, 1e-4f)
+      << "the men keep the arrangement's proportions";
+  EXPECT_NE(find("FormationPicture-4-Man17"), nullptr);
+  EXPECT_EQ(find("FormationPicture-4-Man18"), nullptr);
+}
+
 TEST_F(ConfigTest, MatchLengthWrapsAndShowsItsLabelInEitherLanguage) {
   open();
   ConfigController& c = config();
@@ -177,6 +210,75 @@ TEST_F(ConfigTest, MatchLengthWrapsAndShowsItsLabelInEitherLanguage) {
   EXPECT_TRUE(shown("arab_8_min"));
 }
 
+// The turn timing: read from the save (anything but 1 is the full timing), either arrow turns to
+// the other choice, its label follows in both languages, START saves it and the match plays it.
+TEST_F(ConfigTest, TurnTimingTogglesShowsBothLanguagesAndTheMatchPlaysIt) {
+  struct Case {
+    int saved;  // INT_MIN: no key
+    int opensAs;
+  };
+  for (const Case k : {Case{INT_MIN, 0}, Case{0, 0}, Case{1, 1}, Case{2, 0}, Case{-1, 0}}) {
+    SCOPED_TRACE(k.saved);
+    if (k.saved != INT_MIN) store->setInt(profile::kQuickTurns, k.saved);
+    open();
+    EXPECT_EQ(config().turnsCounter, k.opensAs);
+    EXPECT_EQ(text("turnsLabel-En"), k.opensAs == 1 ? "QUICK" : "FULL");
+  }
+  store->setInt(profile::kQuickTurns, 0);
+  open();
+  ConfigController& c = config();
+  EXPECT_TRUE(shown("turnsSel"));
+  press(names::kTurnsRight);
+  EXPECT_EQ(c.turnsCounter, 1);
+  EXPECT_EQ(text("turnsLabel-En"), "QUICK");
+  press(names::kTurnsLeft);
+  EXPECT_EQ(c.turnsCounter, 0);
+  press(names::kTurnsLeft);
+  EXPECT_EQ(c.turnsCounter, 1);
+  pubR::language_option = 1;
+  c.language();
+  EXPECT_TRUE(shown("turnsLabel-Ar"));
+  EXPECT_FALSE(shown("turnsLabel-En"));
+  EXPECT_EQ(text("turnsLabel-Ar"), "سريعة");
+  EXPECT_EQ(store->getInt(profile::kQuickTurns), 0);  // nothing saved before START
+  tap(std::string(names::kStart));
+  EXPECT_EQ(store->getInt(profile::kQuickTurns), 1);
+  ASSERT_TRUE(reach(scene::kGame, 1.0));
+  runner.runFrame();
+  EXPECT_TRUE(GlobalGameManager::quickTurns);
+}
+
+TEST_F(ConfigTest, TheRulesToggleHideTheMatchTimeForClassicAndTheMatchPlaysThem) {
+  struct Case {
+    int saved;  // INT_MIN: no key
+    int opensAs;
+  };
+  for (const Case k : {Case{INT_MIN, 0}, Case{0, 0}, Case{1, 1}, Case{2, 0}, Case{-1, 0}}) {
+    SCOPED_TRACE(k.saved);
+    if (k.saved != INT_MIN) store->setInt(profile::kRules, k.saved);
+    open();
+    EXPECT_EQ(config().rulesCounter, k.opensAs);
+    EXPECT_EQ(text("rulesLabel-En"), k.opensAs == 1 ? "CLASSIC" : "POINTS");
+    EXPECT_EQ(shown("timeSel"), k.opensAs == 0) << "a Classic game has no match clock to choose";
+  }
+  store->setInt(profile::kRules, 0);
+  open();
+  ConfigController& c = config();
+  EXPECT_TRUE(shown("rulesSel"));
+  press(names::kRulesRight);
+  EXPECT_EQ(c.rulesCounter, 1);
+  EXPECT_FALSE(shown("timeSel"));
+  pubR::language_option = 1;
+  c.language();
+  EXPECT_EQ(text("rulesLabel-Ar"), "الدولية");
+  EXPECT_EQ(store->getInt(profile::kRules), 0);  // nothing saved before START
+  tap(std::string(names::kStart));
+  EXPECT_EQ(store->getInt(profile::kRules), 1);
+  ASSERT_TRUE(reach(scene::kGame, 1.0));
+  runner.runFrame();
+  EXPECT_EQ(GlobalGameManager::ruleSet, RuleSet::Classic);
+}
+
 TEST_F(ConfigTest, StartSavesTheChoicesInOrderAndTheMatchPlaysThem) {
   store->setInt(profile::kGameMode, 1);
   open();
@@ -190,7 +292,8 @@ TEST_F(ConfigTest, StartSavesTheChoicesInOrderAndTheMatchPlaysThem) {
   store->writes.clear();
   tap(std::string(names::kStart));
   EXPECT_EQ(store->writes, (std::vector<std::string>{"PlayerFormation", "PlayerFlag", "Player2Formation", "Player2Flag",
-                                                     "OpponentFormation", "OpponentFlag", "GameTime"}));
+                                                     "OpponentFormation", "OpponentFlag", "GameTime",
+                                                     "QuickTurns", "Rules"}));
   EXPECT_EQ(store->getInt(profile::kPlayerFlag), 12);
   EXPECT_EQ(store->getInt(profile::kPlayer2Flag), 14);
   EXPECT_EQ(store->getInt(profile::kOpponentFlag), 14);
@@ -231,10 +334,13 @@ TEST_F(ConfigTest, TournamentModeShowsSideOneOnlyAndGoesOnToTheTournament) {
   ConfigController& c = config();
   EXPECT_TRUE(shown("Tournament"));
   EXPECT_TRUE(shown("QuickMatchTitle"));
-  for (const char* hidden : {"p2TeamSel", "p2FormationSel", "timeSel"}) EXPECT_FALSE(shown(hidden)) << hidden;
+  for (const char* hidden : {"p2TeamSel", "p2FormationSel", "timeSel", "rulesSel"})
+    EXPECT_FALSE(shown(hidden)) << hidden;
   EXPECT_EQ(c.p1TeamSel->position(), (engine::Vec3{0, 4.5f, -1}));
   EXPECT_EQ(c.p1FormationSel->position(), (engine::Vec3{0, -4.3f, -1}));
-  EXPECT_EQ(c.playBtn->position(), (engine::Vec3{16.21f, -8.99f, -1}));
+  // START keeps to the window's corner: its place in the reference view is the tournament's.
+  const engine::Vec2 shift = c.playBtn->getComponent<scenes::ScreenAnchor>()->shift();
+  EXPECT_EQ(c.playBtn->position() - (engine::Vec3{shift.x, shift.y, 0}), (engine::Vec3{16.21f, -8.99f, -1}));
   press(names::kP1TeamRight);
   tap(std::string(names::kStart));
   // The hidden selectors still save their values.
@@ -242,6 +348,7 @@ TEST_F(ConfigTest, TournamentModeShowsSideOneOnlyAndGoesOnToTheTournament) {
   EXPECT_EQ(store->getInt(profile::kPlayer2Flag), 12);
   EXPECT_EQ(store->getInt(profile::kOpponentFormation), 0);
   EXPECT_EQ(store->getInt(profile::kGameTime), 0);
+  EXPECT_FALSE(store->hasKey(profile::kRules)) << "a tournament is played by Points";
   EXPECT_TRUE(reach(scene::kTournament, 0.6));
 
   // A tournament under way skips the screen.

@@ -20,35 +20,9 @@
 #include "match/global_game_manager.h"
 #include "match/match_fixture.h"
 #include "scenes/scene_registry.h"
+#include "support/recording_store.h"
 
 namespace fronttest {
-
-// A profile that remembers the order of its writes.
-class RecordingStore final : public engine::PreferenceStore {
- public:
-  int32_t getInt(std::string_view key, int32_t fallback = 0) const override { return inner.getInt(key, fallback); }
-  void setInt(std::string_view key, int32_t value) override {
-    writes.emplace_back(key);
-    inner.setInt(key, value);
-  }
-  bool hasKey(std::string_view key) const override { return inner.hasKey(key); }
-  void deleteKey(std::string_view key) override { inner.deleteKey(key); }
-  int32_t raiseInt(std::string_view key, int64_t by) override {
-    writes.emplace_back(key);
-    return inner.raiseInt(key, by);
-  }
-
-  engine::MemoryPreferenceStore inner;
-  std::vector<std::string> writes;
-
- protected:
-  void beginTransaction() override { beforeTransaction_ = inner; }
-  void commitTransaction() override {}
-  void rollbackTransaction() override { inner = beforeTransaction_; }
-
- private:
-  engine::MemoryPreferenceStore beforeTransaction_;
-};
 
 class FrontEndFixture : public ::testing::Test {
  protected:
@@ -57,7 +31,7 @@ class FrontEndFixture : public ::testing::Test {
   void SetUp() override {
     matchtest::resetStaticsToProcessStart();
     pubR::language_option = 0;
-    auto owned = std::make_unique<RecordingStore>();
+    auto owned = std::make_unique<testsupport::RecordingStore>();
     store = owned.get();
     runtime.setPrefs(std::move(owned));
     scenes::registerAllScenes(runtime.scenes());
@@ -153,7 +127,7 @@ class FrontEndFixture : public ::testing::Test {
 
   engine::Runtime runtime;
   engine::HeadlessRunner runner{runtime};
-  RecordingStore* store = nullptr;
+  testsupport::RecordingStore* store = nullptr;
   AdsManager* ads = nullptr;
   std::vector<std::string> errors;
   engine::Vec2 lastPress;

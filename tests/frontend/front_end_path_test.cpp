@@ -7,8 +7,8 @@
 #include "frontend/button_names.h"
 #include "frontend/front_end_fixture.h"
 #include "frontend/pause_manager.h"
-#include "frontend/profile_keys.h"
 #include "frontend/scene_names.h"
+#include "profile/profile_keys.h"
 
 namespace fronttest {
 namespace {
@@ -85,8 +85,8 @@ TEST_F(FrontEndPathTest, EveryScreensButtonNamesMatchTheObjectsItsBuilderMakes) 
       {scene::kGame, {button::pause::kAll.begin(), button::pause::kAll.end()}, false},
       {scene::kTournament, {button::tournament::kAll.begin(), button::tournament::kAll.end()}, true},
       {scene::kShop, {button::shopMenu::kAll.begin(), button::shopMenu::kAll.end()}, true},
-      {scene::kShopTeam, {"shopItem_1", "shopItem_2", "shopItem_3", "Btn-Back"}, true},
-      {scene::kShopFormation, {"shopItem_1", "shopItem_2", "shopItem_3", "Btn-Back"}, true},
+      {scene::kShopTeam, {button::shop::kAll.begin(), button::shop::kAll.end()}, true},
+      {scene::kShopFormation, {button::shop::kAll.begin(), button::shop::kAll.end()}, true},
       {scene::kBuyCoinPack, {button::coinPack::kAll.begin(), button::coinPack::kAll.end()}, true},
   };
   const std::set<std::string_view> blockers(button::kBlockers.begin(), button::kBlockers.end());

@@ -8,9 +8,9 @@
 #include "frontend/difficulty_manager.h"
 #include "frontend/front_end_fixture.h"
 #include "frontend/menu_controller.h"
-#include "frontend/profile_keys.h"
 #include "frontend/scene_names.h"
 #include "frontend/store_links.h"
+#include "profile/profile_keys.h"
 
 namespace fronttest {
 namespace {
@@ -44,15 +44,17 @@ TEST_F(MenuTest, ShowsWinsAndBalanceAndAsksForItsBanner) {
 TEST_F(MenuTest, CountsBelowZeroThatNoMatchWritesShowAsZero) {
   struct Case {
     int saved;
-    const char* shown;
+    const char* wins;   // shortened past six digits, to stay clear of the "WINS" caption
+    const char* money;  // the balance has room for every digit
   };
-  for (const Case c : {Case{5, "5"}, Case{-1, "0"}, Case{INT_MIN, "0"}, Case{INT_MAX, "2147483647"}}) {
+  for (const Case c : {Case{5, "5", "5"}, Case{-1, "0", "0"}, Case{INT_MIN, "0", "0"}, Case{999999, "999999", "999999"},
+                       Case{1234567, "1.2M", "1234567"}, Case{INT_MAX, "2.1B", "2147483647"}}) {
     SCOPED_TRACE(c.saved);
     store->setInt(profile::kPlayerWins, c.saved);
     store->setInt(profile::kPlayerMoney, c.saved);
     load(scene::kMenu);
-    EXPECT_EQ(text("PlayerWins"), c.shown);
-    EXPECT_EQ(text("PlayerMoney"), c.shown);
+    EXPECT_EQ(text("PlayerWins"), c.wins);
+    EXPECT_EQ(text("PlayerMoney"), c.money);
   }
 }
 
@@ -78,6 +80,27 @@ TEST_F(MenuTest, ModeButtonsSaveTheirKeysBeforeTheWait) {
     EXPECT_EQ(sceneName(), scene::kMenu);
     EXPECT_TRUE(reach(scene::kConfig, 0.1));
   }
+}
+
+// A finger that went down on the screen before (whose press opened this one, as the pause
+// panel's MENU opens the menu at once) and lifts here taps nothing; the next whole tap does.
+TEST_F(MenuTest, AReleaseWhosePressCameBeforeTheMenuOpenedTapsNothing) {
+  standIn(scene::kTournament);
+  standIn("Before");
+  load(scene::kMenu);
+  const engine::Vec2 px = screenOf(std::string(names::kTournament));
+  load("Before");
+  store->setInt(profile::kIsTournament, 0);
+  runner.pointerDown(px);
+  runner.runFrame();
+  ASSERT_TRUE(runtime.scenes().loadNow(scene::kMenu));
+  runner.pointerUp(px);
+  runner.runFrame();
+  runSeconds(1.2);
+  EXPECT_EQ(sceneName(), scene::kMenu);
+  EXPECT_EQ(store->getInt(profile::kIsTournament), 0);
+  tapAt(px);
+  EXPECT_EQ(store->getInt(profile::kIsTournament), 1);
 }
 
 TEST_F(MenuTest, ShopAndCoinButtonsAreLiveAndOpenTheirScreens) {

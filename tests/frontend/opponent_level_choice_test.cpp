@@ -6,10 +6,10 @@
 #include "frontend/config_controller.h"
 #include "frontend/difficulty_manager.h"
 #include "frontend/front_end_fixture.h"
-#include "frontend/profile_keys.h"
 #include "frontend/scene_names.h"
 #include "play/opponent_ai.h"
 #include "play/opponent_level.h"
+#include "profile/profile_keys.h"
 
 namespace fronttest {
 namespace {
@@ -54,6 +54,19 @@ TEST_F(OpponentLevelChoice, ANeverChosenOrUnknownLevelPlaysEasy) {
   for (int saved : {3, -1, 1000}) {
     store->setInt(profile::kDifficulty, saved);
     EXPECT_EQ(matchLevel(), OpponentLevel::Easy) << saved;
+  }
+}
+
+TEST_F(OpponentLevelChoice, AnUnknownLevelReadsEasyOnTheSetUpAsInTheMatch) {
+  // A level the game never writes reads as a new profile's, on the screen as in the match,
+  // never as the nearest level (99 is not Hard).
+  for (int saved : {3, 99, -1, 1000}) {
+    SCOPED_TRACE(saved);
+    store->setInt(profile::kDifficulty, saved);
+    load(scene::kConfig);
+    EXPECT_EQ(component<ConfigController>("ConfigController").levelCounter, 0);
+    EXPECT_EQ(text("levelLabel-En"), "EASY");
+    EXPECT_EQ(matchLevel(), OpponentLevel::Easy);
   }
 }
 

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "frontend/button_names.h"
-#include "frontend/first_match_hints.h"
 #include "frontend/front_end_fixture.h"
 #include "frontend/pause_manager.h"
-#include "frontend/profile_keys.h"
 #include "frontend/scene_names.h"
+#include "play/first_match_hints.h"
+#include "profile/profile_keys.h"
 
 namespace fronttest {
 namespace {
@@ -230,6 +230,32 @@ TEST_F(HintsTest, AProfileThatFinishedAMatchGetsNoHintsAndAFinishedMatchMarksIt)
   runner.runFrame();
   EXPECT_EQ(store->getInt(profile::kFinishedAMatch), 1);
   EXPECT_FALSE(shown("HintPlate"));
+}
+
+}  // namespace
+}  // namespace fronttest
+
+namespace fronttest {
+namespace {
+
+// Over the result screen there is nothing to pause: the button is gone and its keys do nothing,
+// so no pause panel ever opens over the verdict.
+TEST_F(PauseTest, OnceTheMatchIsOverNeitherTheButtonNorTheKeysPause) {
+  openMatch();
+  GlobalGameManager::gameIsFinished = true;
+  gm().manageGameFinishState();
+  runner.runFrame();
+  EXPECT_FALSE(shown(std::string(names::kPause)));
+  for (engine::Key k : {engine::Key::P, engine::Key::Escape}) {
+    key(k);
+    EXPECT_FALSE(pause().isPaused);
+    EXPECT_FALSE(shown("PausePlane"));
+    EXPECT_EQ(runtime.clock.timeScale, 1);
+  }
+  // The result screen's own buttons still lead on.
+  pressButton(names::kRestart);
+  runner.runFrame();
+  EXPECT_FALSE(GlobalGameManager::gameIsFinished);
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "engine/prefs/preference_store.h"
-#include "engine/prefs/sqlite/killed_run.h"
-#include "engine/prefs/sqlite/temp_folder.h"
 #include "match/match_fixture.h"
+#include "support/killed_run.h"
+#include "support/temp_folder.h"
 
 namespace matchtest {
 namespace {

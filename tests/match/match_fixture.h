@@ -31,20 +31,11 @@ namespace matchtest {
 // A component of the test that can own frame tasks, as the striker control and the computer do.
 class TestShooter final : public engine::Component {};
 
-// The process-wide match state as a fresh process has it.
+// The process-wide match state as a match begins, and the match's settings as a fresh process
+// has them.
 inline void resetStaticsToProcessStart() {
+  GlobalGameManager::resetMatchState();
   GlobalGameManager::gameMode = 0;
-  GlobalGameManager::round = 0;
-  GlobalGameManager::playersTurn = false;
-  GlobalGameManager::opponentsTurn = false;
-  GlobalGameManager::whosTurn.clear();
-  GlobalGameManager::shootHappened = false;
-  GlobalGameManager::goalHappened = false;
-  GlobalGameManager::gameIsFinished = false;
-  GlobalGameManager::WhiteGeeti = 0;
-  GlobalGameManager::opponentGoals = 0;
-  GlobalGameManager::TotalPocketedPieces = 0;
-  GlobalGameManager::QueenGeeti = 0;
   GlobalGameManager::player1Name.clear();
   GlobalGameManager::cpuName.clear();
   GlobalGameManager::player2Name.clear();

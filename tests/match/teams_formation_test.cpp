@@ -4,9 +4,9 @@
 #include <climits>
 #include <set>
 
+#include "frontend/teams_manager.h"
 #include "match/formation_manager.h"
 #include "match/global_game_manager.h"
-#include "match/teams_manager.h"
 
 namespace {
 

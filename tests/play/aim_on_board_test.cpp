@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "match/teams_manager.h"
+#include "frontend/teams_manager.h"
 #include "play/striker_physics.h"
 
 namespace matchtest {

@@ -40,15 +40,11 @@ inline bool shown(engine::SceneObject* o) {
   return r != nullptr && r->shown();
 }
 
-// Resets the process-wide match state the play components read.
+// The process-wide match state the play components read: a match begun, side 1's turn named and
+// both units free to shoot.
 inline void resetMatchStatics() {
+  GlobalGameManager::resetMatchState();
   GlobalGameManager::gameMode = 0;
-  GlobalGameManager::round = 1;
-  GlobalGameManager::playersTurn = true;
-  GlobalGameManager::opponentsTurn = false;
-  GlobalGameManager::goalHappened = false;
-  GlobalGameManager::shootHappened = false;
-  GlobalGameManager::gameIsFinished = false;
   GlobalGameManager::maxDistance = 3;
   GlobalGameManager::whosTurn = "player";
   playerController::canShoot = true;

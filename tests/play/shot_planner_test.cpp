@@ -10,13 +10,13 @@
 #include "engine/platform/headless/headless_runner.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/runtime.h"
-#include "frontend/profile_keys.h"
 #include "match/global_game_manager.h"
 #include "play/autoplay.h"
 #include "play/board_copy.h"
 #include "play/opponent_ai.h"
 #include "play/player_move.h"
 #include "play/shot_planner.h"
+#include "profile/profile_keys.h"
 #include "scenes/scene_registry.h"
 
 namespace {
@@ -40,8 +40,7 @@ BoardCopy withMen(const BoardCopy& board, const std::vector<engine::Vec2>& at) {
     BoardCopy::Piece piece = board.pieces.front();
     piece.position = p;
     piece.points = 10;
-    piece.isQueen = false;
-    piece.coversQueen = true;
+    piece.kind = PieceKind::WhiteMan;
     b.pieces.push_back(piece);
   }
   return b;
@@ -189,7 +188,7 @@ TEST(ShotPlanner, ThePackedRackStillGetsAShot) {
 
 TEST(ShotPlanner, QueenAndTurnScoring) {
   BoardCopy board = withMen(matchBoard(), {{0, 0}, {2, 2}});
-  board.pieces[1].isQueen = true;
+  board.pieces[1].kind = PieceKind::Queen;
   board.pieces[1].points = 25;
   ShotOutcome none;
   none.restPositions = {{0, 0}, {2, 2}};
@@ -239,7 +238,9 @@ TEST(PlannedOpponent, ThinksWithoutTouchingTheBoardThenShootsOnceFromItsPoint) {
     // The thinking: the pieces stay exactly where they were.
     runner.runFrames(static_cast<int>(OpponentAI::kPlanSeconds * 60) - 2);
     for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(gm.geetiyan[i]->position(), before[i]) << i;
-    ASSERT_TRUE(runner.runUntil([&] { return OpponentAI::shotsFired != shots; }, 120));
+    // A piece of side 1's shot that drops late holds the shot under its banner (about 6 s); the
+    // computer then plans again and shoots.
+    ASSERT_TRUE(runner.runUntil([&] { return OpponentAI::shotsFired != shots; }, 60 * 8));
     EXPECT_EQ(OpponentAI::shotsFired, shots + 1);
     // It shot from the planned point of its own baseline, the way it planned (with its error).
     EXPECT_TRUE(ai.lastPlan.valid);

@@ -3,12 +3,14 @@
 // take the coins without the item nor hand out the item for free.
 #include <memory>
 
-#include "engine/prefs/sqlite/killed_run.h"
-#include "engine/prefs/sqlite/temp_folder.h"
 #include "frontend/front_end_fixture.h"
-#include "frontend/profile_keys.h"
+#include "frontend/button_names.h"
+#include "profile/profile_keys.h"
 #include "frontend/scene_names.h"
+#include "profile/profile_keys.h"
 #include "scenes/shop_scenes.h"
+#include "support/killed_run.h"
+#include "support/temp_folder.h"
 
 namespace fronttest {
 namespace {
@@ -38,7 +40,10 @@ TEST_F(ShopCrashTest, AKillAtAnyWriteOfAPurchaseKeepsCoinsAndItemTogether) {
           runner.runFrame();
           return true;
         },
-        [&] { tap("shopItem_1"); });
+        [&] {
+          tap("shopItem_1");
+          tap(std::string(button::shop::kConfirmYes));
+        });
     ASSERT_TRUE(run.ok);
     const bool returned = run.returned;
 
@@ -58,6 +63,7 @@ TEST_F(ShopCrashTest, AKillAtAnyWriteOfAPurchaseKeepsCoinsAndItemTogether) {
       load(scene::kShopTeam);
       EXPECT_EQ(text("PlayerMoney"), "1000");
       tap("shopItem_1");
+      tap(std::string(button::shop::kConfirmYes));
       EXPECT_EQ(runtime.prefs().getInt(profile::kPlayerMoney), 1000 - price);
       runtime.setPrefs(std::make_unique<engine::MemoryPreferenceStore>());
     }

@@ -3,14 +3,16 @@
 // waits and keys of each screen, saved balances the game never writes, the set-up offering
 // what was bought, and coins paid for rewarded videos.
 #include <climits>
+#include <functional>
+#include <set>
 #include <string>
 
 #include "engine/physics/collider.h"
 #include "frontend/button_names.h"
 #include "frontend/config_controller.h"
 #include "frontend/front_end_fixture.h"
-#include "frontend/profile_keys.h"
 #include "frontend/scene_names.h"
+#include "profile/profile_keys.h"
 #include "scenes/shop_scenes.h"
 #include "shop/coin_pack_controller.h"
 #include "shop/free_cash.h"
@@ -48,6 +50,11 @@ class ShopTest : public FrontEndFixture {
     return static_cast<int>(std::count(p.begin(), p.end(), "menu/coins"));
   }
   int money() { return store->getInt(profile::kPlayerMoney); }
+  // A purchase as a player makes it: the item, then the confirmation's YES when it asks.
+  void buy(const std::string& item) {
+    tap(item);
+    if (shown("BuyConfirm")) tap(std::string(button::shop::kConfirmYes));
+  }
   bool ownedItem(int item) { return store->getInt(profile::shopItemKey(item)) == 1; }
 
   adstest::ScriptedNetworks nets;
@@ -60,7 +67,7 @@ TEST_F(ShopTest, ABalanceEqualToThePriceBuysTheItemAndTheReloadShowsItOwned) {
   EXPECT_FALSE(shown("shopItem_1-TooDear"));
   EXPECT_TRUE(shown("shopItem_2-TooDear")) << "the dearer items say the balance cannot pay for them";
   store->writes.clear();
-  tap("shopItem_1");
+  buy("shopItem_1");
   EXPECT_EQ(money(), 0);
   EXPECT_TRUE(ownedItem(kFormation1.itemIndex));
   EXPECT_EQ(shop().saveName, "shopItem-1");
@@ -116,13 +123,14 @@ TEST_F(ShopTest, AnItemOwnedAtOpeningIsGreenAndTapsPassThroughIt) {
 TEST_F(ShopTest, TwoPurchasesInOneVisitEachTakeTheirPriceAndADoubleTapPaysOnce) {
   store->setInt(profile::kPlayerMoney, 1000);
   load(scene::kShopFormation);
-  tap("shopItem_1");
-  tap("shopItem_1");  // during the press pulse
+  buy("shopItem_1");
+  tap(std::string(button::shop::kConfirmYes));  // a second YES during the press pulse
+  tap("shopItem_1");                            // and the item again
   runSeconds(0.4);
   EXPECT_TRUE(shop().canTap);
-  tap("shopItem_1");  // after the pulse, before the reload
+  buy("shopItem_1");  // after the pulse, before the reload
   EXPECT_EQ(money(), 1000 - kFormation1.price);
-  tap("shopItem_2");
+  buy("shopItem_2");
   EXPECT_EQ(money(), 1000 - kFormation1.price - kFormation2.price);
   EXPECT_EQ(shop().availableMoney, money());
   EXPECT_TRUE(ownedItem(kFormation1.itemIndex));
@@ -130,10 +138,90 @@ TEST_F(ShopTest, TwoPurchasesInOneVisitEachTakeTheirPriceAndADoubleTapPaysOnce) 
   EXPECT_EQ(text("PlayerMoney"), std::to_string(money()));
 }
 
+// One tap never spends: the item asks "BUY FOR <price>?" in both languages, and only its YES
+// buys. NO, the back key and taps beside the question leave the balance and the item alone.
+TEST_F(ShopTest, APurchaseAsksForItsPriceAndOnlyYesSpends) {
+  store->setInt(profile::kPlayerMoney, 1000);
+  load(scene::kShopFormation);
+  store->writes.clear();
+  tap("shopItem_2");
+  ASSERT_TRUE(shown("BuyConfirm")) << "the tap asks first";
+  EXPECT_EQ(shop().confirmQuestion->text, "BUY FOR " + std::to_string(kFormation2.price) + "?");
+  EXPECT_EQ(shop().confirmQuestion_arab->text, "الشراء مقابل ٥٠٠؟");
+  EXPECT_EQ(money(), 1000);
+  EXPECT_TRUE(store->writes.empty());
+
+  struct Case {
+    const char* how;
+    std::function<void()> close;
+  };
+  const Case closes[] = {
+      {"NO", [this] { tap(std::string(button::shop::kConfirmNo)); }},
+      {"back key", [this] { key(engine::Key::Escape); }},
+  };
+  for (const Case& c : closes) {
+    SCOPED_TRACE(c.how);
+    if (!shown("BuyConfirm")) tap("shopItem_2");
+    ASSERT_TRUE(shown("BuyConfirm"));
+    // The other cards stand behind the question: a tap there buys nothing and asks nothing new.
+    tap("shopItem_1");
+    EXPECT_EQ(shop().pendingItem, find("shopItem_2"));
+    c.close();
+    runSeconds(2);
+    EXPECT_FALSE(shown("BuyConfirm"));
+    EXPECT_EQ(sceneName(), scene::kShopFormation) << "closing the question does not leave the shop";
+    EXPECT_EQ(money(), 1000);
+    EXPECT_FALSE(ownedItem(kFormation2.itemIndex));
+  }
+  EXPECT_TRUE(store->writes.empty());
+  EXPECT_EQ(coinSounds(), 0);
+
+  tap("shopItem_2");
+  tap(std::string(button::shop::kConfirmYes));
+  EXPECT_FALSE(shown("BuyConfirm"));
+  EXPECT_EQ(money(), 1000 - kFormation2.price);
+  EXPECT_TRUE(ownedItem(kFormation2.itemIndex));
+  EXPECT_FALSE(ownedItem(kFormation1.itemIndex)) << "the item asked about, not the one tapped behind it";
+  EXPECT_EQ(coinSounds(), 1);
+}
+
+// Coins that reach the profile while a shop is open (here a video's reward, paid by the ad
+// manager that outlives every screen) are the player's: a purchase takes its price off the saved
+// balance, not off the balance the screen opened with, and an item the new coins pay for can be
+// bought.
+TEST_F(ShopTest, CoinsPaidInWhileTheShopIsOpenAreKeptByAPurchaseAndPayForIt) {
+  constexpr int kReward = 250;
+  struct Case {
+    int openingBalance;
+    bool affordableAtOpening;
+  };
+  for (const Case c : {Case{1000, true}, Case{kFormation1.price - 100, false}}) {
+    SCOPED_TRACE(c.openingBalance);
+    store->setInt(profile::kPlayerMoney, c.openingBalance);
+    store->deleteKey(profile::shopItemKey(kFormation1.itemIndex));
+    load(scene::kShopFormation);
+    EXPECT_EQ(shown("shopItem_1-TooDear"), !c.affordableAtOpening);
+
+    ASSERT_TRUE(ads->ShowRewardedAd("gold", kReward));
+    runSeconds(0.4);
+    nets.closeShown();
+    runSeconds(0.2);
+    ASSERT_EQ(money(), c.openingBalance + kReward);
+    EXPECT_EQ(text("PlayerMoney"), std::to_string(c.openingBalance + kReward)) << "the shown balance follows";
+    EXPECT_FALSE(shown("shopItem_1-TooDear"));
+
+    buy("shopItem_1");
+    EXPECT_TRUE(ownedItem(kFormation1.itemIndex));
+    EXPECT_EQ(money(), c.openingBalance + kReward - kFormation1.price);
+    EXPECT_EQ(text("PlayerMoney"), std::to_string(money()));
+    runSeconds(2);
+  }
+}
+
 TEST_F(ShopTest, BackKeyLeavesAtOnceAlsoDuringTheWaitAfterAPurchaseAndBackButtonAfterOneSecond) {
   store->setInt(profile::kPlayerMoney, 2000);
   load(scene::kShopTeam);
-  tap("shopItem_1");
+  buy("shopItem_1");
   key(engine::Key::Escape);
   EXPECT_EQ(sceneName(), scene::kShop);
   EXPECT_TRUE(ownedItem(11));
@@ -188,7 +276,7 @@ TEST_F(ShopTest, SavedBalancesTheGameNeverWritesNeverGoBelowZeroNorWrap) {
     store->setInt(profile::kPlayerMoney, c.saved);
     load(scene::kShopFormation);
     EXPECT_EQ(text("PlayerMoney"), c.shown);
-    tap("shopItem_3");
+    buy("shopItem_3");
     const int price = scenes::kFormationOffers[2].price;
     EXPECT_EQ(ownedItem(scenes::kFormationOffers[2].itemIndex), c.buys);
     EXPECT_EQ(money(), c.buys ? INT32_MAX - price : c.saved);
@@ -221,15 +309,54 @@ TEST_F(ShopTest, TheSetUpOffersWhatWasBought) {
   EXPECT_FALSE(component<ConfigController>("ConfigController").isAvailableTeam[7]);
   EXPECT_FALSE(component<ConfigController>("ConfigController").isAvailableForm[2]);
   load(scene::kShopTeam);
-  tap("shopItem_3");  // item 13: teams 7, 9 and 10
+  buy("shopItem_3");  // item 13: teams 7, 9 and 10
   load(scene::kShopFormation);
-  tap("shopItem_1");  // item 1: formation 2
+  buy("shopItem_1");  // item 1: formation 2
   load(scene::kConfig);
   ConfigController& c = component<ConfigController>("ConfigController");
   for (int team : {7, 9, 10}) EXPECT_TRUE(c.isAvailableTeam[static_cast<size_t>(team)]) << team;
   for (int team : {0, 4, 8}) EXPECT_FALSE(c.isAvailableTeam[static_cast<size_t>(team)]) << team;
   EXPECT_TRUE(c.isAvailableForm[2]);
   EXPECT_FALSE(c.isAvailableForm[3]);
+}
+
+// What a card shows is what its purchase gives the set-up: the flags on each team card are
+// exactly the teams the set-up offers once that item alone is bought, and the formation card's
+// picture is the formation it then offers.
+TEST_F(ShopTest, EachCardShowsWhatItsPurchaseGivesTheSetUp) {
+  // Whether the object stands on the card of that name.
+  const auto onCard = [](const engine::SceneObject* o, const std::string& card) {
+    for (; o; o = o->parent())
+      if (o->name() == card) return true;
+    return false;
+  };
+  for (const char* shopScene : {scene::kShopTeam, scene::kShopFormation}) {
+    const bool teams = std::string(shopScene) == scene::kShopTeam;
+    for (const std::string card : {"shopItem_1", "shopItem_2", "shopItem_3"}) {
+      SCOPED_TRACE(std::string(shopScene) + " " + card);
+      store->inner = engine::MemoryPreferenceStore();
+      store->setInt(profile::kPlayerMoney, 5000);
+      load(shopScene);
+      std::set<int> shownOnCard;
+      for (int i = 0; i < (teams ? 21 : 5); ++i) {
+        const engine::SceneObject* o = find((teams ? "shopTeam-" : "shopFormation-") + std::to_string(i));
+        if (onCard(o, card)) shownOnCard.insert(i);
+      }
+      EXPECT_FALSE(shownOnCard.empty());
+      buy(card);
+      load(scene::kConfig);
+      const ConfigController& c = component<ConfigController>("ConfigController");
+      std::set<int> offered;  // of those locked in a fresh profile
+      if (teams) {
+        for (int t = 0; t <= 10; ++t)
+          if (c.isAvailableTeam[static_cast<size_t>(t)]) offered.insert(t);
+      } else {
+        for (int f = 2; f <= 4; ++f)
+          if (c.isAvailableForm[static_cast<size_t>(f)]) offered.insert(f);
+      }
+      EXPECT_EQ(shownOnCard, offered);
+    }
+  }
 }
 
 // ---- Coins for videos ----

@@ -3,8 +3,8 @@
 // so a kill can neither lose the prize nor leave the final won, to be paid a second time.
 #include <memory>
 
-#include "engine/prefs/sqlite/killed_run.h"
-#include "engine/prefs/sqlite/temp_folder.h"
+#include "support/killed_run.h"
+#include "support/temp_folder.h"
 #include "tournament/tournament_fixture.h"
 
 namespace tourneytest {

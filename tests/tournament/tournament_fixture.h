@@ -9,8 +9,8 @@
 #include "engine/physics/collider.h"
 #include "frontend/button_names.h"
 #include "frontend/front_end_fixture.h"
-#include "frontend/profile_keys.h"
 #include "frontend/scene_names.h"
+#include "profile/profile_keys.h"
 #include "scenes/menu_art.h"
 #include "tournament/tournament_manager.h"
 
@@ -59,11 +59,14 @@ class TournamentFixture : public fronttest::FrontEndFixture {
   }
   bool exitShown() { return shown(std::string(button::tournament::kExit)); }
 
-  // The flag a slot object shows: its team index, -1 when hidden.
+  // The flag a slot object shows: its team index, -1 when hidden, kNeutralFlagShown for the
+  // neutral flag.
+  static constexpr int kNeutralFlagShown = -3;
   int flagShown(const std::string& slotObject) {
     engine::SceneObject* o = find(slotObject);
     auto* r = o ? o->getComponent<engine::Renderer>() : nullptr;
     if (!r || !r->shown()) return -1;
+    if (r->texture == scenes::menuArt().neutralFlag) return kNeutralFlagShown;
     const auto& flags = scenes::menuArt().flags;
     for (size_t t = 0; t < flags.size(); ++t)
       if (flags[t] == r->texture) return static_cast<int>(t);

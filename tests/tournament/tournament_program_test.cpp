@@ -3,23 +3,18 @@
 // the program plays by itself. After every kill the profile holds a tournament the screen can
 // resume: the stored level with the stored bracket, and each set of writes that belong together
 // wholly kept or wholly lost.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/prefs/preference_store.h"
-#include "engine/prefs/sqlite/temp_folder.h"
-#include "frontend/profile_keys.h"
+#include "profile/profile_keys.h"
+#include "support/program_run.h"
+#include "support/temp_folder.h"
 #include "tournament/tournament_fixture.h"
 
 namespace tourneytest {
@@ -46,52 +41,15 @@ struct ProgramRun {
 // Runs the program headless on `profile` with `args`. When `needle` is not empty, the program is
 // killed `afterMs` after a line of its log contains it; otherwise it runs to its own end.
 ProgramRun runProgram(const std::string& profilePath, std::vector<std::string> args, const std::string& needle = "",
-               int afterMs = 0) {
-  int pipeFds[2];
+                      int afterMs = 0) {
+  std::vector<std::string> all = {"--headless", "--profile", profilePath, "--log-level", "info"};
+  all.insert(all.end(), args.begin(), args.end());
+  const testsupport::ProgramResult result = testsupport::runProgram(
+      {.args = all, .killOnLine = needle, .killAfterMs = afterMs, .timeoutSeconds = 60});
   ProgramRun run;
-  if (pipe(pipeFds) != 0) return run;
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(pipeFds[1], STDERR_FILENO);
-    const int null = ::open("/dev/null", O_WRONLY);
-    dup2(null, STDOUT_FILENO);
-    close(pipeFds[0]);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const char* lsan = std::getenv("LSAN_OPTIONS");
-    setenv("LSAN_OPTIONS", (std::string(lsan ? lsan : "") + ":print_suppressions=0").c_str(), 1);
-    std::vector<std::string> all = {"--headless", "--profile", profilePath, "--log-level", "info"};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv{const_cast<char*>(CARROM_BINARY)};
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(CARROM_BINARY, argv.data());
-    _exit(127);
-  }
-  close(pipeFds[1]);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  std::string pending;
-  bool killed = false;
-  char buffer[4096];
-  while (std::chrono::steady_clock::now() < until) {
-    pollfd p{pipeFds[0], POLLIN, 0};
-    if (poll(&p, 1, 100) <= 0) continue;
-    const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
-    if (n <= 0) break;
-    pending.append(buffer, static_cast<size_t>(n));
-    for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
-      run.lines.push_back(pending.substr(0, end));
-      pending.erase(0, end + 1);
-      if (!killed && !needle.empty() && run.lines.back().find(needle) != std::string::npos) {
-        run.sawNeedle = true;
-        if (afterMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
-        kill(child, SIGKILL);
-        killed = true;
-      }
-    }
-  }
-  if (!killed && std::chrono::steady_clock::now() >= until) kill(child, SIGKILL);
-  close(pipeFds[0]);
-  waitpid(child, &run.status, 0);
+  run.lines = result.errorLines();
+  run.sawNeedle = result.sawKillLine;
+  run.status = result.status;
   return run;
 }
 

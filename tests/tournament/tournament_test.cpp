@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <set>
 
-#include "frontend/profile_values.h"
 #include "frontend/pub_r.h"
 #include "frontend/texts.h"
+#include "profile/profile_values.h"
 #include "tournament/bracket_view.h"
 #include "tournament/tournament_fixture.h"
 
@@ -283,7 +283,7 @@ TEST_F(TournamentTest, ShortcutsStopAtTheFinalAndOnePressLeavesTheScreen) {
 
 // A damaged profile: a saved level no match end writes shows an empty bracket with the start
 // button closed, and the exit button still clears it; a saved team that is none of the 21 is
-// drawn as the neutral team, against the ten teams of 11 to 20.
+// drawn as the neutral team (its flag, never an empty box), against the ten teams of 11 to 20.
 TEST_F(TournamentTest, ADamagedProfileShowsWhatItCanAndCanStillBeLeft) {
   store->setInt(profile::kTorunamentLevel, 7);
   store->setInt(profile::numberedKey(profile::kTournamentTeamsPrefix, 3), 99);
@@ -298,12 +298,27 @@ TEST_F(TournamentTest, ADamagedProfileShowsWhatItCanAndCanStillBeLeft) {
   store->setInt(profile::kPlayerFlag, 99);
   openTournament();
   EXPECT_EQ(team(0), profile::kNeutralTeam);
-  EXPECT_EQ(flagShown("LevelA0"), -1);
+  EXPECT_EQ(flagShown("LevelA0"), kNeutralFlagShown);
   for (int k = 1; k < 8; ++k) {
     EXPECT_GE(team(k), 11);
     EXPECT_LE(team(k), 20);
   }
   EXPECT_TRUE(startOpen());
+
+  // A bracket under way whose saved entrants and winners hold teams the game never writes.
+  store->setInt(profile::kTorunamentLevel, 2);
+  store->setInt(profile::kTorunamentMatchResult, 1);
+  for (int k = 0; k < 8; ++k) store->setInt(profile::numberedKey(profile::kTournamentTeamsPrefix, k), 11 + k);
+  store->setInt(profile::numberedKey(profile::kTournamentTeamsPrefix, 3), 99);
+  store->setInt(profile::numberedKey(profile::kTournamentTeamsPrefix, 5), -7);
+  for (int k = 0; k < 4; ++k) store->setInt(profile::numberedKey(profile::kWinnersLevelAPrefix, k), 11 + 2 * k);
+  store->setInt(profile::numberedKey(profile::kWinnersLevelAPrefix, 1), 1000);
+  openTournament();
+  EXPECT_EQ(flagShown("LevelA3"), kNeutralFlagShown);
+  EXPECT_EQ(flagShown("LevelA5"), kNeutralFlagShown);
+  EXPECT_EQ(flagShown("LevelB1"), kNeutralFlagShown);
+  EXPECT_EQ(flagShown("LevelA2"), 13);
+  EXPECT_EQ(flagShown("LevelB0"), 11);
 }
 
 // P writes the bracket to the log, one line per slot.
@@ -337,6 +352,14 @@ TEST_F(TournamentTest, ArabicShowsTheArabicCaptionsAndNames) {
   EXPECT_TRUE(shown("LevelA0Name-Ar"));
   EXPECT_EQ(text("LevelA0Name-Ar"), kArabicTexts.countries[17]);
   EXPECT_EQ(text("Stage-Ar"), kArabicTexts.stageSemiFinal);
+}
+
+// The prize the bracket announces is the one the title pays, in each language's digits.
+TEST_F(TournamentTest, TheBracketAnnouncesThePrizeTheTitlePays) {
+  openTournament();
+  EXPECT_EQ(text("Prize-En"), "PRIZE " + std::to_string(TournamentManager::kPrize));
+  EXPECT_EQ(text("Prize-En"), "PRIZE 5000");
+  EXPECT_EQ(text("Prize-Ar"), "الجائزة ٥٠٠٠");
 }
 
 }  // namespace

@@ -3,30 +3,58 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <sys/resource.h>
 #endif
 
 namespace engine {
+namespace {
+
+// A bucket is a time's float exponent and the top kMantissaBits of its mantissa: each power of
+// two is cut into 2^kMantissaBits buckets of equal width.
+constexpr int kMantissaBits = 9;
+constexpr int kSmallestExponent = -24;  // 2^-24 s, about 60 ns; shorter times share bucket 0
+constexpr int kLargestExponent = 11;    // up to 2^11 s; longer times share the last bucket
+constexpr uint32_t kBucketCount = (kLargestExponent - kSmallestExponent) << kMantissaBits;
+
+uint32_t bucketOf(float seconds) {
+  // Not above 0 (or not a number): the shortest bucket.
+  if (!(seconds > 0)) return 0;
+  uint32_t bits = 0;
+  std::memcpy(&bits, &seconds, sizeof bits);
+  // The float's biased exponent and leading mantissa bits, in that order, grow with its value.
+  constexpr uint32_t kFirst = static_cast<uint32_t>(127 + kSmallestExponent) << kMantissaBits;
+  const uint32_t index = bits >> (23 - kMantissaBits);
+  if (index < kFirst) return 0;
+  return std::min(index - kFirst, kBucketCount - 1);
+}
+
+}  // namespace
 
 void FrameStats::record(double seconds, bool drawn) {
-  times_.push_back(static_cast<float>(seconds));
+  if (buckets_.empty()) buckets_.resize(kBucketCount);
+  const auto time = static_cast<float>(seconds);
+  Bucket& bucket = buckets_[bucketOf(time)];
+  ++bucket.count;
+  bucket.longest = std::max(bucket.longest, time);
+  worst_ = std::max(worst_, time);
+  ++frames_;
   if (drawn) ++drawn_;
 }
 
 double FrameStats::percentile(double p) const {
-  if (times_.empty()) return 0;
-  // The nearest-rank percentile: the smallest time that at least p of the frames do not exceed.
-  std::vector<float> sorted = times_;
-  const size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(sorted.size())));
-  const size_t index = std::clamp<size_t>(rank, 1, sorted.size()) - 1;
-  std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(index), sorted.end());
-  return sorted[index];
-}
-
-double FrameStats::worstSeconds() const {
-  return times_.empty() ? 0 : *std::max_element(times_.begin(), times_.end());
+  if (frames_ == 0) return 0;
+  // The nearest-rank percentile: the smallest time that at least p of the frames do not exceed,
+  // here the longest frame of the bucket where the count reaches that rank.
+  const auto rank = std::clamp<uint64_t>(static_cast<uint64_t>(std::ceil(p * static_cast<double>(frames_))), 1, frames_);
+  uint64_t seen = 0;
+  for (const Bucket& bucket : buckets_) {
+    seen += bucket.count;
+    if (seen >= rank) return bucket.longest;
+  }
+  return worst_;
 }
 
 std::string FrameStats::report() const {

@@ -61,6 +61,17 @@ Button* topButtonAt(Scene& scene, Vec2 world, Button* best, float& bestZ, const 
 }
 }  // namespace
 
+void Runtime::setViewportSize(int widthPx, int heightPx) {
+  viewportWidth_ = widthPx;
+  viewportHeight_ = heightPx;
+  applyViewport();
+}
+
+void Runtime::applyViewport() {
+  if (viewportWidth_ <= 0 || viewportHeight_ <= 0) return;
+  if (Scene* active = scenes_->activeScene()) active->camera().setViewport(viewportWidth_, viewportHeight_);
+}
+
 const Camera& Runtime::screenLayerCamera() {
   Camera& layer = scenes_->persistentScene().camera();
   if (const Scene* active = scenes_->activeScene())
@@ -186,6 +197,7 @@ void Runtime::runFrame(float realDelta) {
   freshScene_ = false;
 
   // 1. Input and time.
+  applyViewport();
   clock.beginFrame(realDelta);
   setCurrentTaskFrame(clock.frameCount());
   input.beginFrame();
@@ -219,6 +231,7 @@ void Runtime::runFrame(float realDelta) {
   if (scenes_->loadCount() != loadsBefore) {
     physicsAccumulator_ = 0;
     freshScene_ = true;
+    applyViewport();
   }
 }
 

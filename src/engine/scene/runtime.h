@@ -56,6 +56,11 @@ class Runtime {
   // to the layer, and no ray cast of a scene finds anything there.
   bool screenLayerTakes(Vec2 screenPx);
 
+  // The size in pixels of what the game is drawn on (the window's output, a headless canvas).
+  // Each frame the active scene's camera takes it before anything runs, a freshly loaded
+  // scene's camera too, so layouts that follow the window's shape see the real one.
+  void setViewportSize(int widthPx, int heightPx);
+
   // The overlay that shares the frames (the desktop's test adverts), or null. Not owned.
   void setOverlay(FrameOverlay* overlay) { overlay_ = overlay; }
   FrameOverlay* overlay() const { return overlay_; }
@@ -78,6 +83,9 @@ class Runtime {
   class Button* pressedButton_ = nullptr;
   int pressLoad_ = 0;  // the scene load in which the press was made
   FrameOverlay* overlay_ = nullptr;
+  int viewportWidth_ = 0;  // 0: the cameras keep their own size
+  int viewportHeight_ = 0;
+  void applyViewport();
   bool freshScene_ = false;
   bool layerPress_ = false;
   bool covered_ = false;           // the last frame was under the overlay's cover

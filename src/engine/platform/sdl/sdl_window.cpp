@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/window_placement.h"
 #include "engine/platform/sdl/sdl_glx_region_copy.h"
 #include "engine/platform/sdl/sdl_png.h"
 #if defined(__EMSCRIPTEN__)
@@ -148,12 +150,25 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     options.width, options.height, flags);
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = options.width, h = options.height;
+  SDL_Rect usable;
+  if (options.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    std::optional<DisplayRect> asked;
+    if (options.sizeAsked) asked = DisplayRect{0, 0, options.width, options.height};
+    const DisplayRect r = firstWindowPlacement({usable.x, usable.y, usable.w, usable.h}, asked);
+    x = r.x;
+    y = r.y;
+    w = r.width;
+    h = r.height;
+  }
+  window->window_ = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
   if (!window->window_) {
     error = std::string("cannot open a window (") + SDL_GetError() + ")";
     return nullptr;
   }
+  // The game's window resizes down to the smallest it lays out in (tests ask for smaller ones).
+  if (options.fitToDisplay) SDL_SetWindowMinimumSize(window->window_, kMinWindowWidth, kMinWindowHeight);
   if (!software) {
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
@@ -265,6 +280,11 @@ bool SdlWindow::pumpEvents(Input& input) {
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         if (e.key.repeat) break;
+        const bool enter = e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER;
+        if (e.key.keysym.sym == SDLK_F11 || (enter && (e.key.keysym.mod & KMOD_ALT))) {
+          if (e.type == SDL_KEYDOWN) setFullscreen(!fullscreen());
+          break;
+        }
         const Key key = keyFor(e.key.keysym.sym);
         if (key != Key::Unknown) input.pushKey(key, e.type == SDL_KEYDOWN);
         break;
@@ -274,6 +294,20 @@ bool SdlWindow::pumpEvents(Input& input) {
     }
   }
   return open;
+}
+
+bool SdlWindow::fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void SdlWindow::setFullscreen(bool on) {
+  if (on == fullscreen()) return;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    log::warning(std::string("fullscreen: ") + SDL_GetError());
+    return;
+  }
+  exposed_ = true;
+  log::info(on ? "window: fullscreen" : "window: back to a window");
 }
 
 void SdlWindow::present(const DrawList& list, Camera& camera) {

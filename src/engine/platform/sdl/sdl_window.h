@@ -5,7 +5,8 @@
 // window's own coordinates are scaled by the high-DPI factor and flipped). The left mouse button
 // and touch fingers drive the pointer; SDL is told not to turn touches into mouse events or mouse
 // clicks into touches, and any synthetic mouse event that still arrives from a touch is ignored,
-// so one finger is never counted twice.
+// so one finger is never counted twice. F11 and Alt+Enter switch fullscreen on and off (they
+// never reach the game).
 #pragma once
 
 #include <chrono>
@@ -44,6 +45,12 @@ struct WindowOptions {
   std::string title = "Carrom";
   int width = 1280;    // window size before high-DPI scaling, landscape
   int height = 720;
+  // Placed on the display by engine::firstWindowPlacement: the largest 16:9 within 90% of the
+  // display, or, with `sizeAsked`, width × height made to fit it. Off: width × height, centred
+  // (tests and benchmarks, which need an exact size).
+  bool fitToDisplay = false;
+  bool sizeAsked = false;
+  bool fullscreen = false;  // fills the display (at its own resolution) from the start
   bool vsync = true;
   bool hidden = false;  // for benchmarks and tests: a real renderer, nothing on screen
   RendererChoice renderer = RendererChoice::Automatic;
@@ -78,6 +85,9 @@ class SdlWindow {
   // Writes the last presented frame as a PNG file (redrawn offscreen from the same list, so it is
   // exactly what was shown). False (and logged) if nothing was presented yet or writing failed.
   bool screenshot(const std::string& pngPath);
+  // Fills the display, or goes back to the window it was (F11 and Alt+Enter do this too).
+  void setFullscreen(bool on);
+  bool fullscreen() const;
   // Keeps the screen from sleeping (true) or gives the decision back to the system (false).
   void keepScreenOn(bool on);
   // Opens `url` in the system's browser or store. The caller has already checked the address.

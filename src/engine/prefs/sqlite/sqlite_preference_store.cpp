@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/core/files_written.h"
 #include "engine/core/log.h"
@@ -216,6 +218,71 @@ bool moveAside(const std::string& path, const std::string& reason) {
   return true;
 }
 
+// The name SQLite opens a profile by, and the file layer that reads that name.
+struct SqliteName {
+  std::string name;
+  const char* vfs = nullptr;  // null: SQLite's default
+};
+
+// SQLite's file layer refuses a full path of more than 512 bytes, well inside what the system
+// allows. A profile deeper than that is given to SQLite through a short name for its folder:
+// "/proc/self/fd/<n>/<file>", where n is a handle on the folder the store keeps open (where
+// the system has such names; elsewhere SQLite refuses the long path, in one line).
+// Full paths longer than this take the short name (the room left is for the side files'
+// suffixes).
+constexpr std::size_t kLongestPlainPath = 480;
+
+#if defined(__linux__)
+constexpr const char* kFolderHandlePrefix = "/proc/self/fd/";
+
+sqlite3_vfs* gPlainVfs = nullptr;
+sqlite3_vfs gShortNameVfs{};
+
+// As the default layer's, except that a short name through a folder handle stays as it is: the
+// default would follow the handle's link and spell out the long path again.
+int shortNameFullPathname(sqlite3_vfs*, const char* name, int outSize, char* out) {
+  if (std::strncmp(name, kFolderHandlePrefix, std::strlen(kFolderHandlePrefix)) == 0) {
+    const std::size_t length = std::strlen(name);
+    if (length + 1 > static_cast<std::size_t>(outSize)) return SQLITE_CANTOPEN;
+    std::memcpy(out, name, length + 1);
+    return SQLITE_OK;
+  }
+  return gPlainVfs->xFullPathname(gPlainVfs, name, outSize, out);
+}
+
+// The layer for short names: SQLite's default one as it stands when first asked for, with
+// shortNameFullPathname. Registered once, never as the default.
+const char* shortNameVfs() {
+  static const char* const name = [] {
+    gPlainVfs = sqlite3_vfs_find(nullptr);
+    gShortNameVfs = *gPlainVfs;
+    gShortNameVfs.zName = "carrom-short-names";
+    gShortNameVfs.pNext = nullptr;
+    gShortNameVfs.xFullPathname = shortNameFullPathname;
+    sqlite3_vfs_register(&gShortNameVfs, 0);
+    return gShortNameVfs.zName;
+  }();
+  return name;
+}
+#endif
+
+// The name to give SQLite for the profile at `path`: the path itself, or for a long one a short
+// name through a handle on its folder, which goes to `folderFd` (the caller closes it once
+// SQLite has let go of the files).
+SqliteName sqliteNameOf(const std::string& path, int& folderFd) {
+  folderFd = -1;
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(path, ec);
+  if (ec || absolute.native().size() <= kLongestPlainPath) return {path};
+#if defined(__linux__)
+  folderFd = ::open(absolute.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd < 0) return {path};
+  return {kFolderHandlePrefix + std::to_string(folderFd) + "/" + absolute.filename().string(), shortNameVfs()};
+#else
+  return {path};
+#endif
+}
+
 // Settings every connection gets before it reads anything. Exclusive locking: the first read
 // takes the file for this connection until it closes, so no other game can write under us,
 // nothing ever waits for a lock, and the WAL index lives in memory (no -shm file, which a full
@@ -229,11 +296,11 @@ void prepareConnection(sqlite3* db) {
   sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
 }
 
-// Opens the existing file at `path` and keeps the connection only if it is one of our profiles.
+// Opens the existing file named `name` and keeps the connection only if it is one of our profiles.
 // `verdict` tells what was found; `reason` why it was not valid.
-sqlite3* openExisting(const std::string& path, Verdict& verdict, std::string& reason) {
+sqlite3* openExisting(const SqliteName& name, Verdict& verdict, std::string& reason) {
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  const int rc = sqlite3_open_v2(name.name.c_str(), &db, SQLITE_OPEN_READWRITE, name.vfs);
   if (rc != SQLITE_OK) {
     verdict = isDamage(rc) ? Verdict::NotProfile : Verdict::Unreadable;
     reason = messageOf(db, rc);
@@ -252,11 +319,11 @@ sqlite3* openExisting(const std::string& path, Verdict& verdict, std::string& re
   return nullptr;
 }
 
-// Creates a new, empty profile at `path`, where nothing is. Null, with `reason`, on failure;
+// Creates a new, empty profile at `path` (SQLite's `name` for it), where nothing is. Null, with `reason`, on failure;
 // then nothing is left at `path`.
-sqlite3* createFresh(const std::string& path, std::string& reason) {
+sqlite3* createFresh(const std::string& path, const SqliteName& name, std::string& reason) {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(name.name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, name.vfs);
   if (rc == SQLITE_OK) {
     prepareConnection(db);
     // One transaction, so a crash part-way leaves a file without our id (set aside next time)
@@ -330,10 +397,67 @@ std::string inUseMessage(const std::string& path) {
   return "profile " + path + " is in use by another running game; close it first";
 }
 
+// True when this process may not write the file at `path` or make files in its folder: a
+// profile there can be read but never saved.
+bool writeProtected(const std::string& path) {
+  const fs::path parent = fs::path(path).parent_path();
+  return access(path.c_str(), W_OK) != 0 || access(parent.empty() ? "." : parent.c_str(), W_OK) != 0;
+}
+
+// `path` as a SQLite file URI, so that query parameters can go with it.
+std::string uriOf(const std::string& path) {
+  std::error_code ec;
+  const std::string absolute = fs::absolute(path, ec).string();
+  std::string uri = "file://";
+  for (const char c : ec ? path : absolute) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '%' || c == '?' || c == '#' || byte < 0x21 || byte >= 0x7f) {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+      uri += escaped;
+    } else {
+      uri += c;
+    }
+  }
+  return uri;
+}
+
+// Opens the profile at `path` (SQLite's `name` for it) for reading only, for a file or folder this process may not write:
+// the player keeps what is saved and plays on. Null unless it is one of our profiles.
+sqlite3* openReadOnly(const std::string& path, const SqliteName& name, std::string& reason) {
+  // Reading a WAL database needs a log, which a read-only folder cannot get. With no log to
+  // replay the file alone holds everything, and nobody can change it under us (read-only, and
+  // locked): it is opened as unchanging. A log a killed run left is read as SQLite reads it.
+  std::error_code ec;
+  const auto walSize = fs::file_size(path + "-wal", ec);
+  const bool noLog = ec || walSize == 0;
+  const std::string uri = uriOf(name.name);
+  for (const std::string& attempt : {uri + (noLog ? "?immutable=1" : "?mode=ro"), uri + "?immutable=1"}) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(attempt.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, name.vfs);
+    if (rc == SQLITE_OK) {
+      prepareConnection(db);
+      if (inspect(db, reason) == Verdict::Valid) return db;
+    } else {
+      reason = messageOf(db, rc);
+    }
+    sqlite3_close(db);
+    if (noLog) break;
+  }
+  return nullptr;
+}
+
 // A connection to a valid profile at `path`: the existing one, or a fresh one after setting
-// aside whatever was there. Null, with `error`, if none can be had; `lockFd` gets the lock.
-sqlite3* connect(const std::string& path, std::string& error, int& lockFd) {
-  lockFd = -1;
+// aside whatever was there. Null, with `error`, if none can be had; then `notCreated` tells
+// whether nothing was at `path` and only making the new file failed (a full disk, a folder
+// that refuses new files), so that a later try may succeed. `lockFd` holds the lock: one
+// already held on entry is kept whatever happens; with -1 on entry one is taken and, on
+// failure, let go. `folderFd` gets the handle the connection's files are reached through, if
+// any (see sqliteNameOf); closed on failure.
+sqlite3* connect(const std::string& path, std::string& error, int& lockFd, bool& notCreated, int& folderFd) {
+  notCreated = false;
+  folderFd = -1;
+  const bool lockHeld = lockFd >= 0;
   if (path.empty()) {
     error = "profile: no path given";
     return nullptr;
@@ -341,8 +465,15 @@ sqlite3* connect(const std::string& path, std::string& error, int& lockFd) {
   // Nothing is created, opened or moved until every name the profile uses is known to be a
   // regular file or nothing: a device, a pipe or a folder under that name belongs to someone
   // else, and renaming or replacing it could break it for every program on the machine.
-  const std::string names[] = {path, path + "-wal", path + "-shm", path + "-journal",
-                               path + SqlitePreferenceStore::kLockSuffix};
+  std::vector<std::string> names = {path, path + "-wal", path + "-shm", path + "-journal",
+                                    path + SqlitePreferenceStore::kLockSuffix};
+  // SQLite follows links to the file they name and keeps its side files next to that one, so a
+  // profile reached through a link (itself or a folder on the way) has those looked at too.
+  std::error_code resolveError;
+  const fs::path resolved = fs::weakly_canonical(path, resolveError);
+  if (!resolveError && resolved != fs::path(path)) {
+    for (const char* suffix : kSideSuffixes) names.push_back(resolved.string() + suffix);
+  }
   for (const std::string& name : names) {
     const std::string what = notRegular(name);
     if (!what.empty()) {
@@ -350,26 +481,51 @@ sqlite3* connect(const std::string& path, std::string& error, int& lockFd) {
       return nullptr;
     }
   }
+  // A profile refused leaves nothing behind: the folders made for it (deepest first) and the
+  // lock file made for it go again.
+  std::vector<fs::path> madeFolders;
+  bool lockMade = false;
+  const auto undoMade = [&] {
+    std::error_code ec;
+    if (lockMade) fs::remove(path + SqlitePreferenceStore::kLockSuffix, ec);
+    for (auto folder = madeFolders.rbegin(); folder != madeFolders.rend(); ++folder) fs::remove(*folder, ec);
+  };
   const fs::path parent = fs::path(path).parent_path();
   if (!parent.empty()) {
     std::error_code ec;
+    for (fs::path folder = parent; !folder.empty() && !present(folder.string()); folder = folder.parent_path()) {
+      madeFolders.insert(madeFolders.begin(), folder);
+      if (folder == folder.parent_path()) break;
+    }
     fs::create_directories(parent, ec);
     if (ec) {
+      undoMade();
       error = "profile " + path + ": cannot create the folder " + parent.string() + ": " + ec.message();
       return nullptr;
     }
   }
 
-  bool busy = false;
-  lockFd = takeLock(path, busy);
-  if (busy) {
-    error = inUseMessage(path);
-    return nullptr;
+  if (!lockHeld) {
+    bool busy = false;
+    lockMade = !present(path + SqlitePreferenceStore::kLockSuffix);
+    lockFd = takeLock(path, busy);
+    lockMade = lockMade && present(path + SqlitePreferenceStore::kLockSuffix);
+    if (busy) {
+      error = inUseMessage(path);
+      return nullptr;
+    }
   }
+  const SqliteName name = sqliteNameOf(path, folderFd);
   const auto fail = [&](std::string message) -> sqlite3* {
     error = std::move(message);
-    if (lockFd >= 0) ::close(lockFd);
-    lockFd = -1;
+    if (folderFd >= 0) ::close(folderFd);
+    folderFd = -1;
+    // A new profile that could not be made yet keeps its folders and lock for the next try.
+    if (!lockHeld && !notCreated) undoMade();
+    if (!lockHeld && lockFd >= 0) {
+      ::close(lockFd);
+      lockFd = -1;
+    }
     return nullptr;
   };
 
@@ -380,8 +536,14 @@ sqlite3* connect(const std::string& path, std::string& error, int& lockFd) {
     }
     Verdict verdict = Verdict::Unreadable;
     std::string reason;
-    if (sqlite3* db = openExisting(path, verdict, reason)) return db;
+    if (sqlite3* db = openExisting(name, verdict, reason)) return db;
     if (verdict == Verdict::InUse) return fail(inUseMessage(path));
+    if (verdict == Verdict::Unreadable && writeProtected(path)) {
+      // A profile the player may read but not write (a read-only file or folder) is still
+      // theirs: it opens for reading, and this run's progress is kept in memory.
+      std::string readOnlyReason;
+      if (sqlite3* db = openReadOnly(path, name, readOnlyReason)) return db;
+    }
     if (verdict == Verdict::Unreadable) {
       return fail("profile " + path + ": cannot read it, leaving it as it is: " + reason);
     }
@@ -400,8 +562,9 @@ sqlite3* connect(const std::string& path, std::string& error, int& lockFd) {
     }
   }
   std::string reason;
-  if (sqlite3* db = createFresh(path, reason)) return db;
-  return fail("profile " + path + ": " + reason);
+  if (sqlite3* db = createFresh(path, name, reason)) return db;
+  notCreated = !present(path);
+  return fail(notCreated ? reason : "profile " + path + ": " + reason);
 }
 
 // How long the log may grow in one run before a save folds it into the file. Folding flushes
@@ -418,6 +581,11 @@ int foldLongLog(void*, sqlite3* db, const char* schema, int frames) {
 // Sets this connection's modes. WAL lets a set commit with one append to the log;
 // synchronous=NORMAL skips the flush to disk per commit, which a killed process does not need.
 void configure(sqlite3* db, const std::string& path) {
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    // Nothing can be written: the file stays in whatever mode it has, and saves are not tried.
+    log::warning("profile " + path + " is read-only; this run's progress is kept in memory and not saved");
+    return;
+  }
   std::string mode;
   std::string reason;
   const int rc = queryFirstRow(db, "PRAGMA journal_mode = WAL", reason, [&mode](sqlite3_stmt* s) {
@@ -439,9 +607,6 @@ void configure(sqlite3* db, const std::string& path) {
   // in now, at start-up; a full disk just leaves it for later.
   sqlite3_wal_hook(db, foldLongLog, nullptr);
   sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-  if (sqlite3_db_readonly(db, "main") == 1) {
-    log::warning("profile " + path + " is read-only; changes will not be kept");
-  }
 }
 
 // Every entry of the profile, values clamped to int32 as reading promises. False on failure.
@@ -499,19 +664,31 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::st
   };
   std::string error;
   int lockFd = -1;
-  sqlite3* const db = connect(path, error, lockFd);
-  if (!db) return refuse(error);
+  bool notCreated = false;
+  int folderFd = -1;
+  sqlite3* const db = connect(path, error, lockFd, notCreated, folderFd);
+  if (!db) {
+    if (!notCreated) return refuse(error);
+    // A new profile the disk had no room for: the game plays on, and the file is made by the
+    // first save that succeeds, with every change of the run until then.
+    auto store = std::unique_ptr<SqlitePreferenceStore>(new SqlitePreferenceStore(path, nullptr, {}, lockFd, -1));
+    store->savingFails_ = true;
+    log::warning("profile " + path + ": progress cannot be saved (" + error +
+                 "); it is kept for this run and saved as soon as the disk allows");
+    return store;
+  }
   configure(db, path);
 
   Values values;
   std::string reason;
   if (!loadValues(db, values, reason)) {
     sqlite3_close(db);
+    if (folderFd >= 0) ::close(folderFd);
     if (lockFd >= 0) ::close(lockFd);
     return refuse("profile " + path + ": cannot read it, leaving it as it is: " + reason);
   }
   auto store = std::unique_ptr<SqlitePreferenceStore>(
-      new SqlitePreferenceStore(path, db, std::move(values), lockFd));
+      new SqlitePreferenceStore(path, db, std::move(values), lockFd, folderFd));
   if (!store->prepared_) {
     const std::string message =
         "profile " + path + ": cannot prepare its statements: " + messageOf(db, sqlite3_errcode(db));
@@ -522,8 +699,15 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::st
   return store;
 }
 
-SqlitePreferenceStore::SqlitePreferenceStore(std::string path, sqlite3* db, Values values, int lockFd)
-    : path_(std::move(path)), db_(db), lockFd_(lockFd), values_(std::move(values)) {
+SqlitePreferenceStore::SqlitePreferenceStore(std::string path, sqlite3* db, Values values, int lockFd,
+                                             int folderFd)
+    : path_(std::move(path)), db_(db), lockFd_(lockFd), folderFd_(folderFd), values_(std::move(values)) {
+  if (db_) prepare();
+  // A read-only profile said so when it opened; its saves are never tried.
+  readOnly_ = db_ && sqlite3_db_readonly(db_, "main") == 1;
+}
+
+void SqlitePreferenceStore::prepare() {
   sqlite3_stmt** const targets[] = {&setStatement_, &deleteStatement_, &raiseStatement_};
   const char* const sources[] = {kSetSql, kDeleteSql, kRaiseSql};
   prepared_ = true;
@@ -534,17 +718,34 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::string path, sqlite3* db, Valu
   }
 }
 
+bool SqlitePreferenceStore::makeFile(std::string& reason) {
+  if (db_) return prepared_;
+  bool notCreated = false;
+  sqlite3* const db = connect(path_, reason, lockFd_, notCreated, folderFd_);
+  if (!db) return false;
+  configure(db, path_);
+  // The file is new (or, had another game made it meanwhile, its values give way to this
+  // run's, which every queued change replays).
+  db_ = db;
+  prepare();
+  if (!prepared_) reason = "cannot prepare its statements: " + messageOf(db_, sqlite3_errcode(db_));
+  return prepared_;
+}
+
 SqlitePreferenceStore::~SqlitePreferenceStore() {
   // A last try for changes the disk refused until now.
-  if (prepared_) saveQueued();
-  if (!unsaved_.empty()) {
+  if (!readOnly_) saveQueued();
+  if (!unsaved_.empty() && !readOnly_) {
     log::error("profile " + path_ + ": " + std::to_string(unsaved_.size()) +
                " changes of this run could not be saved");
   }
   for (sqlite3_stmt* s : {setStatement_, deleteStatement_, raiseStatement_}) sqlite3_finalize(s);
   // Closing the connection folds the WAL back into the database file.
-  const int rc = sqlite3_close(db_);
-  if (rc != SQLITE_OK) log::error("profile " + path_ + ": cannot close: " + messageOf(db_, rc));
+  if (db_) {
+    const int rc = sqlite3_close(db_);
+    if (rc != SQLITE_OK) log::error("profile " + path_ + ": cannot close: " + messageOf(db_, rc));
+  }
+  if (folderFd_ >= 0) ::close(folderFd_);
   // Only now that SQLite has let go of the file may the next game take it.
   if (lockFd_ >= 0) ::close(lockFd_);
   filesWritten();
@@ -608,9 +809,9 @@ void SqlitePreferenceStore::record(Change change) {
 }
 
 void SqlitePreferenceStore::saveQueued() {
-  if (unsaved_.empty()) return;
+  if (unsaved_.empty() || readOnly_) return;
   std::string reason;
-  if (writeQueued(reason)) {
+  if (makeFile(reason) && writeQueued(reason)) {
     unsaved_.clear();
     filesWritten();
     if (savingFails_) {

@@ -23,7 +23,11 @@
 //
 // A save that fails (a full disk) keeps the changes in memory, warns once, and saves them, all
 // together in one commit, with the next write that succeeds or when the store closes. Nothing
-// already saved is lost. Nothing throws.
+// already saved is lost. Nothing throws. The same holds for a new profile whose file the disk
+// had no room for: the store opens without a file, and the first save that succeeds makes it.
+//
+// A profile the player may read but not write (a read-only file or folder) opens for reading:
+// it warns once, and this run's changes are kept in memory only.
 //
 // Not thread-safe: use a store from one thread at a time.
 #pragma once
@@ -63,8 +67,9 @@ class SqlitePreferenceStore final : public PreferenceStore {
   //
   // Only regular files are ever opened, renamed or set aside. Returns null, leaving everything
   // as it was, when the path or one of its side files is anything else (a device, a pipe, a
-  // folder, a link to one of these or to nothing), when another store holds the profile, or
-  // when it cannot be read or created. The reason, one line, goes to `whyNot` when given,
+  // folder, a link to one of these or to nothing), when another store holds the profile, when
+  // its folder cannot be made, or when it cannot be read. Where nothing was and only making
+  // the new file failed, a store without a file is returned (see above). The reason, one line, goes to `whyNot` when given,
   // else to the log as an error.
   static std::unique_ptr<SqlitePreferenceStore> open(const std::string& path,
                                                      std::string* whyNot = nullptr);
@@ -103,8 +108,16 @@ class SqlitePreferenceStore final : public PreferenceStore {
     int64_t amount;  // the value set, or the step of a raise; unused by a delete
   };
 
-  // Takes ownership of an open, validated connection, its prepared statements and the lock.
-  SqlitePreferenceStore(std::string path, sqlite3* db, Values values, int lockFd);
+  // Takes ownership of an open, validated connection and the lock, and prepares the statements.
+  // A null `db`: the profile file could not be made yet, and the first save makes it.
+  // `folderFd`: the handle on the profile's folder SQLite reaches a long path through, or -1.
+  SqlitePreferenceStore(std::string path, sqlite3* db, Values values, int lockFd, int folderFd);
+
+  // Prepares the write statements on db_; prepared_ says whether they all are.
+  void prepare();
+  // Makes the profile file if this store has none yet; true once there is one to write to,
+  // else false with `reason` set.
+  bool makeFile(std::string& reason);
 
   // Queues `change` (already made in memory) and saves, unless a transaction is open.
   void record(Change change);
@@ -114,12 +127,14 @@ class SqlitePreferenceStore final : public PreferenceStore {
   bool writeQueued(std::string& reason);
 
   const std::string path_;
-  sqlite3* const db_;
+  sqlite3* db_;  // null until the file of a new profile is made
   sqlite3_stmt* setStatement_ = nullptr;
   sqlite3_stmt* deleteStatement_ = nullptr;
   sqlite3_stmt* raiseStatement_ = nullptr;
-  const int lockFd_;  // -1 when no lock file could be made (SQLite's own lock still holds)
+  int lockFd_;  // -1 when no lock file could be made (SQLite's own lock still holds)
+  int folderFd_;  // open while SQLite reaches the files through it; -1 for a path short enough
   bool prepared_ = false;
+  bool readOnly_ = false;  // the file may only be read: changes stay in memory
 
   Values values_;                  // what the game sees: every change of this run
   std::vector<Change> unsaved_;    // changes not yet on disk, oldest first

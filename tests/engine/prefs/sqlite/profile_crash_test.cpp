@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/prefs/preference_store.h"
-#include "engine/prefs/sqlite/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

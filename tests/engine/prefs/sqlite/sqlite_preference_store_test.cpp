@@ -31,7 +31,7 @@
 
 #include "engine/core/files_written.h"
 #include "engine/core/log.h"
-#include "engine/prefs/sqlite/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -527,6 +527,56 @@ TEST_F(SqlitePreferenceStoreTest, AFullDiskKeepsProgressInMemoryAndSavesItWhenTh
   EXPECT_FALSE(loggedAny(LogLevel::Error));
 }
 
+TEST_F(SqlitePreferenceStoreTest, ANewProfileTheDiskHadNoRoomForIsMadeByTheFirstSaveThatWorks) {
+  // A first launch on a full disk: the file cannot be made, yet the game gets a store that
+  // keeps the run, as an existing profile does.
+  const std::string nested = folder.path() + "/new/profile.db";
+  std::unique_ptr<PreferenceStore> store;
+  {
+    const FileSizeLimit full(0);
+    store = engine::openProfile(nested);
+    ASSERT_TRUE(store) << "a full disk at the first write must not cost the whole run";
+    store->setInt("HasConsent", 1);
+    store->transaction([&] {
+      store->raiseInt("PlayerMoney", 500);
+      store->setInt("IsTournament", 1);
+    });
+    EXPECT_EQ(store->getInt("PlayerMoney"), 500);
+    EXPECT_FALSE(dynamic_cast<SqlitePreferenceStore&>(*store).allSaved());
+    EXPECT_FALSE(fs::exists(nested)) << "a half-made file would be taken for a damaged profile";
+    EXPECT_EQ(countLogged(logged(), "progress cannot be saved"), 1) << "said once";
+  }
+  // Room again: the next save makes the file with everything of the run.
+  store->raiseInt("PlayerWins", 1);
+  EXPECT_TRUE(dynamic_cast<SqlitePreferenceStore&>(*store).allSaved());
+  EXPECT_TRUE(wasLogged(LogLevel::Warning, "saving works again"));
+  {
+    // A second game is still kept out while this one runs.
+    std::string whyNot;
+    EXPECT_EQ(engine::openProfile(nested, &whyNot), nullptr);
+    EXPECT_NE(whyNot.find("in use"), std::string::npos) << whyNot;
+  }
+  store.reset();
+  const auto reopened = engine::openProfile(nested);
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ(reopened->getInt("HasConsent"), 1);
+  EXPECT_EQ(reopened->getInt("PlayerMoney"), 500);
+  EXPECT_EQ(reopened->getInt("IsTournament"), 1);
+  EXPECT_EQ(reopened->getInt("PlayerWins"), 1);
+  EXPECT_FALSE(loggedAny(LogLevel::Error));
+
+  // Still full when the game ends: nothing is left behind, and the loss is said at the close.
+  const std::string other = folder.path() + "/other/profile.db";
+  {
+    const FileSizeLimit full(0);
+    auto lost = engine::openProfile(other);
+    ASSERT_TRUE(lost);
+    lost->setInt("PlayerWins", 2);
+  }
+  EXPECT_FALSE(fs::exists(other));
+  EXPECT_TRUE(wasLogged(LogLevel::Error, "could not be saved"));
+}
+
 TEST_F(SqlitePreferenceStoreTest, AWriteCutShortByAFullDiskKeepsAllOrNothingOfItsTransaction) {
   // The disk fills at every point of the commit in turn: a limit of each size from the log as it
   // stands to past the end of the new frames.
@@ -794,6 +844,13 @@ const Case kCases[] = {
      [](const std::string&, const std::string& p) {
        { const auto store = engine::openProfile(p); if (!store) return false; store->setInt("PlayerWins", 3); }
        return mkfifo((p + "-wal").c_str(), 0644) == 0;
+     }},
+    // SQLite keeps the side files next to the file a link names, not next to the link.
+    {"PipeAsTheLinkTargetsLog",
+     [](const std::string& f, const std::string& p) {
+       fs::create_directories(f + "/real");
+       { const auto store = engine::openProfile(f + "/real/r.db"); if (!store) return false; store->setInt("PlayerWins", 3); }
+       return symlink("real/r.db", p.c_str()) == 0 && mkfifo((f + "/real/r.db-wal").c_str(), 0644) == 0;
      }},
     {"DeviceAsTheLockFile",
      [](const std::string&, const std::string& p) {

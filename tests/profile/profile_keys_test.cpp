@@ -1,5 +1,5 @@
 // The saved keys letter for letter, numbered keys, and counters that never wrap.
-#include "frontend/profile_keys.h"
+#include "profile/profile_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,8 @@ TEST(ProfileKeys, SpelledExactly) {
       {profile::kIsRated, "isRated"}, {profile::kSound, "Sound"},
       {profile::kTournamentTeamsPrefix, "TournamentTeams"}, {profile::kMatchResultsLevelAPrefix, "MatchResultsLevelA"},
       {profile::kWinnersLevelAPrefix, "WinnersLevelA"}, {profile::kMatchResultsLevelBPrefix, "MatchResultsLevelB"},
-      {profile::kWinnersLevelBPrefix, "WinnersLevelB"},
+      {profile::kWinnersLevelBPrefix, "WinnersLevelB"}, {profile::kDifficulty, "Difficulty"},
+      {profile::kQuickTurns, "QuickTurns"}, {profile::kHideAimGuide, "HideAimGuide"},
   };
   for (const auto& [key, text] : keys) EXPECT_EQ(key, text);
 }
@@ -49,7 +50,7 @@ TEST_P(RaiseCounterTest, SaturatesAtTheInt32Limits) {
   const RaiseCase& c = GetParam();
   engine::MemoryPreferenceStore store;
   if (c.present) store.setInt("PlayerMoney", c.before);
-  EXPECT_EQ(profile::raiseCounter(store, "PlayerMoney", c.by), c.after);
+  EXPECT_EQ(store.raiseInt("PlayerMoney", c.by), c.after);
   EXPECT_EQ(store.getInt("PlayerMoney"), c.after);
 }
 

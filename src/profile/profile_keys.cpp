@@ -1,12 +1,8 @@
-#include "frontend/profile_keys.h"
+#include "profile/profile_keys.h"
 
 namespace profile {
 
 int32_t readInt(const engine::PreferenceStore& store, std::string_view key) { return store.getInt(key, 0); }
-
-int32_t raiseCounter(engine::PreferenceStore& store, std::string_view key, int64_t by) {
-  return store.raiseInt(key, by);
-}
 
 std::string numberedKey(std::string_view prefix, int number) {
   std::string key(prefix);

@@ -1,6 +1,6 @@
-#include "frontend/profile_values.h"
+#include "profile/profile_values.h"
 
-#include "frontend/profile_keys.h"
+#include "profile/profile_keys.h"
 
 namespace profile {
 namespace {
@@ -23,6 +23,12 @@ int32_t readGameTime(const engine::PreferenceStore& store) {
   return readIndex(store, kGameTime, kGameTimeChoices, 0);
 }
 
+int32_t readRules(const engine::PreferenceStore& store) { return readIndex(store, kRules, kRulesChoices, 0); }
+
+int32_t readDifficulty(const engine::PreferenceStore& store) {
+  return readIndex(store, kDifficulty, kDifficultyChoices, 0);
+}
+
 int32_t readTeam(const engine::PreferenceStore& store, std::string_view key) {
   return readIndex(store, key, kTeamCount, kNeutralTeam);
 }
@@ -35,5 +41,11 @@ int32_t readCount(const engine::PreferenceStore& store, std::string_view key) {
   const int32_t value = store.getInt(key, 0);
   return value < 0 ? 0 : value;
 }
+
+bool soundOn(const engine::PreferenceStore& store) {
+  return store.getInt(kSound, 1) != 0;
+}
+
+float soundVolume(const engine::PreferenceStore& store) { return soundOn(store) ? 1.0f : 0.0f; }
 
 }  // namespace profile

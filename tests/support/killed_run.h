@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "engine/prefs/preference_store.h"
-#include "engine/prefs/sqlite/write_killer.h"
+#include "support/write_killer.h"
 
 namespace writekiller {
 

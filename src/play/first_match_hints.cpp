@@ -1,15 +1,15 @@
-#include "frontend/first_match_hints.h"
+#include "play/first_match_hints.h"
 
 #include <cmath>
 
 #include "engine/core/input.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene.h"
-#include "frontend/profile_keys.h"
 #include "frontend/pub_r.h"
 #include "frontend/tags.h"
 #include "match/global_game_manager.h"
 #include "play/player_controller.h"
+#include "profile/profile_keys.h"
 
 namespace {
 void setActiveIf(engine::SceneObject* o, bool active) {

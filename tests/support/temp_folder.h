@@ -11,7 +11,7 @@
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = testing::TempDir() + "carrom-prefs-XXXXXX";
+    std::string pattern = testing::TempDir() + "carrom-test-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
       ADD_FAILURE() << "cannot make a temporary folder from " << pattern;
       return;

@@ -32,11 +32,25 @@ inline constexpr std::string_view kTorunamentLevel = "TorunamentLevel";
 inline constexpr std::string_view kTorunamentMatchResult = "TorunamentMatchResult";
 inline constexpr std::string_view kIsConsentYes = "isConsentYes";
 inline constexpr std::string_view kIsRated = "isRated";
+// 1: popups play their sound. The settings panel writes it (1 on, 0 off); while it is absent the
+// game's sound is on and popups stay silent, as they always were.
 inline constexpr std::string_view kSound = "Sound";
 // 1 once a match has been played to its end: the first match's hints are not shown again.
 inline constexpr std::string_view kFinishedAMatch = "FinishedAMatch";
 // The computer's level in one-player matches: 0 Easy (also when absent), 1 Medium, 2 Hard.
 inline constexpr std::string_view kDifficulty = "Difficulty";
+// The rules of one- and two-player matches: 0 Points (the game's own), 1 Classic (the
+// international rules); tournament matches are always Points.
+inline constexpr std::string_view kRules = "Rules";
+// 1: quick turns. A shot's settle time ends once every body on the board has been still for a
+// moment (never sooner than a second after the release), the turn passes soon after, and after
+// a pocketing the same side plays again as soon as the banner has gone. 0 or absent: the full
+// settle and hand-over times.
+inline constexpr std::string_view kQuickTurns = "QuickTurns";
+// 1: the aim guide is hidden. 0 or absent: while a player aims, a dotted line runs from the
+// striker to the first piece or rail it would touch, with a short line for the way that first
+// piece would go.
+inline constexpr std::string_view kHideAimGuide = "HideAimGuide";
 
 // Tournament bracket prefixes, each followed by a slot number.
 inline constexpr std::string_view kTournamentTeamsPrefix = "TournamentTeams";        // slots 0..7
@@ -47,12 +61,6 @@ inline constexpr std::string_view kWinnersLevelBPrefix = "WinnersLevelB";       
 
 // The value under `key`, 0 when the key is absent.
 int32_t readInt(const engine::PreferenceStore& store, std::string_view key);
-
-// Adds `by` to the value under `key` (absent: 0) as one step of the store (one statement that
-// adds in the database), and returns the value kept. The sum saturates: it never goes past
-// INT32_MAX or below INT32_MIN, so a huge saved value or a huge step can never wrap around.
-// Several raises that belong together go in one `store.transaction`.
-int32_t raiseCounter(engine::PreferenceStore& store, std::string_view key, int64_t by);
 
 // `prefix` followed by the decimal text of `number` without leading zeros and without a
 // separator: numberedKey("shopItem-", 12) is "shopItem-12". Numbers are slot and item numbers,
