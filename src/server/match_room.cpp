@@ -78,6 +78,8 @@ MatchRoom::MatchRoom(const MatchSetup& setup) {
   prefs.setInt(profile::kPlayerFormation, setup.formation1);
   prefs.setInt(profile::kPlayer2Formation, setup.formation2);
   prefs.setInt(profile::kGameTime, setup.length);
+  prefs.setInt(profile::kRules, setup.rules);
+  prefs.setInt(profile::kQuickTurns, setup.quickTurns ? 1 : 0);
   prefs.setInt(profile::kFinishedAMatch, 1);  // no first-match hints over an online match
   if (!runtime_->scenes().loadNow(scenes::kGameScene)) return;
   scene_ = runtime_->scenes().activeScene();

@@ -38,6 +38,8 @@ struct MatchSetup {
   int team1 = 0, team2 = 1;            // team indices 0..20
   int formation1 = 0, formation2 = 0;  // formations 0..4
   int length = 0;                      // the saved match length: 0 180 s, 1 300 s, 2 480 s
+  int rules = 0;                       // the saved rules: 0 Points, 1 Classic
+  bool quickTurns = false;
   double matchSeconds = 0;             // when above 0, the match clock's length instead (tests)
 };
 
@@ -75,6 +77,9 @@ class MatchRoom {
   const std::string& lastTurn() const { return lastTurnText_; }
   const std::string& resultText() const { return resultText_; }
   uint64_t frame() const { return frame_; }
+  // The rules the match plays by and whether its turns are quick, as its referee set them up.
+  RuleSet rules() const { return statics_.rules(); }
+  bool quickTurns() const { return statics_.quick(); }
 
  private:
   class Scope;  // puts this room's static state in place for the length of a call

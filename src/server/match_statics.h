@@ -27,6 +27,9 @@ class MatchStatics {
   // Makes this the process's state.
   void restore() const;
 
+  RuleSet rules() const { return ruleSet; }
+  bool quick() const { return quickTurns; }
+
  private:
   int gameMode = 0, round = 0;
   bool playersTurn = false, opponentsTurn = false;

@@ -458,6 +458,8 @@ void RoomServer::create(const std::shared_ptr<Session>& session, const online::M
   room->setup.formation1 = b.value("formation", 0);
   room->setup.formation2 = b.value("opponentFormation", 0);
   room->setup.length = b.value("length", 0);
+  room->setup.rules = b.value("rules", 0);
+  room->setup.quickTurns = b.value("quickTurns", false);
   room->setup.matchSeconds = settings_.matchSeconds;
   room->tokens[0] = *token;
   room->seats[0] = session;

@@ -31,6 +31,7 @@ TEST(Protocol, EveryClientKindPassesInItsShape) {
   expectAll({
       {R"({"v":1,"kind":"create"})", From::Client, ""},
       {R"({"v":1,"kind":"create","team":20,"opponentTeam":0,"formation":4,"length":2})", From::Client, ""},
+      {R"({"v":1,"kind":"create","rules":1,"quickTurns":true})", From::Client, ""},
       {R"({"v":1,"kind":"join","code":"ABCD2345"})", From::Client, ""},
       {R"({"v":1,"kind":"join","code":"ABCD2345","token":"0123456789abcdef0123456789abcdef"})", From::Client, ""},
       {R"({"v":1,"kind":"handle","x":-4.5})", From::Client, ""},
@@ -78,6 +79,8 @@ TEST(Protocol, RefusesFieldsOfTheWrongTypeRangeOrName) {
       {R"({"v":1,"kind":"create","team":21})", From::Client, "team is out of range"},
       {R"({"v":1,"kind":"create","length":1.5})", From::Client, "length must be a whole number"},
       {R"({"v":1,"kind":"create","team":-1})", From::Client, "team is out of range"},
+      {R"({"v":1,"kind":"create","rules":2})", From::Client, "rules is out of range"},
+      {R"({"v":1,"kind":"create","quickTurns":1})", From::Client, "quickTurns must be true or false"},
       {R"({"v":1,"kind":"create","team":18446744073709551615})", From::Client, "team is out of range"},
       {R"({"v":1,"kind":"join"})", From::Client, "code is missing"},
       {R"({"v":1,"kind":"join","code":""})", From::Client, "code has the wrong length"},

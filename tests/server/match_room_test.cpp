@@ -73,6 +73,24 @@ TEST(MatchRoom, RefusesMovesOutOfTheirPhaseAndPlaysAShotThroughTheControls) {
   EXPECT_EQ(room.intent(2, move(Kind::Handle, {{"x", 0.0}})), "");
 }
 
+TEST(MatchRoom, TheCreatorsRulesAndQuickTurnsReachTheReferee) {
+  struct Case {
+    int rules;
+    bool quick;
+    RuleSet expected;
+  };
+  for (const Case& c : {Case{0, false, RuleSet::Points}, Case{1, true, RuleSet::Classic}, Case{1, false, RuleSet::Classic}}) {
+    MatchSetup setup;
+    setup.rules = c.rules;
+    setup.quickTurns = c.quick;
+    MatchRoom room(setup);
+    ASSERT_TRUE(room.ok());
+    ASSERT_FALSE(runUntil(room, turnOf(1)).is_null()) << c.rules;
+    EXPECT_EQ(room.rules(), c.expected) << c.rules;
+    EXPECT_EQ(room.quickTurns(), c.quick) << c.rules;
+  }
+}
+
 TEST(MatchRoom, RoomsPlayedInTurnKeepTheirOwnMatchState) {
   MatchRoom a(MatchSetup{}), b(MatchSetup{});
   ASSERT_TRUE(a.ok() && b.ok());
