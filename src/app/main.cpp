@@ -37,6 +37,9 @@
 #include "scenes/scene_registry.h"
 #include "tournament/tournament_autopilot.h"
 
+#if defined(CARROM_ONLINE)
+#include "online/net/headless_seat.h"
+#endif
 #if defined(__EMSCRIPTEN__)
 #include "engine/core/files_written.h"
 #include "engine/platform/web/web_platform.h"
@@ -81,6 +84,8 @@ constexpr const char* kUsage =
     "  --fullscreen       fill the display (F11 or Alt+Enter switch at any time)\n"
     "  --renderer R       how the window is drawn: auto (default: accelerated, except where\n"
     "                     OpenGL is a software rasteriser), accelerated or software\n"
+    "  --online HOST:PORT with --headless --autoplay: play a match on a carrom server, with\n"
+    "                     --create (prints 'room: CODE' for the friend) or --join CODE\n"
     "  --stats            at exit, print frame times (median, 99th percentile, worst),\n"
     "                     frames drawn and skipped, and peak memory\n"
     "  --help             show this text\n"
@@ -106,6 +111,10 @@ struct Options {
   engine::RendererChoice renderer = engine::RendererChoice::Automatic;
   std::optional<std::pair<int, int>> window;  // --window WxH
   bool fullscreen = false;
+  // Online play: the server, and whether this seat creates the room or joins one by its code.
+  std::optional<std::string> online;
+  bool onlineCreate = false;
+  std::optional<std::string> onlineJoin;
 };
 
 // One line on the standard error: "carrom: <message>".
@@ -208,12 +217,22 @@ Options parseOptions(int argc, char** argv) {
       if (!ads::parseDesktopBehaviour(v, b))
         fail("--ads needs capped, fill, no-fill, fail, slow or skip, got '" + std::string(v) + "'");
       o.ads = b;
+    } else if (a == "--online") {
+      o.online = std::string(value());
+    } else if (a == "--create") {
+      o.onlineCreate = true;
+    } else if (a == "--join") {
+      o.onlineJoin = std::string(value());
     } else {
       fail("unknown option '" + std::string(a) + "'");
     }
   }
   if (o.matches && !(o.headless && o.autoplay)) fail("--matches goes with --headless --autoplay");
   if (o.versus && !(o.headless && o.autoplay)) fail("--versus goes with --headless --autoplay");
+  if ((o.onlineCreate || o.onlineJoin) && !o.online) fail("--create and --join go with --online");
+  if (o.online && o.onlineCreate == o.onlineJoin.has_value()) fail("--online needs either --create or --join CODE");
+  if (o.online && !(o.headless && o.autoplay))
+    fail("--online plays headless for now: give --headless --autoplay");
   return o;
 }
 
@@ -479,6 +498,17 @@ int main(int argc, char** argv) {
   OpponentAI::levelOverride = options.difficulty;
   GlobalGameManager::ruleSetOverride = options.rules;
   Autoplay::defaultLevel = options.versus.value_or(OpponentLevel::Easy);
+  if (options.online) {
+#if defined(CARROM_ONLINE)
+    online::HeadlessSeatOptions seat;
+    seat.server = *options.online;
+    seat.join = options.onlineJoin;
+    seat.seed = options.seed;
+    return online::runHeadlessSeat(seat, stdout);
+#else
+    fail("this build has no online play");
+#endif
+  }
 #if defined(__EMSCRIPTEN__)
   // The browser keeps files in memory: each save of the profile or the asset cache is written on
   // to its storage.

@@ -56,6 +56,12 @@ TEST(CommandLineTest, BadOptionsNameTheOptionAndExitWithTwo) {
       {"--difficulty", "--difficulty"},
       {"--headless --autoplay --versus 2", "--versus"},
       {"--versus hard", "--versus"},  // only with --headless --autoplay
+      {"--create", "--online"},
+      {"--join ABCD2345", "--online"},
+      {"--online", "--online"},
+      {"--online 127.0.0.1:1 --headless --autoplay", "--create"},
+      {"--online 127.0.0.1:1 --create --join ABCD2345 --headless --autoplay", "--join"},
+      {"--online 127.0.0.1:1 --create", "--headless --autoplay"},  // no window client yet
   };
   for (const Case& c : cases) {
     const Result r = run(c.args);

@@ -9,9 +9,12 @@
 # 2. when a file of a folder of src/ includes a game folder above it or beside it. The layers,
 #    lowest first (a folder sees only the ones before its own):
 #
-#      engine <- profile <- ads <- frontend <- match, shop, tournament <- play <- scenes <- app
+#      engine, online <- profile <- ads <- frontend <- match, shop, tournament <- play <- scenes
+#        <- server <- app
 #
 #    engine     knows nothing of carrom.
+#    online     the online match's wire protocol and room codes: knows neither the engine nor
+#               the game, so the server, the desktop client and the browser share it.
 #    profile    the saved profile's keys and how its values read: below the adverts (consent,
 #               the rating prompt) and every screen, which all read them.
 #    ads        the advert layer.
@@ -24,7 +27,8 @@
 #               which the play layer implements and the match scene wires.
 #    play       the striker control, the computer opponent, autoplay, the first match's hints.
 #    scenes     the builders: the only place where layers are wired together.
-#    app        main.cpp.
+#    server     carrom-server's rooms, each playing the game's own match scene.
+#    app        main.cpp, and server_main.cpp (carrom-server's).
 #
 #    Every folder of src/ must have its place here. Tests and benchmarks may include any folder:
 #    they build the real scenes.
@@ -54,7 +58,7 @@ check 'emscripten' engine/platform/web
 declare -A layer=(
   [engine]=0 [profile]=1 [ads]=2 [frontend]=3
   [match]=4 [shop]=4 [tournament]=4
-  [play]=5 [scenes]=6 [app]=7
+  [play]=5 [scenes]=6 [server]=7 [app]=8 [online]=0
 )
 
 for dir in src/*/; do

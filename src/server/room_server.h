@@ -1,0 +1,88 @@
+// RoomServer: the WebSocket server of online matches. One thread runs everything (the sockets,
+// the rooms and their matches) on one io_context: the rooms' matches share the game's static
+// state (see MatchRoom), and one thread with no locks is also the simplest server to reason
+// about. A process holds many rooms; more processes behind a room directory scale it out.
+//
+// A connection first sends create (and gets a room and its code) or join (a code, and a token
+// to take back a dropped seat). Then its seat's intents go to the room's match, which plays at
+// 60 frames a second, a tick every 1/60 s. Everything a client says is checked (the protocol's
+// checks, then the room's); a refused message gets an error and changes nothing. After the
+// result, when both seats ask for a rematch, the room plays a new match with the same set-up.
+//
+// Limits: a message at most 4 KB (bigger frames close the connection); a token bucket of
+// messages per connection; failed joins per address per minute (so codes cannot be guessed);
+// the WebSocket handshake within its time; a connection or room idle too long closes; a dropped
+// seat has a while to come back before it loses; a browser's Origin must be allowed.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+
+#include "online/protocol.h"
+#include "server/match_room.h"
+#include "server/server_settings.h"
+
+class RoomServer {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  RoomServer(boost::asio::io_context& io, ServerSettings settings);
+  ~RoomServer();
+  RoomServer(const RoomServer&) = delete;
+  RoomServer& operator=(const RoomServer&) = delete;
+
+  // Opens the listening socket; false with `error` when it cannot.
+  bool listen(std::string& error);
+  uint16_t port() const;
+  // Starts accepting and ticking (the io_context's run does the work).
+  void start();
+  // Stops accepting and closes every connection; run returns once they are gone.
+  void stop();
+
+  // For the load benchmark and the log: rooms now, and the slowest ticks.
+  size_t roomCount() const { return rooms_.size(); }
+  // Tick times in seconds since the last call, then forgotten.
+  std::vector<double> takeTickTimes();
+
+  class Session;
+
+ private:
+  struct Room;
+
+  void accept();
+  void tick();
+  void sweep();
+  void deliver(Room& room, const std::vector<Outgoing>& out);
+  void sendTo(Room& room, int seat, const std::string& text);
+  void closeRoom(const std::string& code, const std::string& why);
+
+  // Called by sessions.
+  friend class Session;
+  void onMessage(const std::shared_ptr<Session>& session, const online::Message& message);
+  void onClosed(const std::shared_ptr<Session>& session);
+  void create(const std::shared_ptr<Session>& session, const online::Message& message);
+  void join(const std::shared_ptr<Session>& session, const online::Message& message);
+  bool joinsAllowed(const std::string& address);
+  void joinFailed(const std::string& address);
+
+  boost::asio::io_context& io_;
+  ServerSettings settings_;
+  boost::asio::ip::tcp::acceptor acceptor_;
+  boost::asio::steady_timer tickTimer_;
+  boost::asio::steady_timer sweepTimer_;
+  Clock::time_point nextTick_;
+  bool stopping_ = false;
+  std::map<std::string, std::unique_ptr<Room>> rooms_;
+  std::vector<std::weak_ptr<Session>> sessions_;
+  std::unordered_map<std::string, std::deque<Clock::time_point>> joinFailures_;
+  std::vector<double> tickTimes_;
+};

@@ -1,0 +1,120 @@
+// MatchRoom: a room's match played by intents, and two rooms' matches interleaved on one thread
+// as the server plays them, each keeping its own turn, shots and board.
+#include "server/match_room.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using nlohmann::json;
+using online::Kind;
+
+online::Message move(Kind kind, json fields = json::object()) { return {kind, online::make(kind, std::move(fields))}; }
+
+// Runs a room frame by frame (running `alongside` one frame after each of its own) until a
+// message it sends satisfies `done`; that message, or null after `maxFrames`.
+json runUntil(MatchRoom& room, const std::function<bool(const json&)>& done, int maxFrames = 3000,
+              MatchRoom* alongside = nullptr) {
+  std::vector<Outgoing> out, ignored;
+  for (int f = 0; f < maxFrames; ++f) {
+    out.clear();
+    room.runFrames(1, out);
+    if (alongside != nullptr) alongside->runFrames(1, ignored);
+    for (const Outgoing& o : out) {
+      const json m = json::parse(o.text);
+      if (done(m)) return m;
+    }
+  }
+  return nullptr;
+}
+
+auto turnOf(int seat) {
+  return [seat](const json& m) { return m["kind"] == "turn" && m["seat"] == seat; };
+}
+auto settledWith(int strikerState) {
+  return [strikerState](const json& m) {
+    return m["kind"] == "board" && m["settled"] == true && m["striker"][3] == strikerState;
+  };
+}
+
+TEST(MatchRoom, RefusesMovesOutOfTheirPhaseAndPlaysAShotThroughTheControls) {
+  MatchRoom room(MatchSetup{});
+  ASSERT_TRUE(room.ok());
+  ASSERT_FALSE(runUntil(room, turnOf(1)).is_null());
+  struct Case {
+    int seat;
+    online::Message message;
+    const char* refused;
+  };
+  const Case cases[] = {
+      {2, move(Kind::Handle, {{"x", 0.0}}), "not-your-turn"},
+      {1, move(Kind::Shot, {{"direction", 90.0}, {"strength", 1.0}}), "cannot-shoot"},
+      {1, move(Kind::Pause, {{"on", true}}), "not-a-move"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(room.intent(c.seat, c.message), c.refused) << c.message.body.dump();
+
+  EXPECT_EQ(room.intent(1, move(Kind::Handle, {{"x", 4.0}})), "");
+  EXPECT_EQ(room.intent(1, move(Kind::Handle, {{"x", 3.0}})), "busy");
+  const json placed = runUntil(room, settledWith(1), 60);
+  ASSERT_FALSE(placed.is_null());
+  EXPECT_NEAR(placed["striker"][0].get<double>(), 4.0, 0.06);
+  EXPECT_EQ(room.intent(1, move(Kind::Shoot)), "");
+  ASSERT_FALSE(runUntil(room, settledWith(2), 60).is_null());
+  EXPECT_EQ(room.intent(1, move(Kind::Shot, {{"direction", 90.0}, {"strength", 0.1}})), "too-weak");
+  EXPECT_EQ(room.intent(1, move(Kind::Shot, {{"direction", 95.0}, {"strength", 1.0}})), "");
+  // The shot rolls: boards come while it moves, then the turn passes to seat 2.
+  ASSERT_FALSE(runUntil(room, [](const json& m) { return m["kind"] == "board" && m["settled"] == false; }, 60)
+                   .is_null());
+  EXPECT_EQ(room.intent(1, move(Kind::Handle, {{"x", 0.0}})), "cannot-place");
+  ASSERT_FALSE(runUntil(room, turnOf(2)).is_null());
+  EXPECT_EQ(room.intent(1, move(Kind::Handle, {{"x", 0.0}})), "not-your-turn");
+  EXPECT_EQ(room.intent(2, move(Kind::Handle, {{"x", 0.0}})), "");
+}
+
+TEST(MatchRoom, TheCreatorsRulesAndQuickTurnsReachTheReferee) {
+  struct Case {
+    int rules;
+    bool quick;
+    RuleSet expected;
+  };
+  for (const Case& c : {Case{0, false, RuleSet::Points}, Case{1, true, RuleSet::Classic}, Case{1, false, RuleSet::Classic}}) {
+    MatchSetup setup;
+    setup.rules = c.rules;
+    setup.quickTurns = c.quick;
+    MatchRoom room(setup);
+    ASSERT_TRUE(room.ok());
+    ASSERT_FALSE(runUntil(room, turnOf(1)).is_null()) << c.rules;
+    EXPECT_EQ(room.rules(), c.expected) << c.rules;
+    EXPECT_EQ(room.quickTurns(), c.quick) << c.rules;
+  }
+}
+
+TEST(MatchRoom, RoomsPlayedInTurnKeepTheirOwnMatchState) {
+  MatchRoom a(MatchSetup{}), b(MatchSetup{});
+  ASSERT_TRUE(a.ok() && b.ok());
+  ASSERT_FALSE(runUntil(a, turnOf(1), 3000, &b).is_null());
+  ASSERT_FALSE(runUntil(b, turnOf(1), 3000, &a).is_null());
+  const std::string boardOfB = b.lastBoard();
+
+  // Room A plays seat 1's shot to its end while room B stands at seat 1's placing.
+  ASSERT_EQ(a.intent(1, move(Kind::Handle, {{"x", -3.0}})), "");
+  ASSERT_FALSE(runUntil(a, settledWith(1), 60, &b).is_null());
+  ASSERT_EQ(a.intent(1, move(Kind::Shoot)), "");
+  ASSERT_FALSE(runUntil(a, settledWith(2), 60, &b).is_null());
+  ASSERT_EQ(a.intent(1, move(Kind::Shot, {{"direction", 80.0}, {"strength", 1.0}})), "");
+  ASSERT_FALSE(runUntil(a, turnOf(2), 3000, &b).is_null());
+
+  // B's turn, striker control and board are still its own.
+  EXPECT_EQ(b.lastBoard(), boardOfB);
+  EXPECT_EQ(b.intent(2, move(Kind::Handle, {{"x", 0.0}})), "not-your-turn");
+  EXPECT_EQ(a.intent(1, move(Kind::Handle, {{"x", 0.0}})), "not-your-turn");
+  EXPECT_EQ(b.intent(1, move(Kind::Handle, {{"x", 2.0}})), "");
+  ASSERT_FALSE(runUntil(b, settledWith(1), 60, &a).is_null());
+  EXPECT_EQ(b.intent(1, move(Kind::Shoot)), "");
+  ASSERT_FALSE(runUntil(b, settledWith(2), 60, &a).is_null());
+  EXPECT_EQ(b.intent(1, move(Kind::Shot, {{"direction", 90.0}, {"strength", 1.0}})), "");
+}
+
+}  // namespace
