@@ -17,6 +17,7 @@
 #include "match/global_game_manager.h"
 #include "play/board_copy.h"
 #include "play/opponent_unit_controller.h"
+#include "play/plane_math.h"
 #include "play/player_controller.h"
 #include "play/player_move.h"
 #include "profile/profile_keys.h"
@@ -171,17 +172,6 @@ engine::Task OpponentAI::visualDebug() {
 
 // ---- The planning levels ----------------------------------------------------------------------
 
-namespace {
-
-// A standard normal number from two uniform ones (Box–Muller): the hand's error.
-float normal(engine::Random& rng) {
-  const float u1 = std::max(1e-6f, rng.floatRange(0, 1));
-  const float u2 = rng.floatRange(0, 1);
-  return std::sqrt(-2 * std::log(u1)) * std::cos(2 * engine::kPi * u2);
-}
-
-}  // namespace
-
 ShooterSide OpponentAI::side() const {
   ShooterSide side;
   side.baselineY = PlayerMove::kSide2BaselineY;
@@ -195,8 +185,8 @@ ShooterSide OpponentAI::side() const {
 
 PlannedShot OpponentAI::playedByHand(const PlannedShot& plan, const ShooterSide& side, OpponentLevel level,
                                      engine::Random& rng) {
-  const float aim = normal(rng);
-  const float strength = normal(rng);
+  const float aim = plane::standardNormal(rng);
+  const float strength = plane::standardNormal(rng);
   return ShotPlanner::withNoise(plan, side, level, aim, strength);
 }
 

@@ -3,30 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "play/plane_math.h"
+
 namespace {
 
 using engine::Vec2;
-
-Vec2 sub(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
-Vec2 scale(Vec2 a, float k) { return {a.x * k, a.y * k}; }
-float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-float len(Vec2 a) { return std::sqrt(dot(a, a)); }
-Vec2 unit(Vec2 a) {
-  const float l = len(a);
-  return l > 1e-6f ? scale(a, 1 / l) : Vec2{0, 0};
-}
-Vec2 rotate(Vec2 a, float degrees) {
-  const float r = degrees * engine::kDegToRad;
-  const float c = std::cos(r), s = std::sin(r);
-  return {a.x * c - a.y * s, a.x * s + a.y * c};
-}
-
-// A standard normal number from two uniform ones (Box–Muller).
-float normal(engine::Random& rng) {
-  const float u1 = std::max(1e-6f, rng.floatRange(0, 1));
-  const float u2 = rng.floatRange(0, 1);
-  return std::sqrt(-2 * std::log(u1)) * std::cos(2 * engine::kPi * u2);
-}
+using plane::dot;
+using plane::len;
+using plane::rotate;
+using plane::scale;
+using plane::sub;
+using plane::unit;
 
 // Baseline points a person would consider, every 0.2 units.
 constexpr int kBaselineSteps = 49;
@@ -138,7 +125,7 @@ PlannedShot PlayerModel::play(const BoardCopy& board, const ShooterSide& side, e
   PlannedShot shot = aim(board, side);
   if (!shot.valid) return shot;
   // Drawn in a fixed order whatever the model, so every model uses the generator alike.
-  const float aimError = normal(rng) * aimDegrees;
+  const float aimError = plane::standardNormal(rng) * aimDegrees;
   const float strengthError = rng.floatRange(-1, 1) * strengthSpread;
   shot.direction = unit(rotate(shot.direction, aimError));
   shot.impulse = std::clamp(shot.impulse * (1 + strengthError), side.leastImpulse, side.fullImpulse);

@@ -8,25 +8,18 @@
 #include "engine/core/background.h"
 #include "engine/physics/physics_world.h"
 #include "match/piece_points.h"
+#include "play/plane_math.h"
 
 namespace {
 
 using engine::Vec2;
-
-Vec2 sub(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
-Vec2 add(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
-Vec2 scale(Vec2 a, float k) { return {a.x * k, a.y * k}; }
-float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-float len(Vec2 a) { return std::sqrt(dot(a, a)); }
-Vec2 unit(Vec2 a) {
-  const float l = len(a);
-  return l > 1e-6f ? scale(a, 1 / l) : Vec2{0, 0};
-}
-Vec2 rotate(Vec2 a, float degrees) {
-  const float r = degrees * engine::kDegToRad;
-  const float c = std::cos(r), s = std::sin(r);
-  return {a.x * c - a.y * s, a.x * s + a.y * c};
-}
+using plane::add;
+using plane::dot;
+using plane::len;
+using plane::rotate;
+using plane::scale;
+using plane::sub;
+using plane::unit;
 
 // Distance from p to the segment a–b.
 float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
