@@ -142,6 +142,12 @@ void ClassicReferee::showNotice(const std::string& text) {
   noticeLeft_ = kNoticeSeconds;
 }
 
+void ClassicReferee::turnEnded(MatchSide side) {
+  if (!ClassicRules::endTurn(game, side)) return;
+  putBack(PieceKind::Queen);
+  showNotice(std::string(texts().classicQueenReturned));
+}
+
 void ClassicReferee::takeStriker(engine::SceneObject& striker) {
   takenStriker_ = &striker;
   setInPlay(striker, false);

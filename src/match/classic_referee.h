@@ -61,6 +61,9 @@ class ClassicReferee final : public engine::Component {
   // the verdict.
   ClassicStroke endStroke(MatchSide shooter);
 
+  // The turn of `side` ended without a stroke (its shot clock ran out): a queen it held goes back.
+  void turnEnded(MatchSide side);
+
   // The pocket took the striker (the pocket's catch, as for a man): it is out of play until the
   // next turn begins.
   void takeStriker(engine::SceneObject& striker);

@@ -303,6 +303,9 @@ void GlobalGameManager::roundTurnManager() {
 }
 
 void GlobalGameManager::setNewRound(int _ID) {
+  // A Classic turn the clock ends is a turn ended: a queen its side held goes back.
+  if (ruleSet == RuleSet::Classic && referee_ != nullptr && (_ID == 1 || _ID == 2))
+    referee_->turnEnded(_ID == 1 ? MatchSide::One : MatchSide::Two);
   if (_ID == 1) {
     round = 2;
   } else if (_ID == 2) {

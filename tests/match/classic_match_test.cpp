@@ -107,6 +107,18 @@ TEST_F(ClassicMatch, TwoPlayersOnOneDevicePlayTheirColours) {
   EXPECT_EQ(ClassicReferee::game.whiteOff, 1) << "stays pocketed, for side 1";
 }
 
+TEST_F(ClassicMatch, AQueenHeldWhenTheShotClockEndsTheTurnGoesBack) {
+  load();
+  // The queen before any own man: held, and the turn goes on.
+  strokeOfSide1([&] { dropInPocket(piece("Queen")); });
+  ASSERT_EQ(ClassicReferee::game.queen, QueenStatus::Held);
+  ASSERT_EQ(GlobalGameManager::round, 1);
+  // Side 1 lets its shot clock run out.
+  ASSERT_TRUE(runUntil([] { return GlobalGameManager::round == 2; }, 40.0));
+  EXPECT_EQ(ClassicReferee::game.queen, QueenStatus::OnBoard);
+  EXPECT_TRUE(inPlay(piece("Queen")));
+}
+
 TEST_F(ClassicMatch, APointsMatchIsUntouched) {
   GlobalGameManager::ruleSetOverride = RuleSet::Points;
   load();
