@@ -7,7 +7,6 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/scene.h"
-#include "frontend/pub_r.h"
 #include "frontend/tags.h"
 #include "frontend/texts.h"
 #include "match/board_geometry.h"
@@ -24,7 +23,8 @@ using geometry::kSurfaceHalf;
 // The centre circle, where returned pieces are put down.
 constexpr float kCentreCircle = 1.6f;
 
-const TextTable& texts() { return pubR::language_option != 0 ? kArabicTexts : kEnglishTexts; }
+// The words of the display language now.
+const TextTable& texts() { return shownTexts(); }
 
 bool inPlay(const engine::SceneObject& piece) {
   const auto* renderer = piece.getComponent<engine::Renderer>();
@@ -129,9 +129,10 @@ void ClassicReferee::showPanels() {
   const ManColour two = colourOf(MatchSide::Two);
   show(side1Colour, std::string(colourName(one)));
   show(side2Colour, std::string(colourName(two)));
-  show(side1Men, std::to_string(ClassicRules::menLeft(game, one)));
-  show(side2Men, std::to_string(ClassicRules::menLeft(game, two)));
-  show(boardLabel, std::string(texts().classicBoard) + " " + std::to_string(game.board));
+  // Numbers in the digits of the display language, as every other screen writes them.
+  show(side1Men, numberText(texts(), ClassicRules::menLeft(game, one)));
+  show(side2Men, numberText(texts(), ClassicRules::menLeft(game, two)));
+  show(boardLabel, std::string(texts().classicBoard) + " " + numberText(texts(), game.board));
 }
 
 void ClassicReferee::showNotice(const std::string& text) {
@@ -255,8 +256,8 @@ ClassicStroke ClassicReferee::endStroke(MatchSide shooter) {
     const bool two = GlobalGameManager::gameMode == 1;
     const std::string_view winner = s.board.winner == MatchSide::One ? (two ? t.player1 : t.classicYou)
                                                                      : (two ? t.player2 : t.computer);
-    add(std::string(t.classicBoard) + " " + std::to_string(boardBefore) + ": " + std::string(winner) + " +" +
-        std::to_string(s.board.points));
+    add(std::string(t.classicBoard) + " " + numberText(t, boardBefore) + ": " + std::string(winner) + " +" +
+        numberText(t, s.board.points));
   }
   if (!what.empty()) showNotice(what);
   return s;
