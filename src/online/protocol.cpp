@@ -25,15 +25,15 @@ struct Field {
   int width = 0;
 };
 
-struct KindSpec {
+struct KindShape {
   Kind kind;
   const char* name;
   From from;
   std::vector<Field> fields;
 };
 
-const std::vector<KindSpec>& specs() {
-  static const std::vector<KindSpec> table = {
+const std::vector<KindShape>& shapes() {
+  static const std::vector<KindShape> table = {
       {Kind::Create, "create", From::Client,
        {{"team", Type::Int, false, 0, 20},
         {"opponentTeam", Type::Int, false, 0, 20},
@@ -87,8 +87,8 @@ const std::vector<KindSpec>& specs() {
   return table;
 }
 
-const KindSpec* specOf(Kind kind) {
-  for (const KindSpec& s : specs())
+const KindShape* shapeOf(Kind kind) {
+  for (const KindShape& s : shapes())
     if (s.kind == kind) return &s;
   return nullptr;
 }
@@ -163,17 +163,17 @@ std::string misfit(const Field& field, const json& value) {
 }  // namespace
 
 const char* kindName(Kind kind) {
-  const KindSpec* s = specOf(kind);
+  const KindShape* s = shapeOf(kind);
   return s != nullptr ? s->name : "?";
 }
 
 std::optional<Kind> kindFromName(std::string_view name) {
-  for (const KindSpec& s : specs())
+  for (const KindShape& s : shapes())
     if (name == s.name) return s.kind;
   return std::nullopt;
 }
 
-From sender(Kind kind) { return specOf(kind)->from; }
+From sender(Kind kind) { return shapeOf(kind)->from; }
 
 Checked check(std::string_view text, From from) {
   Checked out;
@@ -206,11 +206,11 @@ Checked check(std::string_view text, From from) {
     out.error = "unknown kind";
     return out;
   }
-  const KindSpec& spec = *specOf(*kind);
+  const KindShape& shape = *shapeOf(*kind);
   for (auto it = body.begin(); it != body.end(); ++it) {
     if (it.key() == "v" || it.key() == "kind") continue;
     const Field* field = nullptr;
-    for (const Field& f : spec.fields)
+    for (const Field& f : shape.fields)
       if (it.key() == f.name) field = &f;
     if (field == nullptr) {
       out.error = "unknown field";
@@ -221,7 +221,7 @@ Checked check(std::string_view text, From from) {
       return out;
     }
   }
-  for (const Field& f : spec.fields) {
+  for (const Field& f : shape.fields) {
     if (f.required && !body.contains(f.name)) {
       out.error = std::string(f.name) + " is missing";
       return out;
