@@ -288,6 +288,7 @@ double secondsSince(SteadyClock::time_point t) {
 int runHeadless(engine::Runtime& runtime, const Options& options, engine::FrameStats& stats) {
   engine::HeadlessRunner runner(runtime);
   if (options.window) runtime.setViewportSize(options.window->first, options.window->second);
+  runtime.setTextFloor(engine::smallestLinePixels(1));
   TournamentAutopilot pilot;
   while (!runtime.device.quitRequested() && !stopAsked()) {
     if (options.frames && static_cast<long long>(runner.framesRun()) >= *options.frames) break;
@@ -379,6 +380,7 @@ class WindowGame {
       if (options_.autoplayTournament()) pilot_.beforeFrame(runtime_);
     }
     runtime_.setViewportSize(window_->outputWidth(), window_->outputHeight());
+    runtime_.setTextFloor(engine::smallestLinePixels(window_->pixelRatio()));
     runtime_.runFrame(delta);
     engine::Scene* scene = runtime_.scenes().activeScene();
     if (!scene) return false;
