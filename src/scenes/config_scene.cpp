@@ -181,7 +181,7 @@ void buildConfigScene(engine::Scene& scene) {
   c.availableLevels = {s(en.easy), s(en.medium), s(en.hard)};
   c.availableLevels_arab = {s(ar.easy), s(ar.medium), s(ar.hard)};
   SceneObject& levelSel = object(scene, "levelSel", {kColumnX, -5.35f, -1});
-  pair(c, labelPair(scene, "LevelCaption", {0, 1.1f, 0}, s(en.levelCaption), s(ar.levelCaption), 0.7f, kLabelCream,
+  pair(c, labelPair(scene, "LevelCaption", {0, 1.25f, 0}, s(en.levelCaption), s(ar.levelCaption), 0.7f, kLabelCream,
                     &levelSel));
   // Narrower than the formation's, so its arrows keep clear of the match time's.
   arrow(scene, names::kLevelLeft, {-3.7f, 0, -0.1f}, false, &levelSel);

@@ -293,8 +293,9 @@ void buildGameScene(engine::Scene& scene) {
   // ---- Side 2's panel: the computer's figure or player 2's flag -----------------------------
   quad(object(scene, "Player2Panel", {kPanelX, kBoardCenterY, kPanelZ}), art.panel, {7.6f, 20.6f, 1});
   for (int i = 0; i < 11; ++i) {
-    SceneObject& figure = object(scene, "OpponentFigure-" + std::to_string(i), {kPanelX, 8.8f, kPanelZ - 0.1f}, &cpuSide);
-    quad(figure, art.opponents[static_cast<size_t>(i)], {4.4f, 4.4f, 1});
+    // Its foot clear of the COMPUTER caption under it.
+    SceneObject& figure = object(scene, "OpponentFigure-" + std::to_string(i), {kPanelX, 8.95f, kPanelZ - 0.1f}, &cpuSide);
+    quad(figure, art.opponents[static_cast<size_t>(i)], {4.1f, 4.1f, 1});
     figure.setActive(false);
     gm.Opponents.push_back(&figure);
   }

@@ -137,6 +137,18 @@ class SmallWindowTextTest : public PlayerScreensTest {
         if (q.depth <= t.depth || !q.box.holds({midX, midY, midX, midY}, 0)) continue;
         if (!on || q.depth < on->depth) on = &q;
       }
+      // Nothing drawn over its ground and under the text (a bar, a picture, a button) reaches
+      // into the line: a grown label keeps clear of its neighbours.
+      if (on) {
+        for (const Quad& q : quads) {
+          if (!q.plate || q.depth >= on->depth || q.depth <= t.depth || !q.box.overlaps(t.box, 2)) continue;
+          if (q.box.holds({midX, midY, midX, midY}, 0)) continue;  // a plate of its own
+          const PixelRect both{std::max(t.box.left, q.box.left), std::max(t.box.bottom, q.box.bottom),
+                               std::min(t.box.right, q.box.right), std::min(t.box.top, q.box.top)};
+          ADD_FAILURE() << where << ": \"" << t.text << "\" runs into a picture by " << both.width() << " x "
+                        << both.height() << " px";
+        }
+      }
       if (on && on->plate && on->box.height() >= t.box.height() * 0.9f) {
         EXPECT_TRUE(on->box.holds(t.box, 2)) << where << ": \"" << t.text << "\" ("
                                               << t.box.left << ".." << t.box.right << ", " << t.box.bottom << ".."
