@@ -18,6 +18,7 @@
 //      context resumes only while the page has a user's activation (navigator.userActivation),
 //      which a touch grants when it ends, not when it starts:
 //      - a first visit by touch hears sound after the consent tap, and no mouse event is seen;
+//      - the canvas fills the page (no bars on the 2.16:1 phone) at the phone's own pixels;
 //      - the back button in a match pauses it, twice resumes it, and the page stays;
 //      - held upright mid-match, no game frame runs under the page's cover, and they run again
 //        once the phone is turned back;
@@ -229,16 +230,23 @@ class Page {
     });
   }
 
+  // Where a point of the game's 1280x720 frame is on the page. The canvas takes the page's own
+  // shape and the game shows its 16:9 view whole in it, centred (more around it on a wider or a
+  // taller page), so a point of that view keeps its place from the middle, scaled.
+  async pagePoint(x, y) {
+    const box = await this.canvasBox();
+    const scale = Math.min(box.width / kWidth, box.height / kHeight);
+    return [box.x + box.width / 2 + (x - kWidth / 2) * scale, box.y + box.height / 2 + (y - kHeight / 2) * scale];
+  }
+
   // A tap (mouse press and release) at a point of the game's 1280x720 frame.
   async tap(x, y) {
-    const box = await this.canvasBox();
-    await this.page.mouse.click(box.x + (x * box.width) / kWidth, box.y + (y * box.height) / kHeight);
+    await this.page.mouse.click(...await this.pagePoint(x, y));
   }
 
   // A touch (touch start and end, no mouse) at a point of the game's 1280x720 frame.
   async touch(x, y) {
-    const box = await this.canvasBox();
-    await this.page.touchscreen.tap(box.x + (x * box.width) / kWidth, box.y + (y * box.height) / kHeight);
+    await this.page.touchscreen.tap(...await this.pagePoint(x, y));
   }
 
   // The sound context's state: suspended, running, or undefined before the game made it.
@@ -553,6 +561,26 @@ async function coverStopsTheMatch(browser, origin) {
   }
 }
 
+// A phone held sideways (2.16:1) is filled to its edges, at its own pixels: the canvas is the
+// page's size, its drawing buffer that times the pixel ratio (sharp), and the game draws at it.
+async function canvasFillsThePhone(browser, origin) {
+  const { context, page } = await phoneTab(browser, origin);
+  try {
+    await page.open(`scene=Game-c%23&log-level=info&profile=${encodeURIComponent(kProfile)}`);
+    await page.waitForLine(/scene: loaded Game-c#/, 'the match', 0);
+    const box = await page.canvasBox();
+    const buffer = await page.page.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; });
+    const want = [kPhone.width * kPhone.deviceScaleFactor, kPhone.height * kPhone.deviceScaleFactor];
+    console.log(`phone canvas: ${box.width}x${box.height} CSS px at (${box.x}, ${box.y}), buffer ${buffer.join('x')}`);
+    check(box.x === 0 && box.y === 0 && box.width === kPhone.width && box.height === kPhone.height,
+          `phone: the canvas does not fill the page (${box.width}x${box.height} at ${box.x}, ${box.y})`);
+    check(buffer[0] === want[0] && buffer[1] === want[1], `phone: the canvas draws ${buffer.join('x')} pixels, not ${want.join('x')}`);
+    await page.screenshot('phone-match');
+  } finally {
+    await context.close();
+  }
+}
+
 async function noIndexedDbPlaysInMemory(browser, origin) {
   const { context, page } = await phoneTab(browser, origin, {
     setup: () => {
@@ -668,7 +696,8 @@ async function offlineReloadPlays(browser) {
 const kOnlyChecks = (process.env.CARROM_WEB_CHECKS || '').split(',').filter(Boolean);
 
 async function asOnAPhone(browser, origin) {
-  for (const check of [touchOnlyVisitHearsSound, backButtonPausesMatch, coverStopsTheMatch, noIndexedDbPlaysInMemory,
+  for (const check of [touchOnlyVisitHearsSound, canvasFillsThePhone, backButtonPausesMatch, coverStopsTheMatch,
+                       noIndexedDbPlaysInMemory,
                        secondTabSavesNothing,
                        answerSurvivesAnImmediateReload, offlineReloadPlays]) {
     if (kOnlyChecks.length && !kOnlyChecks.includes(check.name)) continue;
