@@ -515,7 +515,7 @@ async function backButtonPausesMatch(browser, origin) {
     const address = page.page.url();
     const loads = page.lines.filter((l) => /first frame drawn/.test(l)).length;
     for (const [want, what] of [[/Game in Paused/, 'pause'], [/Unpause/, 'resume']]) {
-      await page.touch(640, 12);  // the frame's top edge: a gesture that touches nothing of the game
+      await page.touch(40, 12);  // the frame's top-left corner: a gesture that touches nothing of the game or page
       const from = page.lines.length;
       await page.page.goBack({ timeout: 5000 }).catch(() => null);
       const seen = await page.waitForLine(want, `the back button's ${what}`, from).then(() => true, (e) => fail(e.message));
