@@ -1,5 +1,6 @@
 // Every screen a player reaches, in English and in Arabic, in a phone's window held sideways
-// (844×390, the window's pixels a page's CSS pixels) and in the desktop's 1280×720: every text
+// (844×390, the window's pixels a page's CSS pixels; and a small 16:9 phone's 667×375, which has
+// no width to spare) and in the desktop's 1280×720: every text
 // is drawn at 11 px or more, stays inside the window, overlaps no other text, and a text on a
 // button or a plate stays on it. The text floor is the one the program sets for such a window.
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ struct Window {
   const char* name;
   int width, height;
 };
-constexpr Window kWindows[] = {{"phone 844x390", 844, 390}, {"desktop 1280x720", 1280, 720}};
+constexpr Window kWindows[] = {{"phone 844x390", 844, 390}, {"desktop 1280x720", 1280, 720}, {"small 667x375", 667, 375}};
 
 struct PixelRect {
   float left, bottom, right, top;
@@ -214,7 +215,7 @@ std::vector<Case> allCases() {
 
 INSTANTIATE_TEST_SUITE_P(PhoneAndDesktop, EveryScreen, ::testing::ValuesIn(allCases()),
                          [](const ::testing::TestParamInfo<Case>& info) {
-                           std::string name = std::string(info.param.window.name).substr(0, info.param.window.name[0] == 'p' ? 5 : 7) +
+                           std::string name = std::string(info.param.window.name).substr(0, std::string(info.param.window.name).find(' ')) +
                                               (info.param.language ? "_ar_" : "_en_") +
                                               screensToLookAt().at(info.param.state).name;
                            for (char& ch : name)
