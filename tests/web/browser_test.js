@@ -562,12 +562,17 @@ async function coverStopsTheMatch(browser, origin) {
 }
 
 // A phone held sideways (2.16:1) is filled to its edges, at its own pixels: the canvas is the
-// page's size, its drawing buffer that times the pixel ratio (sharp), and the game draws at it.
+// page's size, its drawing buffer that times the pixel ratio (sharp), the game draws at it, and
+// its smallest text is 11 CSS px (the floor in the canvas's pixels).
 async function canvasFillsThePhone(browser, origin) {
   const { context, page } = await phoneTab(browser, origin);
   try {
     await page.open(`scene=Game-c%23&log-level=info&profile=${encodeURIComponent(kProfile)}`);
     await page.waitForLine(/scene: loaded Game-c#/, 'the match', 0);
+    // The game's smallest text is 11 CSS px there: 11 x 1.362 (its face's line per font size) x 3.
+    const floor = await page.waitForLine(/text: no line under .*/, 'the text floor', 0).then((m) => m[0], () => '');
+    console.log(`phone ${floor}`);
+    check(/no line under 44\.9 px .*pixel ratio 3\.00/.test(floor), `phone: the game's text floor is not 11 CSS px at DPR 3 (${floor})`);
     const box = await page.canvasBox();
     const buffer = await page.page.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; });
     const want = [kPhone.width * kPhone.deviceScaleFactor, kPhone.height * kPhone.deviceScaleFactor];
