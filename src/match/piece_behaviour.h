@@ -20,6 +20,8 @@
 #include "match/board_geometry.h"
 #include "match/match_rules.h"
 
+class PocketScript;
+
 // What differs between the three kinds of piece. What a pocketing of each kind credits is the
 // match's rules' answer (MatchRules), not the piece's.
 struct PieceRules {
@@ -76,6 +78,20 @@ class PieceBehaviour : public engine::Component {
 
   // The piece's body, found at its first frame (a copy finds its own).
   engine::RigidBody* body();
+  // Whether the piece was on a path into `hole` when one of its last two physics steps began
+  // (PocketScript::catchesStepFrom). The trigger reports an entry a step late, by when a fast man
+  // may have struck both rails behind the hole and be on its way out.
+  bool caughtOnItsWay(const PocketScript& hole) const;
+
+  // Where the piece was and how it moved as each of its last two physics steps began ([0] the
+  // latest), taken at the frames after them. A state is dropped when anything but a rail
+  // strikes the piece (its path since is no longer straight).
+  struct StepStart {
+    bool known = false;
+    engine::Vec3 position{};
+    engine::Vec3 velocity{};
+  };
+  StepStart stepStarts_[2];
 
   PieceRules rules_;
   int pocketings_ = 0;  // drops so far; a wait acts only for the latest one
