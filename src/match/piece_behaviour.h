@@ -7,6 +7,8 @@
 // plays `ballHitPost`; and entering a pocket trigger ("playerGoalTrigger") credits the side
 // whose turn it is, updates the queen state, starts the pocketing sequence on this component
 // and takes the piece out of play. An "opponentGoalTrigger" takes it out without points.
+// Whether it drops is the pocket's catch, judged on where the piece is and on the straight way
+// it was on as its last two physics steps began (kept each frame for that).
 #pragma once
 
 #include <string>
