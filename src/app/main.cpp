@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -231,8 +232,13 @@ Options parseOptions(int argc, char** argv) {
   if (o.versus && !(o.headless && o.autoplay)) fail("--versus goes with --headless --autoplay");
   if ((o.onlineCreate || o.onlineJoin) && !o.online) fail("--create and --join go with --online");
   if (o.online && o.onlineCreate == o.onlineJoin.has_value()) fail("--online needs either --create or --join CODE");
+#if defined(__EMSCRIPTEN__)
+  // The page has no headless run: its frame loop plays the seat (see playOnlineInBrowser).
+  if (o.online && !o.autoplay) fail("--online plays by itself for now: give --autoplay");
+#else
   if (o.online && !(o.headless && o.autoplay))
     fail("--online plays headless for now: give --headless --autoplay");
+#endif
   return o;
 }
 
@@ -445,6 +451,21 @@ int runWindow(engine::Runtime& runtime, const Options& options, engine::FrameSta
 }
 #endif
 
+#if defined(__EMSCRIPTEN__)
+// `--online ... --autoplay` in the browser, which has no headless run: the page's frame loop
+// plays the seat, a step per display refresh, and its lines ("room: CODE", "joined: seat N",
+// "settled: ...", the result line) go to the console. Once the session is over its connection
+// closes and the page stays as it is, rather than leaving as the game's own exit does.
+[[noreturn]] void playOnlineInBrowser(const online::HeadlessSeatOptions& options) {
+  engine::web::runFrameLoop(
+      [seat = std::make_shared<online::HeadlessSeat>(options, stdout)]() mutable {
+        if (seat && !seat->step()) seat.reset();
+        return true;
+      },
+      {});
+}
+#endif
+
 // The profile: the file named on the command line; otherwise, in a window, the per-user one.
 // Headless runs and matches the computer plays by itself (autoplay) keep theirs in memory, so
 // scripts and demonstrations never change the player's saved game.
@@ -504,7 +525,11 @@ int main(int argc, char** argv) {
     seat.server = *options.online;
     seat.join = options.onlineJoin;
     seat.seed = options.seed;
+#if defined(__EMSCRIPTEN__)
+    playOnlineInBrowser(seat);
+#else
     return online::runHeadlessSeat(seat, stdout);
+#endif
 #else
     fail("this build has no online play");
 #endif

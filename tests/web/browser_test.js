@@ -782,7 +782,7 @@ async function playsADesktopFriendOnline(browser, origin) {
       const { context: otherContext, page: refused } = await onlinePage(browser, other.origin, refusedQuery,
                                                                          { expectedError: /WebSocket connection to .* failed/ });
       contexts.push(otherContext);
-      const [why] = await refused.waitForLine(/cannot connect|closed|ended without/, 'the refused page\'s end');
+      const [why] = await refused.waitForLine(/.*(cannot connect|closed|ended without).*/, 'the refused page\'s end');
       check(!refused.lines.some((l) => /^room: /.test(l)), 'online: a page from an origin not allowed got a room');
       check(refused.errors.some((e) => /403/.test(e)), `online: the refusal was not the server's 403: ${refused.errors.join(' | ')}`);
       console.log(`online: a page from ${other.origin} was refused (${why})`);
@@ -847,14 +847,17 @@ function sendingServer(texts) {
 }
 
 // The browser's socket takes a message of the protocol's 4096 bytes and closes on one of 4097,
-// as the desktop's does.
+// as the desktop's does. Each is a valid message (the other seat paused, then resumed) padded
+// with spaces, so the seat shows the one that came through.
 async function aMessageOverTheLimitCloses(browser, origin) {
-  const fake = await sendingServer(['x'.repeat(4096), 'y'.repeat(4097)]);
+  const padded = (text, size) => text + ' '.repeat(size - text.length);
+  const fake = await sendingServer([padded('{"v":1,"kind":"event","what":"paused","seat":1}', 4096),
+                                    padded('{"v":1,"kind":"event","what":"resumed","seat":1}', 4097)]);
   const { context, page } = await onlinePage(browser, origin, `online=127.0.0.1:${fake.port}&create&autoplay&log-level=info`);
   try {
     const [ended] = await page.waitForLine(/.*ended without a result.*/, 'the end of the session');
-    const refusals = page.lines.filter((l) => /refused/.test(l));
-    check(refusals.length === 1, `message limit: the 4096-byte message did not reach the game once: ${refusals.join(' | ')}`);
+    check(page.lines.includes('online: seat 1 paused'), 'message limit: the 4096-byte message did not reach the seat');
+    check(!page.lines.includes('online: seat 1 resumed'), 'message limit: the 4097-byte message reached the seat');
     check(/4097 bytes, over the limit of 4096/.test(ended), `message limit: the session did not end for the 4097 bytes: ${ended}`);
     // The page's socket itself is closed, not only given up: its close frame reaches the server.
     let poll;

@@ -135,7 +135,6 @@ class OnlineSession {
   Status status_ = Status::Idle;
   // What opened the session, sent again on a fresh connection before a token is known.
   nlohmann::json hello_;
-  bool helloSent_ = false;
   bool answered_ = false;  // the server answered create/join
   double askedAt_ = 0;
   double droppedAt_ = 0;    // when the connection dropped (Reconnecting)
