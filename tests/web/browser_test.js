@@ -677,8 +677,8 @@ async function offlineReloadPlays(browser) {
 
 // ---- Online: the browser joins a room a desktop game created ------------------------------
 
-// The desktop build's folder (carrom and carrom-server): --desktop=DIR, else build/ beside the site's
-// sources, as scripts/test builds it first.
+// The desktop build's folder (carrom and carrom-server): --desktop=DIR, else the repository's
+// build/, which scripts/test builds first.
 const kDesktop = path.resolve((process.argv.find((a) => a.startsWith('--desktop=')) || '').slice('--desktop='.length) ||
                               path.join(__dirname, '..', '..', 'build'));
 
@@ -764,7 +764,7 @@ async function playsADesktopFriendOnline(browser, origin) {
     await page.waitForLine(/^joined: seat 2$/, 'the browser\'s seat');
     const [browserResult] = await page.waitForLine(/^result: .*/, 'the match\'s result in the browser');
     const [desktopResult] = await creator.waitForLine(/^result: .*/, 'the match\'s result on the desktop');
-    const ended = await creator.exited;
+    const ended = await within(creator.exited, 'the desktop game\'s exit');
     check(ended.code === 0, `online: the desktop game ended with ${JSON.stringify(ended)}`);
     const settled = (lines) => lines.filter((l) => l.startsWith('settled: '));
     const inBrowser = settled(page.lines), onDesktop = settled(creator.lines);
