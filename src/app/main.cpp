@@ -39,7 +39,9 @@
 #include "tournament/tournament_autopilot.h"
 
 #if defined(CARROM_ONLINE)
+#include "online/host_port.h"
 #include "online/net/headless_seat.h"
+#include "scenes/online_play.h"
 #endif
 #if defined(__EMSCRIPTEN__)
 #include "engine/core/files_written.h"
@@ -87,6 +89,8 @@ constexpr const char* kUsage =
     "                     OpenGL is a software rasteriser), accelerated or software\n"
     "  --online HOST:PORT with --headless --autoplay: play a match on a carrom server, with\n"
     "                     --create (prints 'room: CODE' for the friend) or --join CODE\n"
+    "  --server HOST:PORT the carrom server the menu's ONLINE plays on (default\n"
+    "                     127.0.0.1:8787, carrom-server's own default)\n"
     "  --stats            at exit, print frame times (median, 99th percentile, worst),\n"
     "                     frames drawn and skipped, and peak memory\n"
     "  --help             show this text\n"
@@ -116,6 +120,7 @@ struct Options {
   std::optional<std::string> online;
   bool onlineCreate = false;
   std::optional<std::string> onlineJoin;
+  std::optional<std::string> server;  // --server: where the window's ONLINE connects
 };
 
 // One line on the standard error: "carrom: <message>".
@@ -224,6 +229,11 @@ Options parseOptions(int argc, char** argv) {
       o.onlineCreate = true;
     } else if (a == "--join") {
       o.onlineJoin = std::string(value());
+    } else if (a == "--server") {
+      o.server = std::string(value());
+      const size_t colon = o.server->rfind(':');
+      if (colon == std::string::npos || colon == 0 || colon + 1 == o.server->size())
+        fail("--server needs HOST:PORT, got '" + *o.server + "'");
     } else {
       fail("unknown option '" + std::string(a) + "'");
     }
@@ -519,6 +529,9 @@ int main(int argc, char** argv) {
   OpponentAI::levelOverride = options.difficulty;
   GlobalGameManager::ruleSetOverride = options.rules;
   Autoplay::defaultLevel = options.versus.value_or(OpponentLevel::Easy);
+#if defined(CARROM_ONLINE)
+  if (options.server) scenes::OnlinePlay::setServer(*options.server);
+#endif
   if (options.online) {
 #if defined(CARROM_ONLINE)
     online::HeadlessSeatOptions seat;

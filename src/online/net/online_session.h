@@ -80,8 +80,12 @@ class OnlineSession {
   bool shot(double direction, double strength);
   bool pause(bool on);
   bool rematch();
-  // Gives the match up and leaves the room; the session ends (Left) once sent.
+  // Gives the match up and leaves the room; the session ends (Left) at once, and keeps its
+  // connection (updates go on draining it) until the server closed it or a few seconds passed,
+  // so the leave is not lost with it.
   void leave();
+  // Left, and still holding the connection for the leave to go out.
+  bool closing() const { return status_ == Status::Left && socket_ != nullptr; }
   // Any client message of the protocol (the headless seat's own); false when it fails the
   // protocol's checks or cannot go out now.
   bool send(const nlohmann::json& message);
