@@ -33,7 +33,9 @@
 //      (?online=HOST:PORT&join=CODE&autoplay), both seats play the match by themselves, and both
 //      end with the same result line and the same settled boards; a page from an origin the
 //      server does not allow is refused at the handshake; and the browser's socket takes a
-//      message of 4096 bytes and closes on one of 4097 (from a server of the test's own).
+//      message of 4096 bytes and closes on one of 4097 (from a server of the test's own); as on
+//      a phone, by touch, the menu's ONLINE → JOIN with the code typed on the screen's letters
+//      opens the online match, which plays to its result.
 // With --full it instead plays a first visit by taps, as a player would: the consent panel, the
 // menu's 1 PLAYER, the set-up's START, a whole match against the computer (autoplay plays side
 // 1), the test advert at its end closed by its CLOSE button, and the result screen (about five
@@ -872,8 +874,56 @@ async function aMessageOverTheLimitCloses(browser, origin) {
   }
 }
 
+// The menu's ONLINE screens in the browser, as on a phone, in 1280x720 frame points: the menu's
+// ONLINE, the lobby's JOIN, its letter keys (eight to a row, in the code's alphabet) and JOIN under them.
+const kOnlineButton = [747, 372];
+const kLobbyJoin = [640, 415];
+const kCodeKey = (c) => {
+  const i = '23456789ABCDEFGHJKLMNPQRSTUVWXYZ'.indexOf(c);
+  return [282 + 102.3 * (i % 8), 387 + 62.6 * Math.floor(i / 8)];
+};
+const kJoinTyped = [823, 641];
+
+// A desktop game creates a room; on a phone the browser's menu goes ONLINE → JOIN, the code is
+// typed on the screen's letters by touch, and JOIN opens the online match, which the desktop's
+// seat plays to its result.
+async function joinsThroughTheMenuByTouch(browser, origin) {
+  const serverFile = path.join(kDesktop, 'carrom-server');
+  const gameFile = path.join(kDesktop, 'carrom');
+  if (!check(fs.existsSync(serverFile) && fs.existsSync(gameFile), `online: ${serverFile} or ${gameFile} is missing`)) return;
+  const server = new Program(serverFile, ['--listen', '127.0.0.1:0', '--allow-origin', origin,
+                                          '--match-seconds', '25', '--frames-per-tick', '10'], 'carrom-server');
+  let creator, context;
+  try {
+    const address = '127.0.0.1:' + (await server.waitForLine(/^listening: 127\.0\.0\.1:(\d+)$/, 'its port'))[1];
+    creator = new Program(gameFile, ['--online', address, '--create', '--headless', '--autoplay'], 'the desktop game');
+    const code = (await creator.waitForLine(/^room: ([2-9A-HJ-NP-Z]{8})$/, 'the room code'))[1];
+    let page;
+    ({ context, page } = await phoneTab(browser, origin));
+    await page.open(`scene=Menu-c%23&server=${address}&log-level=info`);
+    await page.waitForLine(/scene: loaded Menu-c#/, 'the menu', 0);
+    let from = page.lines.length;
+    await page.touch(...kOnlineButton);
+    await page.waitForLine(/scene: loaded Online$/, 'the ONLINE screen', from);
+    await page.touch(...kLobbyJoin);
+    for (const c of code) await page.touch(...kCodeKey(c));
+    await page.screenshot('online-1-code-typed');
+    from = page.lines.length;
+    await page.touch(...kJoinTyped);
+    await page.waitForLine(/scene: loaded Online-Game/, 'the online match', from);
+    await creator.waitForLine(/^joined: seat 2$/, 'the browser joining, seen on the desktop');
+    const [result] = await creator.waitForLine(/^result: .*/, 'the match\'s result on the desktop');
+    await page.screenshot('online-2-result');
+    console.log(`online by touch: ONLINE → JOIN → ${code} → the match, played to "${result}"`);
+  } finally {
+    if (context) await context.close().catch(() => {});
+    if (creator) await creator.stop();
+    await server.stop();
+  }
+}
+
 async function online(browser, origin) {
-  for (const check of [playsADesktopFriendOnline, aMessageOverTheLimitCloses]) {
+  for (const check of [playsADesktopFriendOnline, aMessageOverTheLimitCloses, joinsThroughTheMenuByTouch]) {
     if (kOnlyChecks.length && !kOnlyChecks.includes(check.name)) continue;
     try {
       await check(browser, origin);
