@@ -35,7 +35,8 @@
 //      server does not allow is refused at the handshake; and the browser's socket takes a
 //      message of 4096 bytes and closes on one of 4097 (from a server of the test's own); as on
 //      a phone, by touch, the menu's ONLINE → JOIN with the code typed on the screen's letters
-//      opens the online match, which plays to its result.
+//      opens the online match, which plays to its result; and a browser whose connection is cut
+//      mid-match (through a relay of the test's) connects again and takes its seat back.
 // With --full it instead plays a first visit by taps, as a player would: the consent panel, the
 // menu's 1 PLAYER, the set-up's START, a whole match against the computer (autoplay plays side
 // 1), the test advert at its end closed by its CLOSE button, and the result screen (about five
@@ -874,6 +875,63 @@ async function aMessageOverTheLimitCloses(browser, origin) {
   }
 }
 
+// A TCP relay on a free port to `port`, whose connections the test can cut (`cut()`); it goes on
+// taking new ones.
+function relayTo(port) {
+  const net = require('net');
+  const pairs = [];
+  const relay = net.createServer((inbound) => {
+    const outbound = net.connect(port, '127.0.0.1');
+    pairs.push([inbound, outbound]);
+    inbound.pipe(outbound);
+    outbound.pipe(inbound);
+    for (const end of [inbound, outbound]) end.on('error', () => {});
+    inbound.on('close', () => outbound.destroy());
+    outbound.on('close', () => inbound.destroy());
+  });
+  return new Promise((resolve) => relay.listen(0, '127.0.0.1', () => resolve({
+    port: relay.address().port,
+    connections: () => pairs.length,
+    cut: () => { for (const pair of pairs.splice(0)) for (const end of pair) end.destroy(); },
+    close: () => { relay.close(); for (const pair of pairs.splice(0)) for (const end of pair) end.destroy(); },
+  })));
+}
+
+// The browser's connection is cut in the middle of the match (through a relay the test cuts):
+// the page opens a new one by itself, takes its seat back with its token, and the match ends
+// alike on both sides.
+async function comesBackAfterADrop(browser, origin) {
+  const serverFile = path.join(kDesktop, 'carrom-server');
+  const gameFile = path.join(kDesktop, 'carrom');
+  if (!check(fs.existsSync(serverFile) && fs.existsSync(gameFile), `online: ${serverFile} or ${gameFile} is missing`)) return;
+  const server = new Program(serverFile, ['--listen', '127.0.0.1:0', '--allow-origin', origin,
+                                          '--match-seconds', '25', '--frames-per-tick', '10'], 'carrom-server');
+  let creator, context, relay;
+  try {
+    const port = (await server.waitForLine(/^listening: 127\.0\.0\.1:(\d+)$/, 'its port'))[1];
+    relay = await relayTo(Number(port));
+    creator = new Program(gameFile, ['--online', `127.0.0.1:${port}`, '--create', '--headless', '--autoplay'], 'the desktop game');
+    const code = (await creator.waitForLine(/^room: ([2-9A-HJ-NP-Z]{8})$/, 'the room code'))[1];
+    let page;
+    ({ context, page } = await onlinePage(browser, origin, `online=127.0.0.1:${relay.port}&join=${code}&autoplay&log-level=info`));
+    await page.waitForLine(/^settled: /, 'a first settled board in the browser');
+    relay.cut();
+    const [lost] = await page.waitForLine(/^online: connection lost .*/, 'the drop, seen in the browser');
+    await page.waitForLine(/^online: back in seat 2$/, 'the seat taken back');
+    const [browserResult] = await page.waitForLine(/^result: .*/, 'the match\'s result in the browser');
+    const [desktopResult] = await creator.waitForLine(/^result: .*/, 'the match\'s result on the desktop');
+    check(browserResult === desktopResult, `drop: the results differ: browser "${browserResult}", desktop "${desktopResult}"`);
+    check(relay.connections() >= 1, 'drop: the page did not connect again');
+    check(creator.lines.includes('online: seat 2 back'), 'drop: the desktop was not told the browser\'s seat is back');
+    console.log(`drop: the browser came back (${lost.slice('online: '.length)}); both ended "${browserResult}"`);
+  } finally {
+    if (context) await context.close().catch(() => {});
+    if (relay) relay.close();
+    if (creator) await creator.stop();
+    await server.stop();
+  }
+}
+
 // The menu's ONLINE screens in the browser, as on a phone, in 1280x720 frame points: the menu's
 // ONLINE, the lobby's JOIN, its letter keys (eight to a row, in the code's alphabet) and JOIN under them.
 const kOnlineButton = [747, 372];
@@ -923,7 +981,8 @@ async function joinsThroughTheMenuByTouch(browser, origin) {
 }
 
 async function online(browser, origin) {
-  for (const check of [playsADesktopFriendOnline, aMessageOverTheLimitCloses, joinsThroughTheMenuByTouch]) {
+  for (const check of [playsADesktopFriendOnline, aMessageOverTheLimitCloses, comesBackAfterADrop,
+                       joinsThroughTheMenuByTouch]) {
     if (kOnlyChecks.length && !kOnlyChecks.includes(check.name)) continue;
     try {
       await check(browser, origin);
