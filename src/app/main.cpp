@@ -304,6 +304,7 @@ double secondsSince(SteadyClock::time_point t) {
 int runHeadless(engine::Runtime& runtime, const Options& options, engine::FrameStats& stats) {
   engine::HeadlessRunner runner(runtime);
   if (options.window) runtime.setViewportSize(options.window->first, options.window->second);
+  runtime.setTextFloor(engine::smallestLinePixels(1));
   TournamentAutopilot pilot;
   while (!runtime.device.quitRequested() && !stopAsked()) {
     if (options.frames && static_cast<long long>(runner.framesRun()) >= *options.frames) break;
@@ -395,6 +396,7 @@ class WindowGame {
       if (options_.autoplayTournament()) pilot_.beforeFrame(runtime_);
     }
     runtime_.setViewportSize(window_->outputWidth(), window_->outputHeight());
+    setTextFloor();
     runtime_.runFrame(delta);
     engine::Scene* scene = runtime_.scenes().activeScene();
     if (!scene) return false;
@@ -431,6 +433,21 @@ class WindowGame {
   engine::DrawList list_;
   TournamentAutopilot pilot_;
   long long frames_ = 0;
+  float pixelRatio_ = 0;  // the window's, when the text floor was last set
+
+  // The smallest text for the window's pixel ratio (it changes when the window moves to another
+  // screen, or the page is zoomed), logged when it changes.
+  void setTextFloor() {
+    const float ratio = window_->pixelRatio();
+    if (ratio == pixelRatio_) return;
+    pixelRatio_ = ratio;
+    runtime_.setTextFloor(engine::smallestLinePixels(ratio));
+    char line[96];
+    std::snprintf(line, sizeof line, "text: no line under %.1f px (%.0f px font, pixel ratio %.2f)",
+                  static_cast<double>(engine::smallestLinePixels(ratio)), static_cast<double>(engine::kSmallestFontSize),
+                  static_cast<double>(ratio));
+    engine::log::info(line);
+  }
   SteadyClock::time_point last_ = SteadyClock::now();
 };
 

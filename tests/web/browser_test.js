@@ -18,6 +18,7 @@
 //      context resumes only while the page has a user's activation (navigator.userActivation),
 //      which a touch grants when it ends, not when it starts:
 //      - a first visit by touch hears sound after the consent tap, and no mouse event is seen;
+//      - the canvas fills the page (no bars on the 2.16:1 phone) at the phone's own pixels;
 //      - the back button in a match pauses it, twice resumes it, and the page stays;
 //      - held upright mid-match, no game frame runs under the page's cover, and they run again
 //        once the phone is turned back;
@@ -243,16 +244,23 @@ class Page {
     });
   }
 
+  // Where a point of the game's 1280x720 frame is on the page. The canvas takes the page's own
+  // shape and the game shows its 16:9 view whole in it, centred (more around it on a wider or a
+  // taller page), so a point of that view keeps its place from the middle, scaled.
+  async pagePoint(x, y) {
+    const box = await this.canvasBox();
+    const scale = Math.min(box.width / kWidth, box.height / kHeight);
+    return [box.x + box.width / 2 + (x - kWidth / 2) * scale, box.y + box.height / 2 + (y - kHeight / 2) * scale];
+  }
+
   // A tap (mouse press and release) at a point of the game's 1280x720 frame.
   async tap(x, y) {
-    const box = await this.canvasBox();
-    await this.page.mouse.click(box.x + (x * box.width) / kWidth, box.y + (y * box.height) / kHeight);
+    await this.page.mouse.click(...await this.pagePoint(x, y));
   }
 
   // A touch (touch start and end, no mouse) at a point of the game's 1280x720 frame.
   async touch(x, y) {
-    const box = await this.canvasBox();
-    await this.page.touchscreen.tap(box.x + (x * box.width) / kWidth, box.y + (y * box.height) / kHeight);
+    await this.page.touchscreen.tap(...await this.pagePoint(x, y));
   }
 
   // The sound context's state: suspended, running, or undefined before the game made it.
@@ -521,7 +529,7 @@ async function backButtonPausesMatch(browser, origin) {
     const address = page.page.url();
     const loads = page.lines.filter((l) => /first frame drawn/.test(l)).length;
     for (const [want, what] of [[/Game in Paused/, 'pause'], [/Unpause/, 'resume']]) {
-      await page.touch(640, 12);  // the frame's top edge: a gesture that touches nothing of the game
+      await page.touch(40, 12);  // the frame's top-left corner: a gesture that touches nothing of the game or page
       const from = page.lines.length;
       await page.page.goBack({ timeout: 5000 }).catch(() => null);
       const seen = await page.waitForLine(want, `the back button's ${what}`, from).then(() => true, (e) => fail(e.message));
@@ -562,6 +570,31 @@ async function coverStopsTheMatch(browser, origin) {
     const after = await framesRun();
     check(after > under, 'turned back: the game did not go on');
     console.log(`held upright: ${under - before} frames under the cover, ${after - under} once turned back`);
+  } finally {
+    await context.close();
+  }
+}
+
+// A phone held sideways (2.16:1) is filled to its edges, at its own pixels: the canvas is the
+// page's size, its drawing buffer that times the pixel ratio (sharp), the game draws at it, and
+// its smallest text is 11 CSS px (the floor in the canvas's pixels).
+async function canvasFillsThePhone(browser, origin) {
+  const { context, page } = await phoneTab(browser, origin);
+  try {
+    await page.open(`scene=Game-c%23&log-level=info&profile=${encodeURIComponent(kProfile)}`);
+    await page.waitForLine(/scene: loaded Game-c#/, 'the match', 0);
+    // The game's smallest text is 11 CSS px there: 11 x 1.362 (its face's line per font size) x 3.
+    const floor = await page.waitForLine(/text: no line under .*/, 'the text floor', 0).then((m) => m[0], () => '');
+    console.log(`phone ${floor}`);
+    check(/no line under 44\.9 px .*pixel ratio 3\.00/.test(floor), `phone: the game's text floor is not 11 CSS px at DPR 3 (${floor})`);
+    const box = await page.canvasBox();
+    const buffer = await page.page.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; });
+    const want = [kPhone.width * kPhone.deviceScaleFactor, kPhone.height * kPhone.deviceScaleFactor];
+    console.log(`phone canvas: ${box.width}x${box.height} CSS px at (${box.x}, ${box.y}), buffer ${buffer.join('x')}`);
+    check(box.x === 0 && box.y === 0 && box.width === kPhone.width && box.height === kPhone.height,
+          `phone: the canvas does not fill the page (${box.width}x${box.height} at ${box.x}, ${box.y})`);
+    check(buffer[0] === want[0] && buffer[1] === want[1], `phone: the canvas draws ${buffer.join('x')} pixels, not ${want.join('x')}`);
+    await page.screenshot('phone-match');
   } finally {
     await context.close();
   }
@@ -805,7 +838,8 @@ async function playsADesktopFriendOnline(browser, origin) {
 const kOnlyChecks = (process.env.CARROM_WEB_CHECKS || '').split(',').filter(Boolean);
 
 async function asOnAPhone(browser, origin) {
-  for (const check of [touchOnlyVisitHearsSound, backButtonPausesMatch, coverStopsTheMatch, noIndexedDbPlaysInMemory,
+  for (const check of [touchOnlyVisitHearsSound, canvasFillsThePhone, backButtonPausesMatch, coverStopsTheMatch,
+                       noIndexedDbPlaysInMemory,
                        secondTabSavesNothing,
                        answerSurvivesAnImmediateReload, offlineReloadPlays]) {
     if (kOnlyChecks.length && !kOnlyChecks.includes(check.name)) continue;

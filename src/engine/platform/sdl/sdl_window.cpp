@@ -237,6 +237,12 @@ int SdlWindow::outputHeight() const {
   return h;
 }
 
+float SdlWindow::pixelRatio() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return h > 0 ? static_cast<float>(outputHeight()) / static_cast<float>(h) : 1.0f;
+}
+
 std::string SdlWindow::rendererName() const {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "unknown";
