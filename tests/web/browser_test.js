@@ -967,14 +967,29 @@ async function comesBackAfterADrop(browser, origin) {
 }
 
 // The menu's ONLINE screens in the browser, as on a phone, in 1280x720 frame points: the menu's
-// ONLINE, the lobby's JOIN, its letter keys (eight to a row, in the code's alphabet) and JOIN under them.
+// ONLINE, the lobby's JOIN, and its letter keys (eight to a row, in the code's alphabet; the
+// points lie where the rows stay as the lobby's plate is fitted to the screen).
 const kOnlineButton = [747, 372];
 const kLobbyJoin = [640, 415];
 const kCodeKey = (c) => {
   const i = '23456789ABCDEFGHJKLMNPQRSTUVWXYZ'.indexOf(c);
-  return [282 + 102.3 * (i % 8), 387 + 62.6 * Math.floor(i / 8)];
+  return [282 + 102.3 * (i % 8), 371 + 62.6 * Math.floor(i / 8)];
 };
-const kJoinTyped = [823, 641];
+
+// The middle of the one green button in the lower half of the page (the typed code's JOIN), in
+// page points: found on the screen rather than assumed, as its place follows the keys above it.
+async function greenButtonOnPage(page) {
+  const image = decodePng(await page.page.screenshot());
+  const perPoint = image.width / page.page.viewport().width;
+  let sx = 0, sy = 0, n = 0;
+  for (let y = Math.floor(image.height / 2); y < image.height; y += 2)
+    for (let x = 0; x < image.width; x += 2) {
+      const [r, g, b] = image.at(x, y);
+      if (g > 120 && g > r + 50 && g > b + 50) { sx += x; sy += y; ++n; }
+    }
+  if (!check(n > 50, 'online by touch: no green JOIN under the keys')) return null;
+  return [sx / n / perPoint, sy / n / perPoint];
+}
 
 // A desktop game creates a room; on a phone the browser's menu goes ONLINE → JOIN, the code is
 // typed on the screen's letters by touch, and JOIN opens the online match, which the desktop's
@@ -1000,8 +1015,10 @@ async function joinsThroughTheMenuByTouch(browser, origin) {
     await page.touch(...kLobbyJoin);
     for (const c of code) await page.touch(...kCodeKey(c));
     await page.screenshot('online-1-code-typed');
+    const join = await greenButtonOnPage(page);
+    if (!join) return;
     from = page.lines.length;
-    await page.touch(...kJoinTyped);
+    await page.page.touchscreen.tap(...join);
     await page.waitForLine(/scene: loaded Online-Game/, 'the online match', from);
     await creator.waitForLine(/^joined: seat 2$/, 'the browser joining, seen on the desktop');
     const [result] = await creator.waitForLine(/^result: .*/, 'the match\'s result on the desktop');
