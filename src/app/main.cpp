@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,7 +39,9 @@
 #include "tournament/tournament_autopilot.h"
 
 #if defined(CARROM_ONLINE)
+#include "online/host_port.h"
 #include "online/net/headless_seat.h"
+#include "scenes/online_play.h"
 #endif
 #if defined(__EMSCRIPTEN__)
 #include "engine/core/files_written.h"
@@ -86,6 +89,8 @@ constexpr const char* kUsage =
     "                     OpenGL is a software rasteriser), accelerated or software\n"
     "  --online HOST:PORT with --headless --autoplay: play a match on a carrom server, with\n"
     "                     --create (prints 'room: CODE' for the friend) or --join CODE\n"
+    "  --server HOST:PORT the carrom server the menu's ONLINE plays on (default\n"
+    "                     127.0.0.1:8787, carrom-server's own default)\n"
     "  --stats            at exit, print frame times (median, 99th percentile, worst),\n"
     "                     frames drawn and skipped, and peak memory\n"
     "  --help             show this text\n"
@@ -115,6 +120,7 @@ struct Options {
   std::optional<std::string> online;
   bool onlineCreate = false;
   std::optional<std::string> onlineJoin;
+  std::optional<std::string> server;  // --server: where the window's ONLINE connects
 };
 
 // One line on the standard error: "carrom: <message>".
@@ -223,6 +229,11 @@ Options parseOptions(int argc, char** argv) {
       o.onlineCreate = true;
     } else if (a == "--join") {
       o.onlineJoin = std::string(value());
+    } else if (a == "--server") {
+      o.server = std::string(value());
+      const size_t colon = o.server->rfind(':');
+      if (colon == std::string::npos || colon == 0 || colon + 1 == o.server->size())
+        fail("--server needs HOST:PORT, got '" + *o.server + "'");
     } else {
       fail("unknown option '" + std::string(a) + "'");
     }
@@ -231,8 +242,13 @@ Options parseOptions(int argc, char** argv) {
   if (o.versus && !(o.headless && o.autoplay)) fail("--versus goes with --headless --autoplay");
   if ((o.onlineCreate || o.onlineJoin) && !o.online) fail("--create and --join go with --online");
   if (o.online && o.onlineCreate == o.onlineJoin.has_value()) fail("--online needs either --create or --join CODE");
+#if defined(__EMSCRIPTEN__)
+  // The page has no headless run: its frame loop plays the seat (see playOnlineInBrowser).
+  if (o.online && !o.autoplay) fail("--online plays by itself for now: give --autoplay");
+#else
   if (o.online && !(o.headless && o.autoplay))
     fail("--online plays headless for now: give --headless --autoplay");
+#endif
   return o;
 }
 
@@ -462,6 +478,21 @@ int runWindow(engine::Runtime& runtime, const Options& options, engine::FrameSta
 }
 #endif
 
+#if defined(__EMSCRIPTEN__)
+// `--online ... --autoplay` in the browser, which has no headless run: the page's frame loop
+// plays the seat, a step per display refresh, and its lines ("room: CODE", "joined: seat N",
+// "settled: ...", the result line) go to the console. Once the session is over its connection
+// closes and the page stays as it is, rather than leaving as the game's own exit does.
+[[noreturn]] void playOnlineInBrowser(const online::HeadlessSeatOptions& options) {
+  engine::web::runFrameLoop(
+      [seat = std::make_shared<online::HeadlessSeat>(options, stdout)]() mutable {
+        if (seat && !seat->step()) seat.reset();
+        return true;
+      },
+      {});
+}
+#endif
+
 // The profile: the file named on the command line; otherwise, in a window, the per-user one.
 // Headless runs and matches the computer plays by itself (autoplay) keep theirs in memory, so
 // scripts and demonstrations never change the player's saved game.
@@ -515,13 +546,20 @@ int main(int argc, char** argv) {
   OpponentAI::levelOverride = options.difficulty;
   GlobalGameManager::ruleSetOverride = options.rules;
   Autoplay::defaultLevel = options.versus.value_or(OpponentLevel::Easy);
+#if defined(CARROM_ONLINE)
+  if (options.server) scenes::OnlinePlay::setServer(*options.server);
+#endif
   if (options.online) {
 #if defined(CARROM_ONLINE)
     online::HeadlessSeatOptions seat;
     seat.server = *options.online;
     seat.join = options.onlineJoin;
     seat.seed = options.seed;
+#if defined(__EMSCRIPTEN__)
+    playOnlineInBrowser(seat);
+#else
     return online::runHeadlessSeat(seat, stdout);
+#endif
 #else
     fail("this build has no online play");
 #endif

@@ -40,6 +40,7 @@ Key keyFor(SDL_Keycode code) {
     case SDLK_m: return Key::M;
     case SDLK_w: return Key::W;
     case SDLK_l: return Key::L;
+    case SDLK_BACKSPACE: return Key::Backspace;
     default: return Key::Unknown;
   }
 }
@@ -308,6 +309,9 @@ bool SdlWindow::pumpEvents(Input& input) {
         if (key != Key::Unknown) input.pushKey(key, e.type == SDL_KEYDOWN);
         break;
       }
+      case SDL_TEXTINPUT:
+        input.pushTyped(e.text.text);
+        break;
       default:
         break;
     }
