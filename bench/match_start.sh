@@ -3,8 +3,8 @@
 # default size under a virtual X server, started at the set-up screen (or the difficulty screen),
 # where a mouse click on START (or EASY) starts the match with its clock. The game's information
 # log names every frame of a scene's first seconds over a display refresh; this prints, per run,
-# the frame that loads the match and draws its first picture, and the worst later frame of the
-# match's first seconds (wall time, and in brackets the main thread's own processor time, which
+# the wait for the match's first picture after the tap's button wait (the frame that builds the
+# match and the frame that first draws it), and the worst later frame of the match's first seconds (wall time, and in brackets the main thread's own processor time, which
 # a busy machine does not inflate), then the medians. Targets: the first frame at most 250 ms,
 # every later one at most 16.7 ms. COLD=1 empties the asset cache before every run (the first
 # match after an install or a new build); by default it is filled by a first run and kept.
@@ -46,11 +46,14 @@ wait \$game || true
 grep "frames: Game-c#" "$work/log" || true
 EOF
 
-# First frame line: "frames: Game-c# frame 0 took X ms (main thread Y ms; ...)".
+# The frame lines as "frame wall-ms main-thread-ms". The match's first picture comes after the
+# frame that builds it (frame 0, not drawn) and its first drawn frame (frame 1): the player waits
+# for both. The later frames are frame 2 on.
 summary() {
-  awk '/ frame 0 took/ {first = $7; firstCpu = $11}
-       / frame [1-9][0-9]* took/ {if ($7 + 0 > worst) {worst = $7 + 0; worstCpu = $11}}
-       END {printf "%s (%s) %s (%s)\n", first, firstCpu, worst + 0, worstCpu == "" ? 0 : worstCpu}'
+  sed -nE 's/.*frames: Game-c# frame ([0-9]+).* took ([0-9.]+) ms \(main thread ([0-9.]+) ms.*/\1 \2 \3/p' |
+    awk '$1 <= 1 {first += $2; firstCpu += $3}
+         $1 >= 2 && $2 > worst {worst = $2; worstCpu = $3}
+         END {printf "%.1f (%.1f) %.1f (%.1f)\n", first, firstCpu, worst, worstCpu}'
 }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 

@@ -347,6 +347,8 @@ std::unique_ptr<engine::SdlWindow> openGameWindow(engine::Runtime& runtime, cons
     return nullptr;
   }
   logStartupStage("window open");
+  // A window draws: the next screen's pictures can be painted while this one shows.
+  engine::TextureLibrary::global().setPaintsAhead(true);
   engine::DrawList firstList;
   runtime.collectDrawList(firstList);
   std::vector<engine::TextureId> firstTextures;
@@ -392,12 +394,21 @@ class WindowGame {
       if (options_.autoplayTournament()) pilot_.beforeFrame(runtime_);
     }
     runtime_.setViewportSize(window_->outputWidth(), window_->outputHeight());
+    const int loadsBefore = runtime_.scenes().loadCount();
     runtime_.runFrame(delta);
     engine::Scene* scene = runtime_.scenes().activeScene();
     if (!scene) return false;
-    runtime_.collectDrawList(list_);
-    // Only a frame that differs from the one on screen is drawn.
-    const bool drawn = window_->presentIfChanged(list_, scene->camera());
+    // A scene loaded at this frame's end is as its builder left it: its starts (the language's
+    // labels shown, the match's backdrop and opponent chosen) run in the next frame. That picture
+    // is not shown; the screen before stays one frame more, and the scene's first picture is
+    // its started one, drawn once.
+    const bool loaded = frames_ > 0 && runtime_.scenes().loadCount() != loadsBefore;
+    bool drawn = false;
+    if (!loaded) {
+      runtime_.collectDrawList(list_);
+      // Only a frame that differs from the one on screen is drawn.
+      drawn = window_->presentIfChanged(list_, scene->camera());
+    }
     const double seconds = secondsSince(begun);
     stats_.record(seconds, drawn);
     logSceneFrame(seconds, threadCpuSeconds() - cpuBegun);
@@ -417,7 +428,7 @@ class WindowGame {
   }
 
   // The frames a player feels at a screen's start, in the information log: the frame that
-  // loads a scene and draws its first picture, and each later frame of its first seconds that
+  // loads (builds) a scene, its first drawn frame, and each later frame of its first seconds that
   // took longer than a display refresh, with what its drawing did (pictures uploaded, lines
   // shaped, the cached layer drawn afresh, pixels drawn) and the main thread's own time in it.
   void logSceneFrame(double seconds, double cpuSeconds) {
@@ -433,12 +444,13 @@ class WindowGame {
     } else {
       ++sceneFrame_;
     }
-    if (loaded || (seconds > kRefresh && secondsSince(sceneStarted_) < kWatchSeconds)) {
+    if (sceneFrame_ <= 1 || (seconds > kRefresh && secondsSince(sceneStarted_) < kWatchSeconds)) {
       char line[256];
       std::snprintf(line, sizeof line,
-                    "frames: %s frame %lld took %.1f ms (main thread %.1f ms; %llu uploads, %llu lines shaped, "
+                    "frames: %s frame %lld%s took %.1f ms (main thread %.1f ms; %llu uploads, %llu lines shaped, "
                     "%llu layer builds, %.2f screens of pixels)",
-                    scenes.activeSceneName().c_str(), sceneFrame_, seconds * 1000, cpuSeconds * 1000,
+                    scenes.activeSceneName().c_str(), sceneFrame_,
+                    loaded && frames_ > 0 ? " (built, not drawn)" : "", seconds * 1000, cpuSeconds * 1000,
                     static_cast<unsigned long long>(now.textureUploads - drawn_.textureUploads),
                     static_cast<unsigned long long>(now.textRasterisations - drawn_.textRasterisations),
                     static_cast<unsigned long long>(now.layerBuilds - drawn_.layerBuilds),

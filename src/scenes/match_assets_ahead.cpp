@@ -43,9 +43,9 @@ std::vector<engine::TextureId> matchPictures(engine::PreferenceStore& store, std
 
 void MatchAssetsAhead::start() {
   // The sounds are made once per process, by whoever asks first: the match's scene, when it
-  // finds them being made here, waits for them instead of making them again. Without threads
-  // they are made when the match first asks, as before.
-  if constexpr (engine::kHasThreads) {
+  // finds them being made here, waits for them instead of making them again. Where nothing is
+  // painted ahead (no threads, no window) they are made when the match first asks, as before.
+  if (engine::TextureLibrary::global().paintsAhead()) {
     static std::future<void> sounds = engine::startInBackground([] { gameSounds(); });
   }
   askAgain();
@@ -60,6 +60,8 @@ void MatchAssetsAhead::update() {
 
 void MatchAssetsAhead::askAgain() {
   sinceAsked_ = 0;
+  // A process that draws nothing (headless, tests) neither paints nor registers the match's art.
+  if (!engine::TextureLibrary::global().paintsAhead()) return;
   const std::vector<int> chosen = chosenTeams ? chosenTeams() : std::vector<int>{};
   std::vector<engine::TextureId> ids = matchPictures(prefs(), chosen);
   // Only a list that changed is asked for: a picture the screen itself drew and let go would

@@ -87,8 +87,10 @@ TextureLibrary::~TextureLibrary() {
   for (std::future<void>& w : ahead_->workers) w.wait();
 }
 
+const bool TextureLibrary::kPaintsAheadHere = kHasThreads;
+
 void TextureLibrary::paintAhead(std::span<const TextureId> ids) {
-  if constexpr (!kHasThreads) return;
+  if (!paintsAhead_) return;
   std::lock_guard lock(ahead_->mutex);
   bool added = false;
   for (TextureId id : ids) {

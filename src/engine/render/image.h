@@ -58,8 +58,12 @@ class TextureLibrary {
   // at the next adoptPaintedAhead, image or paintMissing; one still being painted when it is
   // needed is waited for, never painted twice. An id already waiting, being painted or waiting to
   // be taken in is not queued again (one taken in and let go since would be painted again).
-  // Without threads (the browser) it does nothing: the pictures are painted when first drawn.
+  // Without threads (the browser), and unless setPaintsAhead(true) was called (a process that
+  // draws: the game's window), it does nothing: the pictures are painted when first drawn. So
+  // headless runs and tests start no threads (a test process that forks must hold no lock).
   void paintAhead(std::span<const TextureId> ids);
+  void setPaintsAhead(bool paints) { paintsAhead_ = paints && kPaintsAheadHere; }
+  bool paintsAhead() const { return paintsAhead_; }
   // Takes in the pictures painted ahead so far (main thread); how many joined.
   size_t adoptPaintedAhead() const;
   // Whether pictures asked for ahead are still waiting or being painted.
@@ -105,6 +109,8 @@ class TextureLibrary {
   mutable uint64_t paints_ = 0;
   uint64_t generation_ = 0;
   std::unique_ptr<Ahead> ahead_;  // the painting ahead: its queue, threads and results
+  bool paintsAhead_ = false;
+  static const bool kPaintsAheadHere;  // the build has threads
 };
 
 }  // namespace engine
