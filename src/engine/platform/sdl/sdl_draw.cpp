@@ -84,7 +84,15 @@ ScreenRect bounding(const ScreenRect& a, const ScreenRect& b) {
 
 SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer), layerCopy_(GlLayerCopy::create(renderer)) {
   SDL_RendererInfo info;
-  resamples_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && SDL_strcmp(info.name, "software") == 0;
+  softwareRenderer_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && SDL_strcmp(info.name, "software") == 0;
+  resamples_ = softwareRenderer_;
+}
+
+void SdlDrawer::setResamplingEnabled(bool enabled) {
+  resamples_ = enabled && softwareRenderer_;
+  if (!resamples_) dropResampledCopies(nullptr);
+  // What the layer holds was drawn the other way.
+  dropLayer();
 }
 
 SdlDrawer::~SdlDrawer() { dropCaches(); }
@@ -606,6 +614,7 @@ SDL_Texture* SdlDrawer::resampledCopy(SDL_Texture* source, const ScreenRect& par
   }
   SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);
   resampled_[{source, {from.x, from.y, from.w, from.h, width, height}}] = {copy, stats_.frames};
+  ++stats_.resampledCopies;
   return copy;
 }
 

@@ -78,6 +78,7 @@ struct DrawStats {
   uint64_t layerBlits = 0;          // frames whose layer was copied as one framebuffer blit (OpenGL)
   uint64_t partialFrames = 0;       // frames drawn as changed rectangles only
   uint64_t pixelsDrawn = 0;         // output pixels drawn: all of a whole frame, a partial one's rectangles
+  uint64_t resampledCopies = 0;     // pictures resampled once to their size on screen
 };
 
 // A rectangle of output pixels, SDL's way: origin at the top-left, y down.
@@ -104,6 +105,9 @@ class SdlDrawer {
   // The cached layer is on by default; off, every item is drawn every frame.
   void setLayerEnabled(bool enabled);
   bool layerEnabled() const { return layerEnabled_; }
+  // Resampling large pictures once is on by default with SDL's software renderer (and never
+  // elsewhere); off, they are scaled on every draw.
+  void setResamplingEnabled(bool enabled);
   // Whether the target keeps each frame's pixels until the next is drawn (a canvas's own surface;
   // a window that shows a frame by copying it instead of swapping buffers). Off by default: every
   // frame is drawn whole.
@@ -199,7 +203,8 @@ class SdlDrawer {
   using ResampledKey = std::pair<SDL_Texture*, std::array<int, 6>>;
   std::map<ResampledKey, Resampled> resampled_;
   std::map<std::pair<SDL_Texture*, std::array<int, 4>>, uint64_t> lastResampled_;  // frame of a part's last new copy
-  bool resamples_ = false;  // the renderer is SDL's software one
+  bool softwareRenderer_ = false;
+  bool resamples_ = false;  // on, with the software renderer
 
   // The view of a frame: what must match for its items to look the same.
   struct View {
