@@ -416,7 +416,7 @@ TEST(SdlDrawResampleTest, LargeScaledPicturesAreResampledOnceWithTheSamePixels) 
   camera.halfHeight = 4.5f;  // 40 pixels per unit
   DrawList list;
   list.clearColor = kClear;
-  list.items = {quad({0.3f, -0.2f}, {13.71f, 7.93f}, kWhite, id), quad({-6, 2}, {3, 3}, kRed)};
+  list.items = {quad({0.3f, -0.2f}, {13.715f, 7.915f}, kWhite, id), quad({-6, 2}, {3, 3}, kRed)};
   for (int frame = 0; frame < 5; ++frame) {
     resampled->draw(list, camera);
     scaled->draw(list, camera);
