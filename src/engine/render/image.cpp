@@ -51,13 +51,20 @@ struct TextureLibrary::Ahead {
   std::vector<TextureId> painting;   // being painted now
   std::vector<Done> done;            // painted, not yet taken in
   std::vector<std::future<void>> workers;
+  unsigned running = 0;  // workers that have not yet found the queue empty
   bool stop = false;
 
-  // A worker: the next waiting picture until none is left.
+  // A worker: the next waiting picture until none is left. It stops counting itself as running
+  // under the lock, in the same look that finds the queue empty, so a picture queued after that
+  // look finds it gone and starts another.
   void work() {
     lowerThreadPriority(kAheadNiceness);
     std::unique_lock lock(mutex);
-    while (!stop && !queue.empty()) {
+    while (true) {
+      if (stop || queue.empty()) {
+        --running;
+        return;
+      }
       Job job = std::move(queue.front());
       queue.pop_front();
       painting.push_back(job.id);
@@ -101,13 +108,15 @@ void TextureLibrary::paintAhead(std::span<const TextureId> ids) {
     added = true;
   }
   if (!added) return;
-  // Workers that ran out of pictures have ended; start new ones up to the limit.
+  // Workers that ran out of pictures have ended (or are ending); start new ones up to the limit.
   std::erase_if(ahead_->workers, [](std::future<void>& w) {
     return w.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
   });
   const unsigned limit = std::min(kAheadThreads, std::max(1u, hardwareWorkers() - 1));
-  while (ahead_->workers.size() < std::min<size_t>(limit, ahead_->queue.size()))
+  while (ahead_->running < std::min<size_t>(limit, ahead_->queue.size())) {
+    ++ahead_->running;
     ahead_->workers.push_back(startInBackground([ahead = ahead_.get()] { ahead->work(); }));
+  }
 }
 
 size_t TextureLibrary::adoptPaintedAhead() const {
