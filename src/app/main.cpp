@@ -2,9 +2,11 @@
 // frame loop in a window or headless.
 #include <chrono>
 #include <charconv>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -301,6 +303,16 @@ double secondsSince(SteadyClock::time_point t) {
   return std::chrono::duration<double>(SteadyClock::now() - t).count();
 }
 
+// The calling thread's own processor time so far (what a frame cost however busy the machine
+// is); 0 where the system does not say.
+double threadCpuSeconds() {
+#if defined(CLOCK_THREAD_CPUTIME_ID)
+  timespec t{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0) return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+#endif
+  return 0;
+}
+
 int runHeadless(engine::Runtime& runtime, const Options& options, engine::FrameStats& stats) {
   engine::HeadlessRunner runner(runtime);
   if (options.window) runtime.setViewportSize(options.window->first, options.window->second);
@@ -352,6 +364,8 @@ std::unique_ptr<engine::SdlWindow> openGameWindow(engine::Runtime& runtime, cons
     return nullptr;
   }
   logStartupStage("window open");
+  // A window draws: the next screen's pictures can be painted while this one shows.
+  engine::TextureLibrary::global().setPaintsAhead(true);
   engine::DrawList firstList;
   runtime.collectDrawList(firstList);
   std::vector<engine::TextureId> firstTextures;
@@ -387,6 +401,7 @@ class WindowGame {
     if (runtime_.device.quitRequested() || stopAsked()) return false;
     if (options_.frames && frames_ >= *options_.frames) return false;
     const auto begun = SteadyClock::now();
+    const double cpuBegun = threadCpuSeconds();
     if (!window_->pumpEvents(runtime_.input)) return false;
     const auto now = SteadyClock::now();
     const float delta = std::chrono::duration<float>(now - last_).count();
@@ -397,13 +412,24 @@ class WindowGame {
     }
     runtime_.setViewportSize(window_->outputWidth(), window_->outputHeight());
     setTextFloor();
+    const int loadsBefore = runtime_.scenes().loadCount();
     runtime_.runFrame(delta);
     engine::Scene* scene = runtime_.scenes().activeScene();
     if (!scene) return false;
-    runtime_.collectDrawList(list_);
-    // Only a frame that differs from the one on screen is drawn.
-    const bool drawn = window_->presentIfChanged(list_, scene->camera());
-    stats_.record(secondsSince(begun), drawn);
+    // A scene loaded at this frame's end is as its builder left it: its starts (the language's
+    // labels shown, the match's backdrop and opponent chosen) run in the next frame. That picture
+    // is not shown; the screen before stays one frame more, and the scene's first picture is
+    // its started one, drawn once.
+    const bool loaded = frames_ > 0 && runtime_.scenes().loadCount() != loadsBefore;
+    bool drawn = false;
+    if (!loaded) {
+      runtime_.collectDrawList(list_);
+      // Only a frame that differs from the one on screen is drawn.
+      drawn = window_->presentIfChanged(list_, scene->camera());
+    }
+    const double seconds = secondsSince(begun);
+    stats_.record(seconds, drawn);
+    logSceneFrame(seconds, threadCpuSeconds() - cpuBegun);
     if (frames_ == 0) {
       const auto ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - gStarted).count();
       engine::log::info("start-up: first frame drawn after " + std::to_string(static_cast<int>(ms)) + " ms (" +
@@ -417,6 +443,40 @@ class WindowGame {
     }
     ++frames_;
     return true;
+  }
+
+  // The frames a player feels at a screen's start, in the information log: the frame that
+  // loads (builds) a scene, its first drawn frame, and each later frame of its first seconds that
+  // took longer than a display refresh, with what its drawing did (pictures uploaded, lines
+  // shaped, the cached layer drawn afresh, pixels drawn) and the main thread's own time in it.
+  void logSceneFrame(double seconds, double cpuSeconds) {
+    constexpr double kRefresh = 1.0 / 60;
+    constexpr double kWatchSeconds = 5;
+    const engine::SceneManager& scenes = runtime_.scenes();
+    const engine::DrawStats& now = window_->stats();
+    const bool loaded = scenes.loadCount() != sceneLoads_;
+    if (loaded) {
+      sceneLoads_ = scenes.loadCount();
+      sceneFrame_ = 0;
+      sceneStarted_ = SteadyClock::now();
+    } else {
+      ++sceneFrame_;
+    }
+    if (sceneFrame_ <= 1 || (seconds > kRefresh && secondsSince(sceneStarted_) < kWatchSeconds)) {
+      char line[256];
+      std::snprintf(line, sizeof line,
+                    "frames: %s frame %lld%s took %.1f ms (main thread %.1f ms; %llu uploads, %llu lines shaped, "
+                    "%llu layer builds, %.2f screens of pixels)",
+                    scenes.activeSceneName().c_str(), sceneFrame_,
+                    loaded && frames_ > 0 ? " (built, not drawn)" : "", seconds * 1000, cpuSeconds * 1000,
+                    static_cast<unsigned long long>(now.textureUploads - drawn_.textureUploads),
+                    static_cast<unsigned long long>(now.textRasterisations - drawn_.textRasterisations),
+                    static_cast<unsigned long long>(now.layerBuilds - drawn_.layerBuilds),
+                    static_cast<double>(now.pixelsDrawn - drawn_.pixelsDrawn) /
+                        std::max(1.0, static_cast<double>(window_->outputWidth()) * window_->outputHeight()));
+      engine::log::info(line);
+    }
+    drawn_ = now;
   }
 
   // What is left to do once the last frame ran: the screenshot asked for. The exit code.
@@ -449,6 +509,11 @@ class WindowGame {
     engine::log::info(line);
   }
   SteadyClock::time_point last_ = SteadyClock::now();
+  // The scene the frame log watches: the load count it was loaded at, its frames and its start.
+  int sceneLoads_ = 0;
+  long long sceneFrame_ = 0;
+  SteadyClock::time_point sceneStarted_ = SteadyClock::now();
+  engine::DrawStats drawn_;  // the drawer's counts after the last frame
 };
 
 int runWindow(engine::Runtime& runtime, const Options& options, engine::FrameStats& stats) {

@@ -8,6 +8,7 @@
 #include "profile/profile_values.h"
 #include "scenes/formation_picture.h"
 #include "scenes/formation_preview.h"
+#include "scenes/match_assets_ahead.h"
 #include "scenes/front_end_scenes.h"
 #include "scenes/menu_sounds.h"
 #include "scenes/screen_anchor.h"
@@ -137,6 +138,10 @@ void buildConfigScene(engine::Scene& scene) {
   c.availableTeams.assign(art.flags.begin(), art.flags.end());
   c.CountryNames.assign(en.countries.begin(), en.countries.end());
   c.CountryNames_arab.assign(ar.countries.begin(), ar.countries.end());
+  // The match's pictures are painted while the set-up is open, with the flags being chosen.
+  controllerObject.addComponent<MatchAssetsAhead>().chosenTeams = [&c] {
+    return std::vector<int>{c.p1TeamCounter, c.p2TeamCounter};
+  };
   c.availableFormations.assign(en.formations.begin(), en.formations.end());
   c.availableFormations_arab.assign(ar.formations.begin(), ar.formations.end());
   c.availableTimes.assign(en.matchLengths.begin(), en.matchLengths.end());
