@@ -28,10 +28,11 @@ double rssMb() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int rooms = 500, frames = 600;
+  int rooms = 500, frames = 600, batch = 1;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--rooms") == 0) rooms = std::max(1, std::atoi(argv[i + 1]));
     if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(1, std::atoi(argv[i + 1]));
+    if (std::strcmp(argv[i], "--batch") == 0) batch = std::max(1, std::atoi(argv[i + 1]));
   }
   const double before = rssMb();
   std::vector<std::unique_ptr<MatchRoom>> all;
@@ -50,9 +51,10 @@ int main(int argc, char** argv) {
   const auto begun = std::chrono::steady_clock::now();
   for (int f = 0; f < frames; ++f) {
     const auto t0 = std::chrono::steady_clock::now();
-    for (auto& room : all) {
+    for (size_t r = 0; r < all.size(); ++r) {
+      if ((f + r) % static_cast<size_t>(batch) != 0) continue;
       out.clear();
-      room->runFrames(1, out);
+      all[r]->runFrames(batch, out);
     }
     ticks.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
   }

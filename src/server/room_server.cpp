@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <thread>
+
+#include <boost/asio/post.hpp>
 
 #include <boost/asio/ip/address.hpp>
 #include <boost/beast/core.hpp>
@@ -19,7 +22,6 @@ using online::Kind;
 
 namespace {
 
-constexpr auto kTick = std::chrono::microseconds(16667);
 constexpr auto kSweep = std::chrono::milliseconds(100);
 // A connection whose unsent messages pile up past this is not reading: it is dropped rather
 // than kept growing.
@@ -210,7 +212,8 @@ struct RoomServer::Room {
   // When a seat's connection dropped; unset while connected (or never joined).
   std::optional<Clock::time_point> awaySince[2];
   bool seatTaken[2] = {false, false};
-  std::unique_ptr<MatchRoom> match;
+  // The match, once both seats have come; its frames play on a room thread.
+  std::shared_ptr<LiveMatch> live;
   bool paused = false;
   bool rematchAsked[2] = {false, false};
   Clock::time_point lastActivity;
@@ -225,9 +228,12 @@ struct RoomServer::Room {
 // ---- The server -----------------------------------------------------------------------------------
 
 RoomServer::RoomServer(asio::io_context& io, ServerSettings settings)
-    : io_(io), settings_(std::move(settings)), acceptor_(io), tickTimer_(io), sweepTimer_(io) {}
+    : io_(io), settings_(std::move(settings)), acceptor_(io), sweepTimer_(io) {}
 
-RoomServer::~RoomServer() = default;
+RoomServer::~RoomServer() {
+  // The room threads stop first: nothing plays or hands messages over while the rooms go.
+  threads_.clear();
+}
 
 bool RoomServer::listen(std::string& error) {
   beast::error_code ec;
@@ -255,11 +261,14 @@ uint16_t RoomServer::port() const {
 
 void RoomServer::start() {
   accept();
-  nextTick_ = Clock::now() + kTick;
-  tickTimer_.expires_at(nextTick_);
-  tickTimer_.async_wait([this](beast::error_code ec) {
-    if (!ec) tick();
-  });
+  int count = settings_.roomThreads;
+  // One core is the network's; the rest play rooms.
+  if (count <= 0) count = static_cast<int>(std::max(2u, std::thread::hardware_concurrency())) - 1;
+  for (int i = 0; i < count; ++i)
+    threads_.push_back(std::make_unique<RoomThread>(
+        settings_.framesPerTick, [this](const std::shared_ptr<LiveMatch>& live, std::vector<Outgoing>&& out) {
+          asio::post(io_, [this, live, out = std::move(out)] { fromRoomThread(live, out); });
+        }));
   sweepTimer_.expires_after(kSweep);
   sweepTimer_.async_wait([this](beast::error_code ec) {
     if (!ec) sweep();
@@ -270,15 +279,17 @@ void RoomServer::stop() {
   stopping_ = true;
   beast::error_code ec;
   acceptor_.close(ec);
-  tickTimer_.cancel();
   sweepTimer_.cancel();
   for (auto& weak : sessions_)
     if (auto s = weak.lock()) s->drop();
 }
 
-std::vector<double> RoomServer::takeTickTimes() {
-  std::vector<double> out;
-  out.swap(tickTimes_);
+std::vector<RoomThread::TickTime> RoomServer::takeTickTimes() {
+  std::vector<RoomThread::TickTime> out;
+  for (auto& thread : threads_) {
+    const std::vector<RoomThread::TickTime> ticks = thread->takeTickTimes();
+    out.insert(out.end(), ticks.begin(), ticks.end());
+  }
   return out;
 }
 
@@ -294,24 +305,40 @@ void RoomServer::accept() {
   });
 }
 
-void RoomServer::tick() {
-  const Clock::time_point begun = Clock::now();
-  std::vector<Outgoing> out;
-  for (auto& [code, room] : rooms_) {
-    if (!room->match || room->match->finished() || room->paused || !room->everyoneHere()) continue;
-    out.clear();
-    room->match->runFrames(settings_.framesPerTick, out);
-    deliver(*room, out);
+bool RoomServer::startMatch(Room& room) {
+  // The scene is built here, on the network thread (one at a time, as the game's pictures are
+  // registered process-wide), and handed to a room thread once it exists.
+  auto match = std::make_unique<MatchRoom>(room.setup);
+  if (!match->ok()) return false;
+  if (room.live) {
+    // A rematch: the room's thread goes on with the new match.
+    std::unique_ptr<MatchRoom> old;
+    {
+      std::lock_guard hold(room.live->lock);
+      old = std::move(room.live->match);
+      room.live->match = std::move(match);
+    }
+    return true;  // `old` goes here, outside the lock
   }
-  tickTimes_.push_back(seconds(Clock::now() - begun));
-  if (tickTimes_.size() > 100000) tickTimes_.erase(tickTimes_.begin(), tickTimes_.begin() + 50000);
-  // Ticks keep to the 1/60 s grid; a tick that ran late is not made up twice over.
-  nextTick_ += kTick;
-  if (nextTick_ < Clock::now()) nextTick_ = Clock::now();
-  tickTimer_.expires_at(nextTick_);
-  tickTimer_.async_wait([this](beast::error_code ec) {
-    if (!ec) tick();
-  });
+  room.live = std::make_shared<LiveMatch>(room.code);
+  room.live->match = std::move(match);
+  refresh(room);
+  RoomThread* least = threads_.front().get();
+  for (auto& thread : threads_)
+    if (thread->rooms() < least->rooms()) least = thread.get();
+  least->add(room.live);
+  return true;
+}
+
+void RoomServer::refresh(Room& room) {
+  if (room.live) room.live->runs.store(!room.paused && room.everyoneHere());
+}
+
+void RoomServer::fromRoomThread(const std::shared_ptr<LiveMatch>& live, const std::vector<Outgoing>& out) {
+  const auto it = rooms_.find(live->code);
+  // The room closed while the messages were on their way: nobody is left to tell.
+  if (it == rooms_.end() || it->second->live != live) return;
+  deliver(*it->second, out);
 }
 
 void RoomServer::sweep() {
@@ -327,15 +354,19 @@ void RoomServer::sweep() {
   }
   std::vector<std::pair<std::string, std::string>> closing;
   for (auto& [code, room] : rooms_) {
+    refresh(*room);  // a connection that went without a word stops the match too
     if (seconds(now - room->lastActivity) > settings_.idleSeconds) {
       closing.push_back({code, "expired"});
       continue;
     }
     for (int i = 0; i < 2; ++i) {
       if (!room->awaySince[i] || seconds(now - *room->awaySince[i]) <= settings_.resumeSeconds) continue;
-      if (room->match && !room->match->finished()) {
+      if (room->live) {
         std::vector<Outgoing> out;
-        room->match->forfeit(i + 1, "gone", out);
+        {
+          std::lock_guard hold(room->live->lock);
+          room->live->match->forfeit(i + 1, "gone", out);
+        }
         deliver(*room, out);
       }
       closing.push_back({code, "closed"});
@@ -368,6 +399,14 @@ void RoomServer::closeRoom(const std::string& code, const std::string& why) {
   const auto it = rooms_.find(code);
   if (it == rooms_.end()) return;
   Room& room = *it->second;
+  std::unique_ptr<MatchRoom> match;
+  if (room.live) {
+    // The room thread lets the room go at its next tick; the match goes here, off its thread.
+    room.live->runs = false;
+    room.live->closed = true;
+    std::lock_guard hold(room.live->lock);
+    match = std::move(room.live->match);
+  }
   for (int i = 0; i < 2; ++i) {
     if (auto s = room.seats[i].lock()) {
       s->send(errorText(why, "the room is closed"));
@@ -387,6 +426,7 @@ void RoomServer::onClosed(const std::shared_ptr<Session>& session) {
   const int i = session->seat - 1;
   if (room.seats[i].lock() != session) return;  // a newer connection holds the seat already
   room.awaySince[i] = Clock::now();
+  refresh(room);
   sendTo(room, 2 - i, online::encode(online::make(Kind::Event, {{"what", "away"}, {"seat", i + 1}})));
 }
 
@@ -403,16 +443,23 @@ void RoomServer::onMessage(const std::shared_ptr<Session>& session, const online
   room.lastActivity = Clock::now();
   if (message.kind == Kind::Leave) {
     std::vector<Outgoing> out;
-    if (room.match && !room.match->finished()) room.match->forfeit(seat, "left", out);
+    if (room.live) {
+      std::lock_guard hold(room.live->lock);
+      room.live->match->forfeit(seat, "left", out);
+    }
     deliver(room, out);
     const std::string code = room.code;
     session->send(online::encode(online::make(Kind::Event, {{"what", "left"}, {"seat", seat}})));
     closeRoom(code, "closed");
     return;
   }
-  if (!room.match) return session->send(errorText("not-started", "the second seat is empty"));
+  if (!room.live) return session->send(errorText("not-started", "the second seat is empty"));
+  std::unique_lock hold(room.live->lock);
+  MatchRoom& match = *room.live->match;
   if (message.kind == Kind::Rematch) {
-    if (!room.match->finished()) return session->send(errorText("not-over"));
+    const bool over = match.finished();
+    hold.unlock();
+    if (!over) return session->send(errorText("not-over"));
     if (room.rematchAsked[seat - 1]) return;
     room.rematchAsked[seat - 1] = true;
     sendTo(room, 0, online::encode(online::make(Kind::Event, {{"what", "rematch"}, {"seat", seat}})));
@@ -420,25 +467,28 @@ void RoomServer::onMessage(const std::shared_ptr<Session>& session, const online
     // Both asked: a new match with the same set-up and seats, from the first turn.
     room.rematchAsked[0] = room.rematchAsked[1] = false;
     room.paused = false;
-    room.match.reset();
-    room.match = std::make_unique<MatchRoom>(room.setup);
-    if (!room.match->ok()) {
+    if (!startMatch(room)) {
       const std::string code = room.code;
       closeRoom(code, "no-match");
+      return;
     }
+    refresh(room);
     return;
   }
-  if (room.match->finished()) return session->send(errorText("match-over"));
+  if (match.finished()) return session->send(errorText("match-over"));
   if (message.kind == Kind::Pause) {
+    hold.unlock();
     const bool on = message.body.at("on").get<bool>();
     if (room.paused == on) return;
     room.paused = on;
+    refresh(room);
     sendTo(room, 0, online::encode(online::make(Kind::Event, {{"what", on ? "paused" : "resumed"}, {"seat", seat}})));
     return;
   }
   if (room.paused) return session->send(errorText("paused"));
   if (!room.everyoneHere()) return session->send(errorText("waiting", "the other seat is away"));
-  const std::string refused = room.match->intent(seat, message);
+  const std::string refused = match.intent(seat, message);
+  hold.unlock();
   if (!refused.empty()) return session->send(errorText(refused));
   session->strikes = 0;
 }
@@ -512,11 +562,14 @@ void RoomServer::join(const std::shared_ptr<Session>& session, const online::Mes
     session->seat = seat;
     session->send(online::encode(online::make(Kind::Joined, {{"code", room.code}, {"seat", seat}, {"resumed", true}})));
     sendTo(room, 2 - i, online::encode(online::make(Kind::Event, {{"what", "back"}, {"seat", seat}})));
-    if (room.match) {
-      if (!room.match->lastBoard().empty()) session->send(room.match->lastBoard());
-      if (room.match->finished()) session->send(room.match->resultText());
-      else if (!room.match->lastTurn().empty()) session->send(room.match->lastTurn());
+    if (room.live) {
+      std::lock_guard hold(room.live->lock);
+      const MatchRoom& match = *room.live->match;
+      if (!match.lastBoard().empty()) session->send(match.lastBoard());
+      if (match.finished()) session->send(match.resultText());
+      else if (!match.lastTurn().empty()) session->send(match.lastTurn());
     }
+    refresh(room);
     return;
   }
   if (room.seatTaken[1]) {
@@ -534,8 +587,7 @@ void RoomServer::join(const std::shared_ptr<Session>& session, const online::Mes
   session->send(
       online::encode(online::make(Kind::Joined, {{"code", room.code}, {"seat", 2}, {"token", *seatToken}})));
   sendTo(room, 1, online::encode(online::make(Kind::Joined, {{"code", room.code}, {"seat", 2}})));
-  room.match = std::make_unique<MatchRoom>(room.setup);
-  if (!room.match->ok()) {
+  if (!startMatch(room)) {
     const std::string code = room.code;  // the room goes with the call
     closeRoom(code, "no-match");
   }

@@ -31,6 +31,7 @@ const char* ServerSettings::usage() {
          "  --join-failures N         failed joins per address per minute (default 10)\n"
          "  --max-rooms N             rooms at once (default 2000)\n"
          "  --frames-per-tick N       match frames per 1/60 s tick (default 1: real time)\n"
+         "  --room-threads N          threads that play the rooms (default: one per core but one)\n"
          "  --match-seconds S         every match's clock length instead of the creator's choice\n"
          "  --stats SECONDS           print tick times and the room count this often\n"
          "  --help                    show this text\n";
@@ -77,6 +78,8 @@ std::optional<ServerSettings> ServerSettings::parse(int argc, char** argv, std::
       if (!parseInt(v, 1, s.maxRooms)) return bad("needs a whole number of at least 1");
     } else if (a == "--frames-per-tick") {
       if (!parseInt(v, 1, s.framesPerTick) || s.framesPerTick > 60) return bad("needs 1 to 60");
+    } else if (a == "--room-threads") {
+      if (!parseInt(v, 1, s.roomThreads) || s.roomThreads > 256) return bad("needs 1 to 256");
     } else if (a == "--match-seconds") {
       if (!parseDouble(v, 5, s.matchSeconds)) return bad("needs seconds (at least 5)");
     } else if (a == "--stats") {
