@@ -3,7 +3,11 @@
 // rooms in a tick. Reports the time of one room's frame while the board is at rest and the
 // room waits for its seat's move (the clock running), and the memory a room takes.
 //
-// Run: bench_room_frame [--rooms N (500)] [--frames F (600)]
+// With --batch K each room plays K frames at once on every K-th tick (the rooms spread over the
+// ticks), as a room thread plays its resting rooms: the frames after a room's first run with its
+// memory in the cache.
+//
+// Run: bench_room_frame [--rooms N (500)] [--frames F (600)] [--batch K (1)]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
