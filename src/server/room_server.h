@@ -1,6 +1,6 @@
 // RoomServer: the WebSocket server of online matches. One network thread runs the sockets, the
-// rooms' seats and every message on one io_context, with no locks; the rooms' matches play on a
-// few room threads (RoomThread), each owning a share of the rooms and its own 1/60 s tick. What
+// rooms' seats and every message on one io_context (they are its alone, with no locks); the
+// rooms' matches play on a few room threads (RoomThread), each owning a share of the rooms and its own 1/60 s tick. What
 // a match produces comes back to the network thread to be sent; an intent goes from the network
 // thread to its room's match under that match's own lock (LiveMatch). A process holds many
 // rooms; more processes behind a room directory scale it out.
