@@ -23,6 +23,9 @@ using online::Kind;
 namespace {
 
 constexpr auto kSweep = std::chrono::milliseconds(100);
+// A room's directory entry lives this long unless its server renews it, every third of that.
+constexpr int kDirectoryTtlSeconds = 90;
+constexpr auto kDirectoryRefresh = std::chrono::seconds(30);
 // A connection whose unsent messages pile up past this is not reading: it is dropped rather
 // than kept growing.
 constexpr size_t kMaxOutbox = 512;
@@ -251,6 +254,14 @@ bool RoomServer::listen(std::string& error) {
     error = "cannot listen on " + settings_.host + ":" + std::to_string(settings_.port) + ": " + ec.message();
     return false;
   }
+  if (!settings_.directory.empty()) {
+    const auto at = RoomDirectory::parseUrl(settings_.directory);
+    const std::string here =
+        !settings_.advertise.empty() ? settings_.advertise : settings_.host + ":" + std::to_string(port());
+    directory_ = std::make_unique<RoomDirectory>(at->first, at->second, here, kDirectoryTtlSeconds);
+    if (!directory_->connect(error)) return false;
+    directoryRefreshed_ = Clock::now();
+  }
   return true;
 }
 
@@ -374,6 +385,12 @@ void RoomServer::sweep() {
     }
   }
   for (const auto& [code, why] : closing) closeRoom(code, why);
+  if (directory_ && now - directoryRefreshed_ >= kDirectoryRefresh) {
+    directoryRefreshed_ = now;
+    std::vector<std::string> codes;
+    for (const auto& entry : rooms_) codes.push_back(entry.first);
+    directory_->refresh(codes);
+  }
   for (auto it = joinFailures_.begin(); it != joinFailures_.end();) {
     while (!it->second.empty() && seconds(now - it->second.front()) > 60) it->second.pop_front();
     it = it->second.empty() ? joinFailures_.erase(it) : std::next(it);
@@ -415,6 +432,7 @@ void RoomServer::closeRoom(const std::string& code, const std::string& why) {
       s->closeAfterSending();
     }
   }
+  if (directory_) directory_->release(code);
   rooms_.erase(it);
 }
 
@@ -497,9 +515,19 @@ void RoomServer::create(const std::shared_ptr<Session>& session, const online::M
   if (!session->roomCode.empty()) return session->send(errorText("in-room"));
   if (static_cast<int>(rooms_.size()) >= settings_.maxRooms) return session->send(errorText("full", "no room free"));
   std::optional<std::string> code;
-  for (int attempt = 0; attempt < 8 && (!code || rooms_.count(*code)); ++attempt) code = online::newRoomCode();
+  // A code is this server's once no room here has it and the directory (if any) gave it to no
+  // other server.
+  auto freeHere = [&](const std::string& c) { return !rooms_.count(c) && (!directory_ || directory_->claim(c)); };
+  bool claimed = false;
+  for (int attempt = 0; attempt < 8 && !claimed; ++attempt) {
+    code = online::newRoomCode();
+    claimed = code && freeHere(*code);
+  }
   const std::optional<std::string> token = online::newSeatToken();
-  if (!code || rooms_.count(*code) || !token) return session->send(errorText("no-code", "try again"));
+  if (!claimed || !token) {
+    if (claimed && directory_) directory_->release(*code);
+    return session->send(errorText("no-code", "try again"));
+  }
   auto room = std::make_unique<Room>();
   room->code = *code;
   const nlohmann::json& b = message.body;
@@ -534,6 +562,11 @@ void RoomServer::join(const std::shared_ptr<Session>& session, const online::Mes
   const std::optional<std::string> code = online::normalizeRoomCode(message.body.at("code").get<std::string>());
   const auto it = code ? rooms_.find(*code) : rooms_.end();
   if (it == rooms_.end()) {
+    // Another server may hold it: the error's text is that server's address, to join there.
+    if (code && directory_) {
+      const std::optional<std::string> at = directory_->find(*code);
+      if (at && *at != directory_->here()) return session->send(errorText("elsewhere", *at));
+    }
     joinFailed(session->address);
     return session->send(errorText("no-room"));
   }

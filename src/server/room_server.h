@@ -31,6 +31,7 @@
 
 #include "online/protocol.h"
 #include "server/match_room.h"
+#include "server/room_directory.h"
 #include "server/room_thread.h"
 #include "server/server_settings.h"
 
@@ -93,6 +94,10 @@ class RoomServer {
   std::map<std::string, std::unique_ptr<Room>> rooms_;
   std::vector<std::weak_ptr<Session>> sessions_;
   std::unordered_map<std::string, std::deque<Clock::time_point>> joinFailures_;
+  // The directory shared with other servers, when there is one; its keys are refreshed from the
+  // sweep every kDirectoryRefresh.
+  std::unique_ptr<RoomDirectory> directory_;
+  Clock::time_point directoryRefreshed_;
   // Last: they stop (and no longer hand anything over) before the rooms go.
   std::vector<std::unique_ptr<RoomThread>> threads_;
 };

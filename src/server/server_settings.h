@@ -24,6 +24,10 @@ struct ServerSettings {
   int roomThreads = 0;                  // threads that play the rooms; 0: one per core but one
   double matchSeconds = 0;              // above 0: every match's clock length (tests)
   double statsSeconds = 0;              // above 0: print tick times and rooms this often
+  // The room directory several servers share ("redis://HOST:PORT"); empty: this server alone.
+  std::string directory;
+  // This server's address as players reach it, for the directory; empty: the listening one.
+  std::string advertise;
 
   // Parses the command line; on a mistake `error` says what and nothing is returned.
   static std::optional<ServerSettings> parse(int argc, char** argv, std::string& error);
