@@ -277,9 +277,11 @@ void RoomServer::start() {
   if (count <= 0) count = static_cast<int>(std::max(2u, std::thread::hardware_concurrency())) - 1;
   for (int i = 0; i < count; ++i)
     threads_.push_back(std::make_unique<RoomThread>(
-        settings_.framesPerTick, [this](const std::shared_ptr<LiveMatch>& live, std::vector<Outgoing>&& out) {
+        settings_.framesPerTick,
+        [this](const std::shared_ptr<LiveMatch>& live, std::vector<Outgoing>&& out) {
           asio::post(io_, [this, live, out = std::move(out)] { fromRoomThread(live, out); });
-        }));
+        },
+        std::chrono::microseconds(16667 * i / count)));
   sweepTimer_.expires_after(kSweep);
   sweepTimer_.async_wait([this](beast::error_code ec) {
     if (!ec) sweep();

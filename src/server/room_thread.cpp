@@ -18,8 +18,8 @@ double threadCpuSeconds() {
 
 }  // namespace
 
-RoomThread::RoomThread(int framesPerTick, Deliver deliver)
-    : framesPerTick_(framesPerTick), deliver_(std::move(deliver)), thread_([this] { run(); }) {}
+RoomThread::RoomThread(int framesPerTick, Deliver deliver, std::chrono::microseconds phase)
+    : framesPerTick_(framesPerTick), deliver_(std::move(deliver)), phase_(phase), thread_([this] { run(); }) {}
 
 RoomThread::~RoomThread() {
   {
@@ -45,7 +45,7 @@ std::vector<RoomThread::TickTime> RoomThread::takeTickTimes() {
 
 void RoomThread::run() {
   std::vector<Outgoing> out;
-  Clock::time_point next = Clock::now() + kTick;
+  Clock::time_point next = Clock::now() + kTick + phase_;
   std::unique_lock guard(mutex_);
   while (true) {
     if (wake_.wait_until(guard, next, [this] { return stopping_; })) return;

@@ -55,8 +55,10 @@ class RoomThread {
   // messages over to the network thread, whose they are to send.
   using Deliver = std::function<void(const std::shared_ptr<LiveMatch>&, std::vector<Outgoing>&&)>;
 
-  // Starts the thread, ticking every 1/60 s and playing `framesPerTick` frames a tick.
-  RoomThread(int framesPerTick, Deliver deliver);
+  // Starts the thread, ticking every 1/60 s and playing `framesPerTick` frames a tick; its
+  // first tick comes after `phase` (under 1/60 s), so that a server's room threads, given
+  // phases spread over the tick, do not all wake and send at the same moment.
+  RoomThread(int framesPerTick, Deliver deliver, std::chrono::microseconds phase = {});
   // Stops the thread and waits for it.
   ~RoomThread();
   RoomThread(const RoomThread&) = delete;
@@ -88,6 +90,7 @@ class RoomThread {
 
   const int framesPerTick_;
   const Deliver deliver_;
+  const std::chrono::microseconds phase_;
   std::vector<Owned> rooms_;  // the thread's own, touched by it alone
   uint64_t ticks_ = 0;
   unsigned nextSlot_ = 0;
