@@ -4,9 +4,8 @@
 #include <cstdio>
 #include <thread>
 
-#include <boost/asio/post.hpp>
-
 #include <boost/asio/ip/address.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
