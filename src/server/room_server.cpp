@@ -1,5 +1,7 @@
 #include "server/room_server.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <thread>
@@ -272,8 +274,15 @@ uint16_t RoomServer::port() const {
 void RoomServer::start() {
   accept();
   int count = settings_.roomThreads;
-  // One core is the network's; the rest play rooms.
-  if (count <= 0) count = static_cast<int>(std::max(2u, std::thread::hardware_concurrency())) - 1;
+  if (count <= 0) {
+    // One core is the network's; the rest play rooms. The cores are those this process may run
+    // on (a container or taskset may give it fewer than the machine has).
+    cpu_set_t cpus;
+    const int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0
+                          ? CPU_COUNT(&cpus)
+                          : static_cast<int>(std::thread::hardware_concurrency());
+    count = std::max(2, cores) - 1;
+  }
   for (int i = 0; i < count; ++i)
     threads_.push_back(std::make_unique<RoomThread>(
         settings_.framesPerTick,
