@@ -1,12 +1,18 @@
 // Online load: one carrom-server process with many rooms, each with two clients on loopback that
 // play their seats by themselves (AutoSeat) at the server's real speed, 60 frames a second.
-// Reports the server's CPU (of one core) and memory, per room too, its tick times (from its
+// Reports the server's CPU (in cores) and memory, per room too, its tick times (from its
 // --stats lines) and the bytes the server sends per room. Everything is bounded: the rooms
 // asked for, the seconds measured, and a deadline for seating them.
 //
+// A tick is one room thread's frame of all its rooms. Its time is given by the wall clock (what
+// the players wait, including any time the system gave that core to another program: on a
+// shared machine that is most of a bad tick) and by the thread's CPU clock (what the frames
+// cost). The p99 is of every room thread's ticks in each second; the table gives the mean of
+// the seconds' p99 and the worst second's.
+//
 // Each seat waits 0.5 to 3 s before its turn's first move, as a person would.
 //
-// Run: bench_online_load [--rooms N (500)] [--seconds S (20)]
+// Run: bench_online_load [--rooms N (500)] [--seconds S (20)] [--room-threads T (the server's default)]
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -153,9 +159,11 @@ ProcSample sample(pid_t pid) {
 int main(int argc, char** argv) {
   int rooms = 500;
   double seconds = 20;
+  std::string roomThreads;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--rooms") == 0) rooms = std::max(1, std::atoi(argv[i + 1]));
     if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::max(1.0, std::atof(argv[i + 1]));
+    if (std::strcmp(argv[i], "--room-threads") == 0) roomThreads = std::to_string(std::max(1, std::atoi(argv[i + 1])));
   }
   std::signal(SIGPIPE, SIG_IGN);
 
@@ -166,10 +174,15 @@ int main(int argc, char** argv) {
   posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
   const std::string maxRooms = std::to_string(rooms + 10);
-  const char* args[] = {CARROM_SERVER_BINARY, "--listen", "127.0.0.1:0", "--stats", "1", "--max-rooms", maxRooms.c_str(),
-                        "--join-failures", "100000", nullptr};
+  std::vector<const char*> args = {CARROM_SERVER_BINARY, "--listen",        "127.0.0.1:0", "--stats", "1",
+                                   "--max-rooms",        maxRooms.c_str(), "--join-failures", "100000"};
+  if (!roomThreads.empty()) {
+    args.push_back("--room-threads");
+    args.push_back(roomThreads.c_str());
+  }
+  args.push_back(nullptr);
   pid_t pid = -1;
-  if (posix_spawn(&pid, args[0], &actions, nullptr, const_cast<char**>(args), environ) != 0) return 1;
+  if (posix_spawn(&pid, args[0], &actions, nullptr, const_cast<char**>(args.data()), environ) != 0) return 1;
   close(fds[1]);
   FILE* out = fdopen(fds[0], "r");
   char line[512];
@@ -230,25 +243,34 @@ int main(int argc, char** argv) {
   reader.join();
   fclose(out);
 
-  double worstP99 = 0, sumP99 = 0, worstMax = 0;
+  double worstP99 = 0, sumP99 = 0, worstMax = 0, sumCpuP99 = 0, worstCpuP99 = 0, sumP50 = 0;
   int lines = 0;
+  size_t threads = 0;
   for (const std::string& l : statsLines) {
     size_t r = 0, t = 0;
-    double p50 = 0, p99 = 0, mx = 0;
-    if (std::sscanf(l.c_str(), "stats: rooms %zu, ticks %zu, tick p50 %lf ms, p99 %lf ms, max %lf ms", &r, &t, &p50, &p99,
-                    &mx) == 5) {
+    double p50 = 0, p99 = 0, mx = 0, cpu50 = 0, cpu99 = 0;
+    if (std::sscanf(l.c_str(),
+                    "stats: rooms %zu, ticks %zu, tick p50 %lf ms, p99 %lf ms, max %lf ms, cpu p50 %lf ms, p99 %lf ms, "
+                    "threads %zu",
+                    &r, &t, &p50, &p99, &mx, &cpu50, &cpu99, &threads) == 8) {
       worstP99 = std::max(worstP99, p99);
       worstMax = std::max(worstMax, mx);
+      worstCpuP99 = std::max(worstCpuP99, cpu99);
       sumP99 += p99;
+      sumCpuP99 += cpu99;
+      sumP50 += p50;
       ++lines;
     }
   }
   const double cpu = (end.cpuSeconds - begin.cpuSeconds) / elapsed;
-  std::printf("| rooms | clients seated | server CPU (cores) | CPU per room | RSS | RSS per room | tick p99 (mean of 1 s) | "
-              "tick p99 (worst 1 s) | tick max | server to clients per room |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
-  std::printf("| %d | %d | %.2f | %.2f%% | %.0f MB | %.2f MB | %.2f ms | %.2f ms | %.2f ms | %.1f kB/s |\n", rooms, seated,
-              cpu, 100 * cpu / rooms, end.rssMb, (end.rssMb - idle.rssMb) / rooms, lines ? sumP99 / lines : 0.0,
-              worstP99, worstMax, (bytesAfter - bytesBefore) / elapsed / rooms / 1024.0);
+  const double n = lines > 0 ? lines : 1;
+  std::printf("| rooms | clients seated | room threads | server CPU (cores) | CPU per room | RSS | RSS per room | "
+              "tick p50 | tick p99 (mean of 1 s) | tick p99 (worst 1 s) | tick max | tick CPU p99 (mean; worst) | "
+              "server to clients per room |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+  std::printf("| %d | %d | %zu | %.2f | %.3f%% | %.0f MB | %.2f MB | %.2f ms | %.2f ms | %.2f ms | %.2f ms | %.2f; %.2f ms | "
+              "%.1f kB/s |\n",
+              rooms, seated, threads, cpu, 100 * cpu / rooms, end.rssMb, (end.rssMb - idle.rssMb) / rooms, sumP50 / n,
+              sumP99 / n, worstP99, worstMax, sumCpuP99 / n, worstCpuP99, (bytesAfter - bytesBefore) / elapsed / rooms / 1024.0);
   return seated == 2 * rooms ? 0 : 1;
 }

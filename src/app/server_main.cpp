@@ -17,15 +17,24 @@
 
 namespace {
 
-// "stats: rooms R, ticks N, tick p50 A ms, p99 B ms, max C ms": the ticks since the last line.
+// "stats: rooms R, ticks N, tick p50 A ms, p99 B ms, max C ms, cpu p50 D ms, p99 E ms, threads T":
+// the room threads' ticks since the last line, by the wall clock and by the threads' CPU clocks.
 void printStats(RoomServer& server) {
-  std::vector<double> ticks = server.takeTickTimes();
-  std::sort(ticks.begin(), ticks.end());
-  auto at = [&](double q) {
-    return ticks.empty() ? 0.0 : ticks[std::min(ticks.size() - 1, static_cast<size_t>(q * ticks.size()))] * 1000;
+  const std::vector<RoomThread::TickTime> ticks = server.takeTickTimes();
+  std::vector<double> wall, cpu;
+  for (const RoomThread::TickTime& t : ticks) {
+    wall.push_back(t.wall);
+    cpu.push_back(t.cpu);
+  }
+  std::sort(wall.begin(), wall.end());
+  std::sort(cpu.begin(), cpu.end());
+  auto at = [](const std::vector<double>& v, double q) {
+    return v.empty() ? 0.0 : v[std::min(v.size() - 1, static_cast<size_t>(q * v.size()))] * 1000;
   };
-  std::printf("stats: rooms %zu, ticks %zu, tick p50 %.3f ms, p99 %.3f ms, max %.3f ms\n", server.roomCount(),
-              ticks.size(), at(0.5), at(0.99), ticks.empty() ? 0.0 : ticks.back() * 1000);
+  std::printf("stats: rooms %zu, ticks %zu, tick p50 %.3f ms, p99 %.3f ms, max %.3f ms, cpu p50 %.3f ms, p99 %.3f ms, "
+              "threads %zu\n",
+              server.roomCount(), wall.size(), at(wall, 0.5), at(wall, 0.99), wall.empty() ? 0.0 : wall.back() * 1000,
+              at(cpu, 0.5), at(cpu, 0.99), server.roomThreads());
   std::fflush(stdout);
 }
 

@@ -23,15 +23,15 @@
 class ClassicReferee final : public engine::Component {
  public:
   // The game under way and the stroke being played; reset by GlobalGameManager::resetMatchState.
-  static inline ClassicGame game;
-  static inline std::vector<StrokeEvent> strokeEvents;
+  static inline thread_local ClassicGame game;
+  static inline thread_local std::vector<StrokeEvent> strokeEvents;
   // The last stroke's verdict.
-  static inline ClassicStroke lastStroke;
+  static inline thread_local ClassicStroke lastStroke;
   // For each finished board, the loser's men the scene still had in play when it ended (what the
   // board's points must come to, with the queen's).
-  static inline std::vector<int> menOnBoardAtEnd;
+  static inline thread_local std::vector<int> menOnBoardAtEnd;
   // Fouls in the game so far.
-  static inline int fouls = 0;
+  static inline thread_local int fouls = 0;
 
   // Whether every piece in play and the striker have come to rest.
   bool boardAtRest() const;

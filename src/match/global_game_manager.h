@@ -37,66 +37,66 @@ class GlobalGameManager final : public engine::Component {
   // ---- Static match state -----------------------------------------------------------------
 
   // 0: one player against the computer (every tournament match too); 1: two players.
-  static inline int gameMode = 0;
+  static inline thread_local int gameMode = 0;
   // Whose turn: odd = side 1, even = side 2 (only 1 and 2 occur).
-  static inline int round = 0;
-  static inline bool playersTurn = false;    // side 1 is to play
-  static inline bool opponentsTurn = false;  // side 2 is to play
+  static inline thread_local int round = 0;
+  static inline thread_local bool playersTurn = false;    // side 1 is to play
+  static inline thread_local bool opponentsTurn = false;  // side 2 is to play
   // "player" on side 1's turns, "opponent" on side 2's; pieces credit points by it.
-  static inline std::string whosTurn;
+  static inline thread_local std::string whosTurn;
   // A shot is being resolved: both shot clocks stand still.
-  static inline bool shootHappened = false;
+  static inline thread_local bool shootHappened = false;
   // A pocketing is being resolved: the clocks stand still and no turn may begin.
-  static inline bool goalHappened = false;
+  static inline thread_local bool goalHappened = false;
   // The match is over: no turn begins, the clocks and the score display stop.
-  static inline bool gameIsFinished = false;
-  static inline int WhiteGeeti = 0;     // side 1's points
-  static inline int opponentGoals = 0;  // side 2's points
+  static inline thread_local bool gameIsFinished = false;
+  static inline thread_local int WhiteGeeti = 0;     // side 1's points
+  static inline thread_local int opponentGoals = 0;  // side 2's points
   // Pieces pocketed in this match, less one per queen return.
-  static inline int TotalPocketedPieces = 0;
+  static inline thread_local int TotalPocketedPieces = 0;
   // 0 queen on the board; 1 pocketed, not yet covered; 2 covered.
-  static inline int QueenGeeti = 0;
+  static inline thread_local int QueenGeeti = 0;
   // The match ends when TotalPocketedPieces exceeds this (the 19th piece).
-  static inline int goalLimit = 18;
-  static inline float baseShootTime = 15;          // seconds of a shot clock before the team's turn time
-  static inline float timeStepToAdvanceRound = 5;  // settle time after a shot, seconds
-  static inline float maxDistance = 3;             // longest pull of the striker, world units
+  static inline thread_local int goalLimit = 18;
+  static inline thread_local float baseShootTime = 15;          // seconds of a shot clock before the team's turn time
+  static inline thread_local float timeStepToAdvanceRound = 5;  // settle time after a shot, seconds
+  static inline thread_local float maxDistance = 3;             // longest pull of the striker, world units
   // Quick turns (saved "QuickTurns" = 1, read at every match's set-up): the settle time ends
   // once the board has been still for kQuickStillSeconds, but never before kQuickSettleSeconds
   // after the release; the hand-over then takes kQuickHandOverSeconds instead of
   // kHandOverSeconds, and after a pocketing the same side plays once the banner has gone.
-  static inline bool quickTurns = false;
+  static inline thread_local bool quickTurns = false;
   static constexpr float kHandOverSeconds = 7;
   static constexpr float kQuickHandOverSeconds = 1.5f;
   static constexpr float kQuickSettleSeconds = 1;
   static constexpr float kQuickStillSeconds = 0.5f;
   // Slower than this (units/s) a body counts as still.
   static constexpr float kStillSpeed = 0.05f;
-  static inline std::string player1Name;           // first name label
-  static inline std::string cpuName;               // second name label, single player
-  static inline std::string player2Name;           // second name label, two players
+  static inline thread_local std::string player1Name;           // first name label
+  static inline thread_local std::string cpuName;               // second name label, single player
+  static inline thread_local std::string player2Name;           // second name label, two players
   // Match length in seconds from the saved "GameTime" (0: 180, 1: 300, 2: 480; other values
   // keep what it held). Starts at the default length so that a bad first value never gives a
   // match clock of 0.
-  static inline float gameTimer = 180;
+  static inline thread_local float gameTimer = 180;
   // The match clock runs and ends matches; soaks and tests that play on the pieces alone turn it
   // off.
-  static inline bool matchClockEnabled = true;
+  static inline thread_local bool matchClockEnabled = true;
   // Pocketing sequences running now. One shot can drop several pieces, each with its own
   // sequence; only the last to finish hands the turn on, so the turn begins once, after every
   // banner, and never again under a shot already taken in it.
-  static inline int pocketingsInFlight = 0;
+  static inline thread_local int pocketingsInFlight = 0;
   // Which shot a turn follows. Every released shot takes the next number; a turn begun after a
   // shot (by its resolution, by its pocketing, or by a shot clock) records that number, and
   // whichever of them comes second finds the turn already begun and leaves it alone. A turn
   // start that would land under a newer shot (one already rolling) is dropped too.
-  static inline int shotsTaken = 0;
-  static inline int turnBegunAfterShot = 0;
+  static inline thread_local int shotsTaken = 0;
+  static inline thread_local int turnBegunAfterShot = 0;
   // The shot whose pieces dropped last: only a pocketing of its own shot decides a shot's turn.
-  static inline int lastPocketedShot = 0;
+  static inline thread_local int lastPocketedShot = 0;
   // The rule set the match is played by, chosen at set-up from the saved "Rules" (a tournament
   // plays Points), unless this run's command line named one.
-  static inline RuleSet ruleSet = RuleSet::Points;
+  static inline thread_local RuleSet ruleSet = RuleSet::Points;
   static inline std::optional<RuleSet> ruleSetOverride;
 
   // The rules of the match being played.

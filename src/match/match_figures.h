@@ -15,13 +15,13 @@ class MatchFigures {
  public:
   using Side = PocketedMen;
   // Index 0 is side 1, index 1 side 2.
-  static inline std::array<Side, 2> sides{};
+  static inline thread_local std::array<Side, 2> sides{};
   // The side (1 or 2) that pocketed the queen last, 0 none. She is that side's while she is off
   // the board (the referee's queen state is not 0); a returned queen is nobody's.
-  static inline int queenSide = 0;
+  static inline thread_local int queenSide = 0;
   // The points each side ended with; valid once `finished`.
-  static inline std::array<int, 2> finalPoints{};
-  static inline bool finished = false;
+  static inline thread_local std::array<int, 2> finalPoints{};
+  static inline thread_local bool finished = false;
 
   static void reset() {
     sides = {};

@@ -22,9 +22,9 @@
 #include "play/player_move.h"
 #include "profile/profile_keys.h"
 
-std::vector<engine::SceneObject*> OpponentAI::myTeam;
-bool OpponentAI::opponentCanShoot = true;
-int OpponentAI::shotsFired = 0;
+thread_local std::vector<engine::SceneObject*> OpponentAI::myTeam;
+thread_local bool OpponentAI::opponentCanShoot = true;
+thread_local int OpponentAI::shotsFired = 0;
 std::optional<OpponentLevel> OpponentAI::levelOverride;
 
 void OpponentAI::awake() {

@@ -26,9 +26,9 @@ class OpponentAI : public engine::Component {
   // (two-player matches deactivate it first).
   OpponentAI() { myTeam.clear(); }
   // The units the computer may shoot with: the active "Player"-tagged objects at creation.
-  static std::vector<engine::SceneObject*> myTeam;
+  static thread_local std::vector<engine::SceneObject*> myTeam;
   // True lets the computer start one shot; cleared when a shot starts, set by the turn cycle.
-  static bool opponentCanShoot;
+  static thread_local bool opponentCanShoot;
 
   // Seconds between noticing the turn and shooting.
   static constexpr float kThinkSeconds = 1.0f;
@@ -109,5 +109,5 @@ class OpponentAI : public engine::Component {
   static engine::Vec3 shotImpulse(engine::Vec3 direction, float shootPower, float shotPower);
 
   // Shots this component has started since the process began (for reports and tests).
-  static int shotsFired;
+  static thread_local int shotsFired;
 };

@@ -10,12 +10,12 @@
 #include "play/player_controller.h"
 #include "profile/profile_keys.h"
 
-std::vector<engine::SceneObject*> PlayerAI::playerTeam;
-int PlayerAI::playerFormation = 0;
-int PlayerAI::playerFlag = 0;
-std::vector<engine::SceneObject*> PlayerAI::player2Team;
-int PlayerAI::player2Formation = 0;
-int PlayerAI::player2Flag = 0;
+thread_local std::vector<engine::SceneObject*> PlayerAI::playerTeam;
+thread_local int PlayerAI::playerFormation = 0;
+thread_local int PlayerAI::playerFlag = 0;
+thread_local std::vector<engine::SceneObject*> PlayerAI::player2Team;
+thread_local int PlayerAI::player2Formation = 0;
+thread_local int PlayerAI::player2Flag = 0;
 
 engine::TextureId PlayerAI::flagFor(int teamIndex) const {
   if (teamIndex < 0 || teamIndex >= static_cast<int>(availableFlags.size())) return neutralFlag;

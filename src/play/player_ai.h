@@ -21,12 +21,12 @@ class PlayerAI : public engine::Component {
     player2Team.clear();
   }
   // Set-up results, kept until the next match scene overwrites them.
-  static std::vector<engine::SceneObject*> playerTeam;   // active "Player" units
-  static int playerFormation;                            // "PlayerFormation"; unused by the match
-  static int playerFlag;                                 // "PlayerFlag"
-  static std::vector<engine::SceneObject*> player2Team;  // active "Player_2" units (two players)
-  static int player2Formation;                           // "Player2Formation" (two players)
-  static int player2Flag;                                // "Player2Flag" (two players)
+  static thread_local std::vector<engine::SceneObject*> playerTeam;   // active "Player" units
+  static thread_local int playerFormation;                            // "PlayerFormation"; unused by the match
+  static thread_local int playerFlag;                                 // "PlayerFlag"
+  static thread_local std::vector<engine::SceneObject*> player2Team;  // active "Player_2" units (two players)
+  static thread_local int player2Formation;                           // "Player2Formation" (two players)
+  static thread_local int player2Flag;                                // "Player2Flag" (two players)
 
   // Editor settings: one flag texture per team index 0..20, and the neutral flag shown for an
   // index outside that range (0 draws the plain material colour).

@@ -16,8 +16,8 @@
 #include "play/mouse_follow.h"
 #include "profile/profile_keys.h"
 
-bool playerController::canShoot = true;
-int playerController::shotsFired = 0;
+thread_local bool playerController::canShoot = true;
+thread_local int playerController::shotsFired = 0;
 
 namespace {
 

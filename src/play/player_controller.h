@@ -21,7 +21,7 @@ class playerController final : public engine::Component {
  public:
   // While true a unit may aim and shoot. True whenever a playerController is created; false
   // from the moment a shot is fired; set by the turn cycle at the start of every turn.
-  static bool canShoot;
+  static thread_local bool canShoot;
 
   // Shortest pull (world units) that fires a shot on release; shorter releases cancel.
   static constexpr float kMinimumPull = 0.75f;
@@ -69,7 +69,7 @@ class playerController final : public engine::Component {
   static std::string_view flagKeyForTag(const std::string& tag);
 
   // Shots fired by this component since the process began (for reports and tests).
-  static int shotsFired;
+  static thread_local int shotsFired;
 
   // Whether a pull is being shown now: the arrow and the ring are up, and a release along
   // -shootDirectionVector would shoot (given the pull is long enough).

@@ -10,9 +10,10 @@
 // boards while anything moves (every third frame, 20 a second at 60 frames a second) and once
 // it has settled, the events, each turn and the result.
 //
-// The rooms of a process share the match's static state: every call here puts this room's back
-// first and takes it out after (MatchStatics), so calls for different rooms may interleave on
-// one thread, never on two.
+// The match keeps its state in static fields, one set per thread: every call here puts this
+// room's state in the calling thread's set first and takes it out after (MatchStatics), so calls
+// for different rooms may interleave on one thread, and rooms may play on different threads at
+// once. One room's calls must not overlap (its server holds a lock for each).
 #pragma once
 
 #include <deque>
@@ -72,6 +73,10 @@ class MatchRoom {
   void forfeit(int loser, const std::string& endedBy, std::vector<Outgoing>& out);
 
   bool finished() const { return finished_; }
+  // Whether the room only waits: nothing moved in its last frame and no move of a seat is being
+  // played. Its next frames send nothing but what the clocks bring (a turn begun, the end), so
+  // they may be played a few at a time, late by a few frames.
+  bool resting() const { return !wasMoving_ && script_.empty(); }
   // The last board sent and the current turn, for a seat that comes back.
   const std::string& lastBoard() const { return lastBoardText_; }
   const std::string& lastTurn() const { return lastTurnText_; }

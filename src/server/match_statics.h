@@ -3,9 +3,10 @@
 // random generator), taken out and put back whole.
 //
 // The game keeps one match's state in static fields, which is right for a game that plays one
-// match at a time. The server plays many rooms' matches on one thread, one frame of one room
-// after another: before a room's frames it puts that room's state back, after them it takes it
-// out again, so no room ever sees another's turn, score or shot count.
+// match at a time; the fields are per thread. A server's room thread plays many rooms' matches,
+// one room's frames after another's: before a room's frames it puts that room's state in the
+// thread's fields, after them it takes it out again, so no room ever sees another's turn, score
+// or shot count, and rooms on other threads never meet it at all.
 #pragma once
 
 #include <array>

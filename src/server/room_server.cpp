@@ -1,9 +1,13 @@
 #include "server/room_server.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <thread>
 
 #include <boost/asio/ip/address.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
@@ -19,8 +23,10 @@ using online::Kind;
 
 namespace {
 
-constexpr auto kTick = std::chrono::microseconds(16667);
 constexpr auto kSweep = std::chrono::milliseconds(100);
+// A room's directory entry lives this long unless its server renews it, every third of that.
+constexpr int kDirectoryTtlSeconds = 90;
+constexpr auto kDirectoryRefresh = std::chrono::seconds(30);
 // A connection whose unsent messages pile up past this is not reading: it is dropped rather
 // than kept growing.
 constexpr size_t kMaxOutbox = 512;
@@ -210,7 +216,8 @@ struct RoomServer::Room {
   // When a seat's connection dropped; unset while connected (or never joined).
   std::optional<Clock::time_point> awaySince[2];
   bool seatTaken[2] = {false, false};
-  std::unique_ptr<MatchRoom> match;
+  // The match, once both seats have come; its frames play on a room thread.
+  std::shared_ptr<LiveMatch> live;
   bool paused = false;
   bool rematchAsked[2] = {false, false};
   Clock::time_point lastActivity;
@@ -225,9 +232,12 @@ struct RoomServer::Room {
 // ---- The server -----------------------------------------------------------------------------------
 
 RoomServer::RoomServer(asio::io_context& io, ServerSettings settings)
-    : io_(io), settings_(std::move(settings)), acceptor_(io), tickTimer_(io), sweepTimer_(io) {}
+    : io_(io), settings_(std::move(settings)), acceptor_(io), sweepTimer_(io) {}
 
-RoomServer::~RoomServer() = default;
+RoomServer::~RoomServer() {
+  // The room threads stop first: nothing plays or hands messages over while the rooms go.
+  threads_.clear();
+}
 
 bool RoomServer::listen(std::string& error) {
   beast::error_code ec;
@@ -245,6 +255,14 @@ bool RoomServer::listen(std::string& error) {
     error = "cannot listen on " + settings_.host + ":" + std::to_string(settings_.port) + ": " + ec.message();
     return false;
   }
+  if (!settings_.directory.empty()) {
+    const auto at = RoomDirectory::parseUrl(settings_.directory);
+    const std::string here =
+        !settings_.advertise.empty() ? settings_.advertise : settings_.host + ":" + std::to_string(port());
+    directory_ = std::make_unique<RoomDirectory>(at->first, at->second, here, kDirectoryTtlSeconds);
+    if (!directory_->connect(error)) return false;
+    directoryRefreshed_ = Clock::now();
+  }
   return true;
 }
 
@@ -255,11 +273,23 @@ uint16_t RoomServer::port() const {
 
 void RoomServer::start() {
   accept();
-  nextTick_ = Clock::now() + kTick;
-  tickTimer_.expires_at(nextTick_);
-  tickTimer_.async_wait([this](beast::error_code ec) {
-    if (!ec) tick();
-  });
+  int count = settings_.roomThreads;
+  if (count <= 0) {
+    // One core is the network's; the rest play rooms. The cores are those this process may run
+    // on (a container or taskset may give it fewer than the machine has).
+    cpu_set_t cpus;
+    const int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0
+                          ? CPU_COUNT(&cpus)
+                          : static_cast<int>(std::thread::hardware_concurrency());
+    count = std::max(2, cores) - 1;
+  }
+  for (int i = 0; i < count; ++i)
+    threads_.push_back(std::make_unique<RoomThread>(
+        settings_.framesPerTick,
+        [this](const std::shared_ptr<LiveMatch>& live, std::vector<Outgoing>&& out) {
+          asio::post(io_, [this, live, out = std::move(out)] { fromRoomThread(live, out); });
+        },
+        std::chrono::microseconds(16667 * i / count)));
   sweepTimer_.expires_after(kSweep);
   sweepTimer_.async_wait([this](beast::error_code ec) {
     if (!ec) sweep();
@@ -270,15 +300,17 @@ void RoomServer::stop() {
   stopping_ = true;
   beast::error_code ec;
   acceptor_.close(ec);
-  tickTimer_.cancel();
   sweepTimer_.cancel();
   for (auto& weak : sessions_)
     if (auto s = weak.lock()) s->drop();
 }
 
-std::vector<double> RoomServer::takeTickTimes() {
-  std::vector<double> out;
-  out.swap(tickTimes_);
+std::vector<RoomThread::TickTime> RoomServer::takeTickTimes() {
+  std::vector<RoomThread::TickTime> out;
+  for (auto& thread : threads_) {
+    const std::vector<RoomThread::TickTime> ticks = thread->takeTickTimes();
+    out.insert(out.end(), ticks.begin(), ticks.end());
+  }
   return out;
 }
 
@@ -294,24 +326,40 @@ void RoomServer::accept() {
   });
 }
 
-void RoomServer::tick() {
-  const Clock::time_point begun = Clock::now();
-  std::vector<Outgoing> out;
-  for (auto& [code, room] : rooms_) {
-    if (!room->match || room->match->finished() || room->paused || !room->everyoneHere()) continue;
-    out.clear();
-    room->match->runFrames(settings_.framesPerTick, out);
-    deliver(*room, out);
+bool RoomServer::startMatch(Room& room) {
+  // The scene is built here, on the network thread (one at a time, as the game's pictures are
+  // registered process-wide), and handed to a room thread once it exists.
+  auto match = std::make_unique<MatchRoom>(room.setup);
+  if (!match->ok()) return false;
+  if (room.live) {
+    // A rematch: the room's thread goes on with the new match.
+    std::unique_ptr<MatchRoom> old;
+    {
+      std::lock_guard hold(room.live->lock);
+      old = std::move(room.live->match);
+      room.live->match = std::move(match);
+    }
+    return true;  // `old` goes here, outside the lock
   }
-  tickTimes_.push_back(seconds(Clock::now() - begun));
-  if (tickTimes_.size() > 100000) tickTimes_.erase(tickTimes_.begin(), tickTimes_.begin() + 50000);
-  // Ticks keep to the 1/60 s grid; a tick that ran late is not made up twice over.
-  nextTick_ += kTick;
-  if (nextTick_ < Clock::now()) nextTick_ = Clock::now();
-  tickTimer_.expires_at(nextTick_);
-  tickTimer_.async_wait([this](beast::error_code ec) {
-    if (!ec) tick();
-  });
+  room.live = std::make_shared<LiveMatch>(room.code);
+  room.live->match = std::move(match);
+  refresh(room);
+  RoomThread* least = threads_.front().get();
+  for (auto& thread : threads_)
+    if (thread->rooms() < least->rooms()) least = thread.get();
+  least->add(room.live);
+  return true;
+}
+
+void RoomServer::refresh(Room& room) {
+  if (room.live) room.live->runs.store(!room.paused && room.everyoneHere());
+}
+
+void RoomServer::fromRoomThread(const std::shared_ptr<LiveMatch>& live, const std::vector<Outgoing>& out) {
+  const auto it = rooms_.find(live->code);
+  // The room closed while the messages were on their way: nobody is left to tell.
+  if (it == rooms_.end() || it->second->live != live) return;
+  deliver(*it->second, out);
 }
 
 void RoomServer::sweep() {
@@ -327,15 +375,19 @@ void RoomServer::sweep() {
   }
   std::vector<std::pair<std::string, std::string>> closing;
   for (auto& [code, room] : rooms_) {
+    refresh(*room);  // a connection that went without a word stops the match too
     if (seconds(now - room->lastActivity) > settings_.idleSeconds) {
       closing.push_back({code, "expired"});
       continue;
     }
     for (int i = 0; i < 2; ++i) {
       if (!room->awaySince[i] || seconds(now - *room->awaySince[i]) <= settings_.resumeSeconds) continue;
-      if (room->match && !room->match->finished()) {
+      if (room->live) {
         std::vector<Outgoing> out;
-        room->match->forfeit(i + 1, "gone", out);
+        {
+          std::lock_guard hold(room->live->lock);
+          room->live->match->forfeit(i + 1, "gone", out);
+        }
         deliver(*room, out);
       }
       closing.push_back({code, "closed"});
@@ -343,6 +395,12 @@ void RoomServer::sweep() {
     }
   }
   for (const auto& [code, why] : closing) closeRoom(code, why);
+  if (directory_ && now - directoryRefreshed_ >= kDirectoryRefresh) {
+    directoryRefreshed_ = now;
+    std::vector<std::string> codes;
+    for (const auto& entry : rooms_) codes.push_back(entry.first);
+    directory_->refresh(codes);
+  }
   for (auto it = joinFailures_.begin(); it != joinFailures_.end();) {
     while (!it->second.empty() && seconds(now - it->second.front()) > 60) it->second.pop_front();
     it = it->second.empty() ? joinFailures_.erase(it) : std::next(it);
@@ -368,6 +426,14 @@ void RoomServer::closeRoom(const std::string& code, const std::string& why) {
   const auto it = rooms_.find(code);
   if (it == rooms_.end()) return;
   Room& room = *it->second;
+  std::unique_ptr<MatchRoom> match;
+  if (room.live) {
+    // The room thread lets the room go at its next tick; the match goes here, off its thread.
+    room.live->runs = false;
+    room.live->closed = true;
+    std::lock_guard hold(room.live->lock);
+    match = std::move(room.live->match);
+  }
   for (int i = 0; i < 2; ++i) {
     if (auto s = room.seats[i].lock()) {
       s->send(errorText(why, "the room is closed"));
@@ -376,6 +442,7 @@ void RoomServer::closeRoom(const std::string& code, const std::string& why) {
       s->closeAfterSending();
     }
   }
+  if (directory_) directory_->release(code);
   rooms_.erase(it);
 }
 
@@ -387,6 +454,7 @@ void RoomServer::onClosed(const std::shared_ptr<Session>& session) {
   const int i = session->seat - 1;
   if (room.seats[i].lock() != session) return;  // a newer connection holds the seat already
   room.awaySince[i] = Clock::now();
+  refresh(room);
   sendTo(room, 2 - i, online::encode(online::make(Kind::Event, {{"what", "away"}, {"seat", i + 1}})));
 }
 
@@ -403,16 +471,23 @@ void RoomServer::onMessage(const std::shared_ptr<Session>& session, const online
   room.lastActivity = Clock::now();
   if (message.kind == Kind::Leave) {
     std::vector<Outgoing> out;
-    if (room.match && !room.match->finished()) room.match->forfeit(seat, "left", out);
+    if (room.live) {
+      std::lock_guard hold(room.live->lock);
+      room.live->match->forfeit(seat, "left", out);
+    }
     deliver(room, out);
     const std::string code = room.code;
     session->send(online::encode(online::make(Kind::Event, {{"what", "left"}, {"seat", seat}})));
     closeRoom(code, "closed");
     return;
   }
-  if (!room.match) return session->send(errorText("not-started", "the second seat is empty"));
+  if (!room.live) return session->send(errorText("not-started", "the second seat is empty"));
+  std::unique_lock hold(room.live->lock);
+  MatchRoom& match = *room.live->match;
   if (message.kind == Kind::Rematch) {
-    if (!room.match->finished()) return session->send(errorText("not-over"));
+    const bool over = match.finished();
+    hold.unlock();
+    if (!over) return session->send(errorText("not-over"));
     if (room.rematchAsked[seat - 1]) return;
     room.rematchAsked[seat - 1] = true;
     sendTo(room, 0, online::encode(online::make(Kind::Event, {{"what", "rematch"}, {"seat", seat}})));
@@ -420,25 +495,28 @@ void RoomServer::onMessage(const std::shared_ptr<Session>& session, const online
     // Both asked: a new match with the same set-up and seats, from the first turn.
     room.rematchAsked[0] = room.rematchAsked[1] = false;
     room.paused = false;
-    room.match.reset();
-    room.match = std::make_unique<MatchRoom>(room.setup);
-    if (!room.match->ok()) {
+    if (!startMatch(room)) {
       const std::string code = room.code;
       closeRoom(code, "no-match");
+      return;
     }
+    refresh(room);
     return;
   }
-  if (room.match->finished()) return session->send(errorText("match-over"));
+  if (match.finished()) return session->send(errorText("match-over"));
   if (message.kind == Kind::Pause) {
+    hold.unlock();
     const bool on = message.body.at("on").get<bool>();
     if (room.paused == on) return;
     room.paused = on;
+    refresh(room);
     sendTo(room, 0, online::encode(online::make(Kind::Event, {{"what", on ? "paused" : "resumed"}, {"seat", seat}})));
     return;
   }
   if (room.paused) return session->send(errorText("paused"));
   if (!room.everyoneHere()) return session->send(errorText("waiting", "the other seat is away"));
-  const std::string refused = room.match->intent(seat, message);
+  const std::string refused = match.intent(seat, message);
+  hold.unlock();
   if (!refused.empty()) return session->send(errorText(refused));
   session->strikes = 0;
 }
@@ -447,9 +525,19 @@ void RoomServer::create(const std::shared_ptr<Session>& session, const online::M
   if (!session->roomCode.empty()) return session->send(errorText("in-room"));
   if (static_cast<int>(rooms_.size()) >= settings_.maxRooms) return session->send(errorText("full", "no room free"));
   std::optional<std::string> code;
-  for (int attempt = 0; attempt < 8 && (!code || rooms_.count(*code)); ++attempt) code = online::newRoomCode();
+  // A code is this server's once no room here has it and the directory (if any) gave it to no
+  // other server.
+  auto freeHere = [&](const std::string& c) { return !rooms_.count(c) && (!directory_ || directory_->claim(c)); };
+  bool claimed = false;
+  for (int attempt = 0; attempt < 8 && !claimed; ++attempt) {
+    code = online::newRoomCode();
+    claimed = code && freeHere(*code);
+  }
   const std::optional<std::string> token = online::newSeatToken();
-  if (!code || rooms_.count(*code) || !token) return session->send(errorText("no-code", "try again"));
+  if (!claimed || !token) {
+    if (claimed && directory_) directory_->release(*code);
+    return session->send(errorText("no-code", "try again"));
+  }
   auto room = std::make_unique<Room>();
   room->code = *code;
   const nlohmann::json& b = message.body;
@@ -484,6 +572,11 @@ void RoomServer::join(const std::shared_ptr<Session>& session, const online::Mes
   const std::optional<std::string> code = online::normalizeRoomCode(message.body.at("code").get<std::string>());
   const auto it = code ? rooms_.find(*code) : rooms_.end();
   if (it == rooms_.end()) {
+    // Another server may hold it: the error's text is that server's address, to join there.
+    if (code && directory_) {
+      const std::optional<std::string> at = directory_->find(*code);
+      if (at && *at != directory_->here()) return session->send(errorText("elsewhere", *at));
+    }
     joinFailed(session->address);
     return session->send(errorText("no-room"));
   }
@@ -512,11 +605,14 @@ void RoomServer::join(const std::shared_ptr<Session>& session, const online::Mes
     session->seat = seat;
     session->send(online::encode(online::make(Kind::Joined, {{"code", room.code}, {"seat", seat}, {"resumed", true}})));
     sendTo(room, 2 - i, online::encode(online::make(Kind::Event, {{"what", "back"}, {"seat", seat}})));
-    if (room.match) {
-      if (!room.match->lastBoard().empty()) session->send(room.match->lastBoard());
-      if (room.match->finished()) session->send(room.match->resultText());
-      else if (!room.match->lastTurn().empty()) session->send(room.match->lastTurn());
+    if (room.live) {
+      std::lock_guard hold(room.live->lock);
+      const MatchRoom& match = *room.live->match;
+      if (!match.lastBoard().empty()) session->send(match.lastBoard());
+      if (match.finished()) session->send(match.resultText());
+      else if (!match.lastTurn().empty()) session->send(match.lastTurn());
     }
+    refresh(room);
     return;
   }
   if (room.seatTaken[1]) {
@@ -534,8 +630,7 @@ void RoomServer::join(const std::shared_ptr<Session>& session, const online::Mes
   session->send(
       online::encode(online::make(Kind::Joined, {{"code", room.code}, {"seat", 2}, {"token", *seatToken}})));
   sendTo(room, 1, online::encode(online::make(Kind::Joined, {{"code", room.code}, {"seat", 2}})));
-  room.match = std::make_unique<MatchRoom>(room.setup);
-  if (!room.match->ok()) {
+  if (!startMatch(room)) {
     const std::string code = room.code;  // the room goes with the call
     closeRoom(code, "no-match");
   }

@@ -1,13 +1,15 @@
-// RoomServer: the WebSocket server of online matches. One thread runs everything (the sockets,
-// the rooms and their matches) on one io_context: the rooms' matches share the game's static
-// state (see MatchRoom), and one thread with no locks is also the simplest server to reason
-// about. A process holds many rooms; more processes behind a room directory scale it out.
+// RoomServer: the WebSocket server of online matches. One network thread runs the sockets, the
+// rooms' seats and every message on one io_context (they are its alone, with no locks); the
+// rooms' matches play on a few room threads (RoomThread), each owning a share of the rooms and its own 1/60 s tick. What
+// a match produces comes back to the network thread to be sent; an intent goes from the network
+// thread to its room's match under that match's own lock (LiveMatch). A process holds many
+// rooms; more processes behind a room directory scale it out.
 //
 // A connection first sends create (and gets a room and its code) or join (a code, and a token
 // to take back a dropped seat). Then its seat's intents go to the room's match, which plays at
-// 60 frames a second, a tick every 1/60 s. Everything a client says is checked (the protocol's
-// checks, then the room's); a refused message gets an error and changes nothing. After the
-// result, when both seats ask for a rematch, the room plays a new match with the same set-up.
+// 60 frames a second. Everything a client says is checked (the protocol's checks, then the
+// room's); a refused message gets an error and changes nothing. After the result, when both
+// seats ask for a rematch, the room plays a new match with the same set-up.
 //
 // Limits: a message at most 4 KB (bigger frames close the connection); a token bucket of
 // messages per connection; failed joins per address per minute (so codes cannot be guessed);
@@ -29,6 +31,8 @@
 
 #include "online/protocol.h"
 #include "server/match_room.h"
+#include "server/room_directory.h"
+#include "server/room_thread.h"
 #include "server/server_settings.h"
 
 class RoomServer {
@@ -43,15 +47,17 @@ class RoomServer {
   // Opens the listening socket; false with `error` when it cannot.
   bool listen(std::string& error);
   uint16_t port() const;
-  // Starts accepting and ticking (the io_context's run does the work).
+  // Starts accepting and the room threads (the io_context's run does the network's work).
   void start();
   // Stops accepting and closes every connection; run returns once they are gone.
   void stop();
 
   // For the load benchmark and the log: rooms now, and the slowest ticks.
   size_t roomCount() const { return rooms_.size(); }
-  // Tick times in seconds since the last call, then forgotten.
-  std::vector<double> takeTickTimes();
+  // Tick times in seconds since the last call, then forgotten: every room thread's ticks, each
+  // the time that thread took for one frame of all its rooms.
+  std::vector<RoomThread::TickTime> takeTickTimes();
+  size_t roomThreads() const { return threads_.size(); }
 
   class Session;
 
@@ -59,8 +65,14 @@ class RoomServer {
   struct Room;
 
   void accept();
-  void tick();
   void sweep();
+  // Starts the room's match (both seats are there, or a rematch) on the least busy room thread;
+  // false when the match scene could not be built.
+  bool startMatch(Room& room);
+  // Tells the room's thread whether its match's frames run now (both seats here, not paused).
+  void refresh(Room& room);
+  // What a room thread's frames produced, on the network thread.
+  void fromRoomThread(const std::shared_ptr<LiveMatch>& live, const std::vector<Outgoing>& out);
   void deliver(Room& room, const std::vector<Outgoing>& out);
   void sendTo(Room& room, int seat, const std::string& text);
   void closeRoom(const std::string& code, const std::string& why);
@@ -77,12 +89,15 @@ class RoomServer {
   boost::asio::io_context& io_;
   ServerSettings settings_;
   boost::asio::ip::tcp::acceptor acceptor_;
-  boost::asio::steady_timer tickTimer_;
   boost::asio::steady_timer sweepTimer_;
-  Clock::time_point nextTick_;
   bool stopping_ = false;
   std::map<std::string, std::unique_ptr<Room>> rooms_;
   std::vector<std::weak_ptr<Session>> sessions_;
   std::unordered_map<std::string, std::deque<Clock::time_point>> joinFailures_;
-  std::vector<double> tickTimes_;
+  // The directory shared with other servers, when there is one; its keys are refreshed from the
+  // sweep every kDirectoryRefresh.
+  std::unique_ptr<RoomDirectory> directory_;
+  Clock::time_point directoryRefreshed_;
+  // Last: they stop (and no longer hand anything over) before the rooms go.
+  std::vector<std::unique_ptr<RoomThread>> threads_;
 };

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+
+#include "server/room_directory.h"
 #include <string_view>
 
 namespace {
@@ -31,8 +33,11 @@ const char* ServerSettings::usage() {
          "  --join-failures N         failed joins per address per minute (default 10)\n"
          "  --max-rooms N             rooms at once (default 2000)\n"
          "  --frames-per-tick N       match frames per 1/60 s tick (default 1: real time)\n"
+         "  --room-threads N          threads that play the rooms (default: one per core but one)\n"
          "  --match-seconds S         every match's clock length instead of the creator's choice\n"
          "  --stats SECONDS           print tick times and the room count this often\n"
+         "  --directory redis://HOST:PORT  the room directory shared with other servers\n"
+         "  --advertise HOST:PORT     this server's address as players reach it (for the directory)\n"
          "  --help                    show this text\n";
 }
 
@@ -77,8 +82,19 @@ std::optional<ServerSettings> ServerSettings::parse(int argc, char** argv, std::
       if (!parseInt(v, 1, s.maxRooms)) return bad("needs a whole number of at least 1");
     } else if (a == "--frames-per-tick") {
       if (!parseInt(v, 1, s.framesPerTick) || s.framesPerTick > 60) return bad("needs 1 to 60");
+    } else if (a == "--room-threads") {
+      if (!parseInt(v, 1, s.roomThreads) || s.roomThreads > 256) return bad("needs 1 to 256");
     } else if (a == "--match-seconds") {
       if (!parseDouble(v, 5, s.matchSeconds)) return bad("needs seconds (at least 5)");
+    } else if (a == "--directory") {
+      if (!RoomDirectory::parseUrl(v)) return bad("needs redis://HOST:PORT");
+      s.directory = std::string(v);
+    } else if (a == "--advertise") {
+      const size_t colon = v.rfind(':');
+      int port = 0;
+      if (colon == std::string_view::npos || colon == 0 || !parseInt(v.substr(colon + 1), 1, port) || port > 65535)
+        return bad("needs HOST:PORT");
+      s.advertise = std::string(v);
     } else if (a == "--stats") {
       if (!parseDouble(v, 0.1, s.statsSeconds)) return bad("needs seconds (at least 0.1)");
     } else {

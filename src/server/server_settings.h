@@ -21,8 +21,13 @@ struct ServerSettings {
   int joinFailuresPerMinute = 10;       // per address: failed joins before joins are refused
   int maxRooms = 2000;
   int framesPerTick = 1;                // 60 ticks a second; more frames per tick play faster
+  int roomThreads = 0;                  // threads that play the rooms; 0: one per usable core but one
   double matchSeconds = 0;              // above 0: every match's clock length (tests)
   double statsSeconds = 0;              // above 0: print tick times and rooms this often
+  // The room directory several servers share ("redis://HOST:PORT"); empty: this server alone.
+  std::string directory;
+  // This server's address as players reach it, for the directory; empty: the listening one.
+  std::string advertise;
 
   // Parses the command line; on a mistake `error` says what and nothing is returned.
   static std::optional<ServerSettings> parse(int argc, char** argv, std::string& error);

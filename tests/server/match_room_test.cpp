@@ -1,10 +1,12 @@
-// MatchRoom: a room's match played by intents, and two rooms' matches interleaved on one thread
-// as the server plays them, each keeping its own turn, shots and board.
+// MatchRoom: a room's match played by intents, and rooms' matches interleaved on one thread
+// and played on several threads at once, as the server plays them, each keeping its own turn,
+// shots and board.
 #include "server/match_room.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -115,6 +117,80 @@ TEST(MatchRoom, RoomsPlayedInTurnKeepTheirOwnMatchState) {
   EXPECT_EQ(b.intent(1, move(Kind::Shoot)), "");
   ASSERT_FALSE(runUntil(b, settledWith(2), 60, &a).is_null());
   EXPECT_EQ(b.intent(1, move(Kind::Shot, {{"direction", 90.0}, {"strength", 1.0}})), "");
+}
+
+// Seat 1's opening shot in `room`, aimed at `aim` degrees, played to seat 2's turn and 120 frames
+// on; `alongside` (resting, no move for it) plays a frame after each of the room's. Every
+// message each room sent, in order.
+struct Played {
+  std::vector<std::string> room, alongside;
+};
+Played playOpening(MatchRoom& room, double aim, MatchRoom& alongside) {
+  Played played;
+  std::vector<Outgoing> out;
+  auto frame = [&] {
+    out.clear();
+    room.runFrames(1, out);
+    for (const Outgoing& o : out) played.room.push_back(o.text);
+    out.clear();
+    alongside.runFrames(1, out);
+    for (const Outgoing& o : out) played.alongside.push_back(o.text);
+  };
+  // Plays frames until the room's last message satisfies `done`; false after 3000 frames.
+  auto until = [&](const std::function<bool(const json&)>& done) {
+    for (int f = 0; f < 3000; ++f) {
+      const size_t before = played.room.size();
+      frame();
+      for (size_t i = before; i < played.room.size(); ++i)
+        if (done(json::parse(played.room[i]))) return true;
+    }
+    return false;
+  };
+  const bool ok = until(turnOf(1)) && room.intent(1, move(Kind::Handle, {{"x", -2.0}})).empty() &&
+                  until(settledWith(1)) && room.intent(1, move(Kind::Shoot)).empty() && until(settledWith(2)) &&
+                  room.intent(1, move(Kind::Shot, {{"direction", aim}, {"strength", 1.0}})).empty() &&
+                  until(turnOf(2));
+  if (!ok) played.room.push_back("the opening did not play");
+  for (int f = 0; f < 120; ++f) frame();
+  return played;
+}
+
+TEST(MatchRoom, RoomsOnSeveralThreadsAtOncePlayAsTheyDoOneAfterAnother) {
+  // Each thread plays two rooms, one shooting and one resting beside it, both different from
+  // every other thread's (their teams and aims). What each room sends must be what it sends when
+  // the rooms are played one pair after another on this thread.
+  constexpr int kThreads = 4;
+  auto setupOf = [](int i, int which) {
+    MatchSetup setup;
+    setup.team1 = 2 * i + which;
+    setup.team2 = 20 - i;
+    setup.formation1 = i % 5;
+    return setup;
+  };
+  auto aimOf = [](int i) { return 70.0 + 12.0 * i; };
+
+  std::vector<Played> alone;
+  for (int i = 0; i < kThreads; ++i) {
+    MatchRoom a(setupOf(i, 0)), b(setupOf(i, 1));
+    ASSERT_TRUE(a.ok() && b.ok());
+    alone.push_back(playOpening(a, aimOf(i), b));
+    ASSERT_NE(alone.back().room.back(), "the opening did not play") << i;
+  }
+  // The pairs differ, so a room that saw another's state would send something else.
+  EXPECT_NE(alone[0].room, alone[1].room);
+
+  std::vector<Played> together(kThreads);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i)
+    threads.emplace_back([&, i] {
+      MatchRoom a(setupOf(i, 0)), b(setupOf(i, 1));
+      if (a.ok() && b.ok()) together[static_cast<size_t>(i)] = playOpening(a, aimOf(i), b);
+    });
+  for (std::thread& t : threads) t.join();
+  for (int i = 0; i < kThreads; ++i) {
+    EXPECT_EQ(together[static_cast<size_t>(i)].room, alone[static_cast<size_t>(i)].room) << "thread " << i;
+    EXPECT_EQ(together[static_cast<size_t>(i)].alongside, alone[static_cast<size_t>(i)].alongside) << "thread " << i;
+  }
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ TEST(ServerSettings, DefaultsListenOnLoopbackWithThePublicLimits) {
 TEST(ServerSettings, OptionsSetTheirSetting) {
   std::string error;
   const auto s = parse({"--listen", "::1:0", "--allow-origin", "https://a.example", "--allow-origin", "http://b:8080",
-                        "--idle-seconds", "2.5", "--rate", "7", "--frames-per-tick", "60", "--match-seconds", "30"},
+                        "--idle-seconds", "2.5", "--rate", "7", "--frames-per-tick", "60", "--match-seconds", "30",
+                        "--room-threads", "3", "--directory", "redis://10.0.0.5:6380", "--advertise", "play.example:443"},
                        error);
   ASSERT_TRUE(s) << error;
   EXPECT_EQ(s->host, "::1");
@@ -39,6 +40,9 @@ TEST(ServerSettings, OptionsSetTheirSetting) {
   EXPECT_EQ(s->messageBurst, 14);
   EXPECT_EQ(s->framesPerTick, 60);
   EXPECT_EQ(s->matchSeconds, 30);
+  EXPECT_EQ(s->roomThreads, 3);
+  EXPECT_EQ(s->directory, "redis://10.0.0.5:6380");
+  EXPECT_EQ(s->advertise, "play.example:443");
 }
 
 TEST(ServerSettings, RefusesMistakes) {
@@ -56,6 +60,14 @@ TEST(ServerSettings, RefusesMistakes) {
       {"--frames-per-tick", "61"},
       {"--match-seconds", "1"},
       {"--allow-origin", ""},
+      {"--room-threads", "0"},
+      {"--room-threads", "257"},
+      {"--directory", "127.0.0.1:6379"},
+      {"--directory", "redis://127.0.0.1"},
+      {"--directory", "redis://:6379"},
+      {"--directory", "redis://127.0.0.1:0"},
+      {"--advertise", "example.org"},
+      {"--advertise", "example.org:0"},
       {"--bogus", "1"},
   };
   for (const auto& c : cases) {

@@ -6,7 +6,7 @@
 namespace engine::log {
 namespace {
 LogLevel gTerminalLevel = LogLevel::Warning;
-Sink gCapture;
+thread_local Sink gCapture;
 
 void write(LogLevel level, std::string_view raw) {
   if (!gCapture && level < gTerminalLevel) return;

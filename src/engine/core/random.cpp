@@ -20,7 +20,7 @@ float Random::floatRange(float lo, float hi) {
 }
 
 Random& Random::global() {
-  static Random random;
+  static thread_local Random random;
   return random;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/scene/scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
@@ -10,7 +11,7 @@
 namespace engine {
 
 namespace {
-uint64_t gNextObjectId = 1;
+std::atomic<uint64_t> gNextObjectId{1};
 
 template <class Fn>
 void forEachInTree(SceneObject& root, Fn&& fn) {

@@ -5,7 +5,7 @@
 namespace engine {
 
 namespace {
-uint64_t gTaskFrame = 0;
+thread_local uint64_t gTaskFrame = 0;
 // Timed waits are summed in doubles; the margin keeps 90 frames of 1/60 s equal to 1.5 s.
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace

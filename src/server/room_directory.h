@@ -1,0 +1,53 @@
+// RoomDirectory: which server holds which room, kept in a Redis that the servers share, so
+// that a join reaching a server that does not hold the room is told where the room is. Each
+// room is a key "room:CODE" holding its server's address ("HOST:PORT", as its players reach
+// it), with a time to live that the holding server refreshes while the room lives and deletes
+// when it closes; a server that dies leaves its rooms to expire.
+//
+// The calls are synchronous, on the network thread: a create or a join asks once, and the
+// refresh of all a server's rooms goes as one pipelined batch. A directory that stops answering
+// makes creates fail ("no-code") and joins to unknown codes answer "no-room", until it is back
+// (every call tries to reconnect once).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct redisContext;
+
+class RoomDirectory {
+ public:
+  // "redis://HOST:PORT" as host and port; nothing when it is not such an address.
+  static std::optional<std::pair<std::string, int>> parseUrl(std::string_view url);
+
+  // `here` is this server's address as players reach it; keys live `ttlSeconds` unrefreshed.
+  RoomDirectory(std::string host, int port, std::string here, int ttlSeconds);
+  ~RoomDirectory();
+  RoomDirectory(const RoomDirectory&) = delete;
+  RoomDirectory& operator=(const RoomDirectory&) = delete;
+
+  // Connects and checks the store answers; false with `error` when it does not.
+  bool connect(std::string& error);
+  const std::string& here() const { return here_; }
+
+  // Records that this server holds `code`; false when some server holds it already, or the
+  // directory cannot be reached.
+  bool claim(const std::string& code);
+  // Renews the time to live of these rooms' keys (one batch).
+  void refresh(const std::vector<std::string>& codes);
+  // Forgets `code`, if this server holds it.
+  void release(const std::string& code);
+  // The address of the server that holds `code`, if any holds it.
+  std::optional<std::string> find(const std::string& code);
+
+ private:
+  bool ready();
+
+  const std::string host_;
+  const int port_;
+  const std::string here_;
+  const int ttlSeconds_;
+  redisContext* context_ = nullptr;
+};

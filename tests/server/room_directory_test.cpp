@@ -1,0 +1,132 @@
+// The room directory: servers sharing a Redis (started by the test on 127.0.0.1 and a free
+// port, stopped at the end) know which of them holds a room, and a join that reaches the wrong
+// one is told where to go.
+#include "server/room_directory.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include "server_harness.h"
+
+namespace {
+
+using nlohmann::json;
+using online::Kind;
+using test_server::Client;
+using test_server::msg;
+using test_server::Process;
+using test_server::Server;
+
+// A port nobody listens on now, as the system hands them out.
+int freePort() {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t n = sizeof a;
+  const bool ok = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+                  getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0;
+  close(s);
+  return ok ? ntohs(a.sin_port) : 0;
+}
+
+// redis-server on 127.0.0.1, keeping nothing on disk, for the length of a test.
+class Redis {
+ public:
+  Redis() : port(freePort()) {
+    process_ = std::make_unique<Process>(std::vector<std::string>{
+        "/usr/bin/redis-server", "--bind", "127.0.0.1", "--port", std::to_string(port), "--save", "",
+        "--appendonly", "no", "--dir", "/tmp", "--dbfilename", "carrom-test-" + std::to_string(getpid()) + ".rdb"});
+    // Ready once it answers (bounded: a server that never comes fails the test).
+    RoomDirectory probe("127.0.0.1", port, "probe", 10);
+    std::string error;
+    for (int i = 0; i < 100 && !(up = probe.connect(error)); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ~Redis() { process_->stop(); }
+  std::string url() const { return "redis://127.0.0.1:" + std::to_string(port); }
+
+  int port;
+  bool up = false;
+
+ private:
+  std::unique_ptr<Process> process_;
+};
+
+std::string errorOf(Client& c, std::string* text = nullptr) {
+  const auto e = c.waitFor("error");
+  if (!e) return "(none)";
+  if (text != nullptr) *text = e->value("text", "");
+  return (*e)["code"];
+}
+
+TEST(RoomDirectory, ClaimsFindsRefreshesAndReleasesOnlyItsOwnRooms) {
+  Redis redis;
+  ASSERT_TRUE(redis.up);
+  RoomDirectory a("127.0.0.1", redis.port, "a.example:1", 60), b("127.0.0.1", redis.port, "b.example:2", 60);
+  std::string error;
+  ASSERT_TRUE(a.connect(error) && b.connect(error)) << error;
+  EXPECT_TRUE(a.claim("ABCDEFGH"));
+  EXPECT_FALSE(b.claim("ABCDEFGH"));  // held by a: not taken over
+  EXPECT_EQ(b.find("ABCDEFGH"), "a.example:1");
+  b.release("ABCDEFGH");  // not b's to forget
+  EXPECT_EQ(a.find("ABCDEFGH"), "a.example:1");
+  a.refresh({"ABCDEFGH"});
+  a.release("ABCDEFGH");
+  EXPECT_EQ(b.find("ABCDEFGH"), std::nullopt);
+  EXPECT_TRUE(b.claim("ABCDEFGH"));
+
+  // A directory nobody answers at is refused at the start, and its calls fail softly.
+  RoomDirectory gone("127.0.0.1", freePort(), "c.example:3", 60);
+  EXPECT_FALSE(gone.connect(error));
+  EXPECT_FALSE(gone.claim("JKLMNPQR"));
+  EXPECT_EQ(gone.find("ABCDEFGH"), std::nullopt);
+}
+
+TEST(RoomDirectory, AJoinOnAnotherServerIsToldWhereTheRoomIs) {
+  Redis redis;
+  ASSERT_TRUE(redis.up);
+  Server one({"--directory", redis.url()}), two({"--directory", redis.url()});
+  ASSERT_TRUE(one.port != 0 && two.port != 0);
+
+  Client creator, lost, found;
+  ASSERT_TRUE(creator.connect(one.port));
+  creator.send(msg(Kind::Create));
+  const auto room = creator.waitFor("room");
+  ASSERT_TRUE(room);
+  const std::string code = (*room)["code"];
+
+  ASSERT_TRUE(lost.connect(two.port));
+  lost.send(msg(Kind::Join, {{"code", code}}));
+  std::string where;
+  EXPECT_EQ(errorOf(lost, &where), "elsewhere");
+  EXPECT_EQ(where, one.address());
+  // Where it said, the room is.
+  ASSERT_TRUE(found.connect(one.port));
+  found.send(msg(Kind::Join, {{"code", code}}));
+  EXPECT_TRUE(found.waitFor("joined"));
+
+  // A room that closed is gone from the directory too; a code nobody holds is no room anywhere.
+  creator.send(msg(Kind::Leave));
+  EXPECT_TRUE(creator.waitFor("event"));
+  Client late;
+  ASSERT_TRUE(late.connect(two.port));
+  late.send(msg(Kind::Join, {{"code", code}}));
+  EXPECT_EQ(errorOf(late), "no-room");
+  late.send(msg(Kind::Join, {{"code", "ZZZZZZZZ"}}));
+  EXPECT_EQ(errorOf(late), "no-room");
+  EXPECT_TRUE(one.stopCleanly());
+  EXPECT_TRUE(two.stopCleanly());
+}
+
+TEST(RoomDirectory, AServerWhoseDirectoryDoesNotAnswerDoesNotStart) {
+  Process server({CARROM_SERVER_BINARY, "--listen", "127.0.0.1:0", "--directory",
+                  "redis://127.0.0.1:" + std::to_string(freePort())});
+  const std::vector<std::string> out = server.rest();
+  EXPECT_TRUE(out.empty());  // never "listening: ..."
+  const int status = server.wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+}
+
+}  // namespace
