@@ -70,6 +70,9 @@ constexpr const char* kUsage =
     "  --difficulty L     the computer's level for this run: easy, medium or hard (default: the\n"
     "                     saved choice; a tournament's round)\n"
     "  --versus L         with --headless --autoplay: side 1's level, easy (default), medium or hard\n"
+    "  --plan-slice MS    the computer thinks as in the browser: its plan is worked on in the\n"
+    "                     frames of its half second, at least MS milliseconds a frame (0: one\n"
+    "                     shot played out a frame), on the frame's thread; the shots are the same\n"
     "  --rules R          the rules of this run's one- and two-player matches: points (the\n"
     "                     game's own) or classic (the international rules); default: the saved\n"
     "                     choice\n"
@@ -103,6 +106,7 @@ struct Options {
   std::optional<int> matches;
   std::optional<OpponentLevel> difficulty;
   std::optional<OpponentLevel> versus;
+  std::optional<int> planSliceMs;
   std::optional<RuleSet> rules;
   std::optional<long long> frames;
   unsigned long long seed = 1;
@@ -173,6 +177,8 @@ Options parseOptions(int argc, char** argv) {
       const std::optional<OpponentLevel> level = opponent_level::parse(v);
       if (!level) fail(std::string(a) + " needs easy, medium or hard, got '" + std::string(v) + "'");
       (a == "--difficulty" ? o.difficulty : o.versus) = level;
+    } else if (a == "--plan-slice") {
+      o.planSliceMs = parseNumber<int>(a, value(), 0);
     } else if (a == "--rules") {
       const std::string_view v = value();
       if (v == "points") {
@@ -496,6 +502,7 @@ int main(int argc, char** argv) {
   engine::log::setTerminalLevel(options.logLevel);
   engine::Random::global().reseed(options.seed);
   OpponentAI::levelOverride = options.difficulty;
+  if (options.planSliceMs) OpponentAI::planSliceSeconds = *options.planSliceMs / 1000.0;
   GlobalGameManager::ruleSetOverride = options.rules;
   Autoplay::defaultLevel = options.versus.value_or(OpponentLevel::Easy);
   if (options.online) {

@@ -1,5 +1,7 @@
 #include "play/opponent_ai.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <future>
 #include <string>
@@ -25,7 +27,11 @@
 std::vector<engine::SceneObject*> OpponentAI::myTeam;
 bool OpponentAI::opponentCanShoot = true;
 int OpponentAI::shotsFired = 0;
+int OpponentAI::planSlices = 0;
+int OpponentAI::planLeftAtEnd = 0;
 std::optional<OpponentLevel> OpponentAI::levelOverride;
+std::optional<double> OpponentAI::planSliceSeconds =
+    engine::kHasThreads ? std::nullopt : std::optional<double>(OpponentAI::kBrowserPlanSlice);
 
 void OpponentAI::awake() {
   engine::Scene& s = scene();
@@ -190,21 +196,58 @@ PlannedShot OpponentAI::playedByHand(const PlannedShot& plan, const ShooterSide&
   return ShotPlanner::withNoise(plan, side, level, aim, strength);
 }
 
+engine::Task OpponentAI::planInSlices(std::shared_ptr<ShotPlanJob> job, double sliceSeconds) {
+  using Clock = std::chrono::steady_clock;
+  double worked = 0;     // steady-clock seconds spent on the plan so far
+  double waited = 0;     // game seconds of the half second gone
+  while (!job->done()) {
+    co_await engine::NextFrame{};
+    waited += clock().deltaTime();
+    // Spread what is left over the frames left, at this frame's length; never less than the
+    // slice, never so much that the frame stalls. (Only how much is done per frame follows
+    // time; the plan's order of work is fixed, so its shot is not.)
+    double slice = sliceSeconds;
+    const double frame = clock().deltaTime();
+    if (sliceSeconds > 0 && job->played() > 0 && frame > 0 && waited < kPlanSeconds) {
+      const double framesLeft = std::max(1.0, (kPlanSeconds - waited) / frame);
+      const double needed = worked / job->played() * job->left() / framesLeft;
+      slice = std::clamp(needed, sliceSeconds, std::max(sliceSeconds, kPlanSliceMost));
+    }
+    const Clock::time_point start = Clock::now();
+    if (slice <= 0) job->advance(1);
+    else job->advanceFor(slice);
+    worked += std::chrono::duration<double>(Clock::now() - start).count();
+    ++planSlices;
+  }
+}
+
 engine::Task OpponentAI::plannedShot() {
   // The board as it stands when the turn is noticed, copied into plain values: the worker reads
   // only its copy, so the match goes on untouched while it thinks.
   const ShooterSide shooter = side();
   const OpponentLevel thinking = level;
-  std::future<PlannedShot> plan = engine::startInBackground([board = BoardCopy::fromScene(scene()), shooter,
-                                                               thinking] {
-    // Below the frame loop, so that on a busy machine the thinking gives way to the frames.
-    engine::lowerThreadPriority(5);
-    return ShotPlanner::plan(board, shooter, thinking);
-  });
-  co_await engine::WaitSeconds{kPlanSeconds};
-  // The thinking takes a fraction of the half second on a phone's clock; a headless run whose
-  // frames go faster than real time waits here for it, so the shot never depends on the machine.
-  PlannedShot chosen = plan.get();
+  PlannedShot chosen;
+  if (planSliceSeconds) {
+    auto job = std::make_shared<ShotPlanJob>(BoardCopy::fromScene(scene()), shooter, thinking);
+    startTask(planInSlices(job, *planSliceSeconds));
+    co_await engine::WaitSeconds{kPlanSeconds};
+    // A device too slow to fit the plan in the half second finishes it here, in this frame: the
+    // shot then leaves on time.
+    planLeftAtEnd += job->left();
+    job->finish();
+    chosen = job->result();
+  } else {
+    std::future<PlannedShot> plan = engine::startInBackground([board = BoardCopy::fromScene(scene()), shooter,
+                                                                 thinking] {
+      // Below the frame loop, so that on a busy machine the thinking gives way to the frames.
+      engine::lowerThreadPriority(5);
+      return ShotPlanner::plan(board, shooter, thinking);
+    });
+    co_await engine::WaitSeconds{kPlanSeconds};
+    // The thinking takes a fraction of the half second on a phone's clock; a headless run whose
+    // frames go faster than real time waits here for it, so the shot never depends on the machine.
+    chosen = plan.get();
+  }
   if (!GlobalGameManager::opponentsTurn || GlobalGameManager::shootHappened) co_return;
   if (GlobalGameManager::goalHappened) {
     opponentCanShoot = true;
