@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -321,7 +322,18 @@ void logStartupStage(const std::string& what) {
 // them). No helper thread runs before the window and its services are up: SDL's start may fork
 // (D-Bus), and a child forked while another thread holds a lock (the allocator's) waits on it
 // for good. Null (the reason printed) when there is no display.
-std::unique_ptr<engine::SdlWindow> openGameWindow(engine::Runtime& runtime, const Options& options) {
+// The pictures the first scene's first frame shows, in the order it draws them.
+std::vector<engine::TextureId> firstScreenPictures(engine::Runtime& runtime) {
+  engine::DrawList firstList;
+  runtime.collectDrawList(firstList);
+  std::vector<engine::TextureId> ids;
+  for (const engine::DrawItem& item : firstList.items)
+    if (item.texture) ids.push_back(item.texture);
+  return ids;
+}
+
+std::unique_ptr<engine::SdlWindow> openGameWindow(engine::Runtime& runtime, const Options& options,
+                                                  bool paintFirstPictures = true) {
   std::string error;
   engine::WindowOptions windowOptions;
   windowOptions.renderer = options.renderer;
@@ -341,13 +353,10 @@ std::unique_ptr<engine::SdlWindow> openGameWindow(engine::Runtime& runtime, cons
     return nullptr;
   }
   logStartupStage("window open");
-  engine::DrawList firstList;
-  runtime.collectDrawList(firstList);
-  std::vector<engine::TextureId> firstTextures;
-  for (const engine::DrawItem& item : firstList.items)
-    if (item.texture) firstTextures.push_back(item.texture);
-  engine::TextureLibrary::global().paintMissing(firstTextures);
-  logStartupStage("first pictures ready");
+  if (paintFirstPictures) {
+    engine::TextureLibrary::global().paintMissing(firstScreenPictures(runtime));
+    logStartupStage("first pictures ready");
+  }
   return window;
 }
 
@@ -436,11 +445,44 @@ int runWindow(engine::Runtime& runtime, const Options& options, engine::FrameSta
 // The browser's page draws a frame per display refresh and must get control back between
 // frames, so the loop is the page's: this never returns. When the game ends (the exit button)
 // the loop stops, the window closes and the profile is closed, which saves it a last time.
+// The page has one thread: the first screen's pictures are painted (or read from the cache) a few
+// at each display refresh before the first frame, so the page keeps answering and its loading
+// line keeps moving, where painting them in one go would stop it for a second on a phone.
+class FirstPicturesInSlices {
+ public:
+  // Paint for at least this long each refresh (at least one picture).
+  static constexpr double kSliceSeconds = 0.025;
+
+  explicit FirstPicturesInSlices(std::vector<engine::TextureId> ids) : left_(std::move(ids)) {}
+  // One refresh's share; true once every picture has its pixels.
+  bool paintSome() {
+    const engine::TextureLibrary& library = engine::TextureLibrary::global();
+    const auto end = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                              std::chrono::duration<double>(kSliceSeconds));
+    while (next_ < left_.size()) {
+      const engine::TextureId id = left_[next_++];
+      if (library.hasPixels(id)) continue;
+      library.paintMissing(std::span<const engine::TextureId>(&id, 1));
+      if (SteadyClock::now() >= end) break;
+    }
+    if (next_ < left_.size()) return false;
+    if (!done_) logStartupStage("first pictures ready");
+    done_ = true;
+    return true;
+  }
+
+ private:
+  std::vector<engine::TextureId> left_;
+  size_t next_ = 0;
+  bool done_ = false;
+};
+
 [[noreturn]] void runInBrowser(engine::Runtime& runtime, const Options& options, engine::FrameStats& stats) {
-  std::unique_ptr<engine::SdlWindow> window = openGameWindow(runtime, options);
+  std::unique_ptr<engine::SdlWindow> window = openGameWindow(runtime, options, false);
   if (!window) std::exit(1);
+  auto* first = new FirstPicturesInSlices(firstScreenPictures(runtime));
   auto* game = new WindowGame(runtime, options, stats, std::move(window));
-  engine::web::runFrameLoop([game] { return game->frame(); },
+  engine::web::runFrameLoop([game, first] { return first->paintSome() ? game->frame() : true; },
                             [game, &runtime, &options, &stats] {
                               game->finish();
                               delete game;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/background.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigid_body.h"
@@ -197,9 +198,7 @@ PlannedShot OpponentAI::playedByHand(const PlannedShot& plan, const ShooterSide&
 }
 
 engine::Task OpponentAI::planInSlices(std::shared_ptr<ShotPlanJob> job, double sliceSeconds) {
-  using Clock = std::chrono::steady_clock;
-  double worked = 0;     // steady-clock seconds spent on the plan so far
-  double waited = 0;     // game seconds of the half second gone
+  double waited = 0;  // game seconds of the half second gone
   while (!job->done()) {
     co_await engine::NextFrame{};
     waited += clock().deltaTime();
@@ -210,13 +209,11 @@ engine::Task OpponentAI::planInSlices(std::shared_ptr<ShotPlanJob> job, double s
     const double frame = clock().deltaTime();
     if (sliceSeconds > 0 && job->played() > 0 && frame > 0 && waited < kPlanSeconds) {
       const double framesLeft = std::max(1.0, (kPlanSeconds - waited) / frame);
-      const double needed = worked / job->played() * job->left() / framesLeft;
+      const double needed = job->secondsWorked() / job->played() * job->left() / framesLeft;
       slice = std::clamp(needed, sliceSeconds, std::max(sliceSeconds, kPlanSliceMost));
     }
-    const Clock::time_point start = Clock::now();
     if (slice <= 0) job->advance(1);
     else job->advanceFor(slice);
-    worked += std::chrono::duration<double>(Clock::now() - start).count();
     ++planSlices;
   }
 }
@@ -229,12 +226,22 @@ engine::Task OpponentAI::plannedShot() {
   PlannedShot chosen;
   if (planSliceSeconds) {
     auto job = std::make_shared<ShotPlanJob>(BoardCopy::fromScene(scene()), shooter, thinking);
+    const int slicesAtStart = planSlices;
     startTask(planInSlices(job, *planSliceSeconds));
     co_await engine::WaitSeconds{kPlanSeconds};
     // A device too slow to fit the plan in the half second finishes it here, in this frame: the
     // shot then leaves on time.
-    planLeftAtEnd += job->left();
+    const int left = job->left();
+    const int frames = planSlices - slicesAtStart;
+    const double worked = job->secondsWorked(), longest = job->longestCall();
+    planLeftAtEnd += left;
+    const auto end = std::chrono::steady_clock::now();
     job->finish();
+    const double last = std::chrono::duration<double>(std::chrono::steady_clock::now() - end).count();
+    const auto ms = [](double s) { return std::to_string(static_cast<int>(std::lround(s * 1000))); };
+    engine::log::info("computer: planned in " + std::to_string(frames) + " frames, " + ms(worked) + " ms (at most " +
+                      ms(longest) + " a frame), " + std::to_string(left) + " of " + std::to_string(job->played()) +
+                      " play-outs left for the last (" + ms(last) + " ms)");
     chosen = job->result();
   } else {
     std::future<PlannedShot> plan = engine::startInBackground([board = BoardCopy::fromScene(scene()), shooter,

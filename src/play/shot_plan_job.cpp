@@ -205,20 +205,26 @@ void ShotPlanJob::playRange(size_t from, size_t to, unsigned maxThreads) {
 }
 
 bool ShotPlanJob::advance(int count) {
+  const auto start = std::chrono::steady_clock::now();
   while (count > 0 && !done()) {
     const size_t to = std::min(shots_.size(), next_ + static_cast<size_t>(count));
     count -= static_cast<int>(to - next_);
     playRange(next_, to, 1);
     endStageIfPlayed();
   }
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  worked_ += took;
+  longestCall_ = std::max(longestCall_, took);
   return done();
 }
 
 bool ShotPlanJob::advanceFor(double seconds) {
   using Clock = std::chrono::steady_clock;
-  const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  const Clock::time_point start = Clock::now();
+  const Clock::time_point end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   do advance(1);
   while (!done() && Clock::now() < end);
+  longestCall_ = std::max(longestCall_, std::chrono::duration<double>(Clock::now() - start).count());
   return done();
 }
 

@@ -36,6 +36,9 @@ class ShotPlanJob {
   // Play-outs done so far, and the most the plan can still need (for pacing a slicer).
   int played() const { return played_; }
   int left() const;
+  // Steady-clock seconds spent in advance() and advanceFor() so far, and in the longest call.
+  double secondsWorked() const { return worked_; }
+  double longestCall() const { return longestCall_; }
   // The chosen shot; valid only once done().
   const PlannedShot& result() const { return best_; }
 
@@ -82,5 +85,7 @@ class ShotPlanJob {
   std::vector<ShotOutcome> outcomes_;  // their outcomes, slot by slot
   size_t next_ = 0;                    // the first shot of the stage not yet played out
   int played_ = 0;
+  double worked_ = 0;
+  double longestCall_ = 0;
   PlannedShot best_;
 };
