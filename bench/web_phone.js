@@ -83,6 +83,15 @@ async function firstFrameOf(page, url) {
       const context = await browser.createBrowserContext();
       const { page, counted } = await tabIn(context, cpu, kNetworks[net]);
       const ms = await firstFrameOf(page, url);
+      if (process.env.WEB_PHONE_EXPLAIN) {
+        // The start's stages and its tasks over 50 ms, in time order.
+        const { longTasks, log } = await page.evaluate(() => ({ longTasks: window.__longTasks, log: window.__log }));
+        const events = [...longTasks.map(([t, d]) => [t, `task of ${Math.round(d)} ms`]),
+                        ...log.filter(([, l]) => /start-up|scene:|window:/.test(l))];
+        events.sort((a, b) => a[0] - b[0]);
+        console.log(`first visit, CPU ${cpu}x, network ${net}:`);
+        for (const [t, what] of events) console.log(`${String(Math.round(t)).padStart(7)} ms  ${what}`);
+      }
       rows.push([`first visit, CPU ${cpu}x, network ${net}`, `${Math.round(ms)} ms`,
                  `${(counted.bytes / 1024).toFixed(0)} KB (${[...counted.encodings].join(', ') || 'identity'})`]);
       if (net === '4G') {

@@ -202,13 +202,14 @@ engine::Task OpponentAI::planInSlices(std::shared_ptr<ShotPlanJob> job, double s
   while (!job->done()) {
     co_await engine::NextFrame{};
     waited += clock().deltaTime();
-    // Spread what is left over the frames left, at this frame's length; never less than the
-    // slice, never so much that the frame stalls. (Only how much is done per frame follows
-    // time; the plan's order of work is fixed, so its shot is not.)
+    // Spread what is left over the frames left before the last fifth of the half second (a
+    // margin for frames that come slower), at this frame's length; never less than the slice,
+    // never so much that the frame stalls. (Only how much is done per frame follows time; the
+    // plan's order of work is fixed, so its shot is not.)
     double slice = sliceSeconds;
     const double frame = clock().deltaTime();
-    if (sliceSeconds > 0 && job->played() > 0 && frame > 0 && waited < kPlanSeconds) {
-      const double framesLeft = std::max(1.0, (kPlanSeconds - waited) / frame);
+    if (sliceSeconds > 0 && job->played() > 0 && frame > 0) {
+      const double framesLeft = std::max(1.0, (0.8 * kPlanSeconds - waited) / frame);
       const double needed = job->secondsWorked() / job->played() * job->left() / framesLeft;
       slice = std::clamp(needed, sliceSeconds, std::max(sliceSeconds, kPlanSliceMost));
     }
