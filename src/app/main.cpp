@@ -450,8 +450,9 @@ int runWindow(engine::Runtime& runtime, const Options& options, engine::FrameSta
 // line keeps moving, where painting them in one go would stop it for a second on a phone.
 class FirstPicturesInSlices {
  public:
-  // Paint for at least this long each refresh (at least one picture).
-  static constexpr double kSliceSeconds = 0.025;
+  // Paint until this long has gone in a refresh (at least one picture). Each refresh between
+  // costs the page a frame of its own, so the slices are few and long rather than many.
+  static constexpr double kSliceSeconds = 0.1;
 
   explicit FirstPicturesInSlices(std::vector<engine::TextureId> ids) : left_(std::move(ids)) {}
   // One refresh's share; true once every picture has its pixels.
