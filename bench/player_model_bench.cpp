@@ -2,7 +2,9 @@
 // (PlayerModel) or by a level's planner, side 2 by the computer at each level, in seeded
 // headless 3-minute matches of the shipped match scene. Run by hand; it prints one table row
 // per pairing: side 1's wins, draws, pieces per shot of each side, shots per match and how the
-// match's time went (something moving, a pocketing's banner, the board waiting).
+// match's time went (something moving, a pocketing's banner, the board waiting), and the
+// waiting per shot split by what it waits for (after a shot until the turn passes, side 1 to
+// shoot, side 2 to shoot).
 //
 //   bench_player_model                   every pairing, 200 matches each
 //   bench_player_model --matches N       N matches per pairing (seeds 1..N)
@@ -10,6 +12,8 @@
 //   bench_player_model --only A:B,...    only these pairings (side 1 model or level : level)
 //   bench_player_model --quick-turns     with the saved "QuickTurns" = 1
 //   bench_player_model --feel            only the break and the pocket's catch
+//   bench_player_model --soft-break      side 1 leaves the break: its first shot is the softest,
+//                                        away from the rack (what breaking costs or earns)
 //
 // Each worker is a process of its own (the match state is the process's), whose planner runs on
 // its calling thread only, so the run keeps to J busy threads but for the computer's thinking
@@ -63,9 +67,12 @@ struct Record {
   int sideOne, sideTwo;  // scores
   int pieces1, shots1, pieces2, shots2;
   double moving, banner, waiting, seconds;
+  double settleWait, sideOneWait, sideTwoWait;
   int byClock;
   int problem;
 };
+
+bool softBreak = false;
 
 Autoplay::Options optionsFor(const Pairing& p, bool quick) {
   Autoplay::Options o;
@@ -73,6 +80,7 @@ Autoplay::Options optionsFor(const Pairing& p, bool quick) {
   o.matchClock = true;
   o.checkEveryFrame = false;
   o.quickTurns = quick;
+  o.softBreak = softBreak;
   o.sideTwoLevel = p.sideTwo;
   if (std::optional<OpponentLevel> level = opponent_level::parse(p.sideOne)) o.sideOneLevel = *level;
   else o.sideOneModel = PlayerModel::named(p.sideOne);
@@ -90,6 +98,7 @@ void runWorker(const std::vector<Pairing>& pairings, int matches, int job, int j
         optionsFor(pairings[static_cast<size_t>(cell)], quick));
     const Record rec{cell, r.sideOneScore, r.sideTwoScore, r.piecesToSideOne, r.sideOneShots, r.piecesToSideTwo,
                      r.shots - r.sideOneShots, r.movingSeconds, r.bannerSeconds, r.waitingSeconds, r.gameSeconds,
+                     r.settleWaitSeconds, r.sideOneWaitSeconds, r.sideTwoWaitSeconds,
                      r.endedBy == "clock" ? 1 : 0, r.firstProblem.empty() ? 0 : 1};
     std::fwrite(&rec, sizeof rec, 1, out);
     std::fflush(out);
@@ -115,7 +124,7 @@ void matchTable(const std::vector<Pairing>& pairings, int matches, int jobs, boo
   struct Sum {
     int n = 0, wins = 0, losses = 0, draws = 0, pieces1 = 0, shots1 = 0, pieces2 = 0, shots2 = 0, byClock = 0,
         problems = 0;
-    double moving = 0, banner = 0, waiting = 0, seconds = 0;
+    double moving = 0, banner = 0, waiting = 0, seconds = 0, settleWait = 0, sideOneWait = 0, sideTwoWait = 0;
   };
   std::vector<Sum> sums(pairings.size());
   for (std::FILE* f : files) {
@@ -129,22 +138,27 @@ void matchTable(const std::vector<Pairing>& pairings, int matches, int jobs, boo
       s.draws += r.sideOne == r.sideTwo;
       s.pieces1 += r.pieces1, s.shots1 += r.shots1, s.pieces2 += r.pieces2, s.shots2 += r.shots2;
       s.moving += r.moving, s.banner += r.banner, s.waiting += r.waiting, s.seconds += r.seconds;
+      s.settleWait += r.settleWait, s.sideOneWait += r.sideOneWait, s.sideTwoWait += r.sideTwoWait;
       s.byClock += r.byClock, s.problems += r.problem;
     }
     std::fclose(f);
   }
-  std::printf("%s turns, %d seeded 3-minute matches per row\n\n", quick ? "quick" : "full-length", matches);
+  std::printf("%s turns, %d seeded 3-minute matches per row%s\n\n", quick ? "quick" : "full-length", matches,
+              softBreak ? ", side 1 leaving the break" : "");
   std::printf("| side 1 | side 2 | side 1 wins | side 2 wins | draws | pieces/shot 1 | pieces/shot 2 | shots/match 1 "
-              "| shots/match 2 | moving | banners | waiting | by clock |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+              "| shots/match 2 | moving | banners | waiting | by clock | waiting: after a shot / side 1 / side 2, s a shot |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (size_t i = 0; i < pairings.size(); ++i) {
     const Sum& s = sums[i];
     const double n = std::max(1, s.n), t = std::max(1e-9, s.seconds);
-    std::printf("| %s | %s | %.1f%% | %.1f%% | %.1f%% | %.3f | %.3f | %.1f | %.1f | %.0f%% | %.0f%% | %.0f%% | %.0f%% |%s\n",
+    const double shots = std::max(1, s.shots1 + s.shots2);
+    std::printf("| %s | %s | %.1f%% | %.1f%% | %.1f%% | %.3f | %.3f | %.1f | %.1f | %.0f%% | %.0f%% | %.0f%% | %.0f%% | "
+                "%.2f / %.2f / %.2f |%s\n",
                 pairings[i].sideOne.c_str(), opponent_level::name(pairings[i].sideTwo), 100.0 * s.wins / n,
                 100.0 * s.losses / n, 100.0 * s.draws / n, s.shots1 ? double(s.pieces1) / s.shots1 : 0.0,
                 s.shots2 ? double(s.pieces2) / s.shots2 : 0.0, s.shots1 / n, s.shots2 / n, 100 * s.moving / t,
-                100 * s.banner / t, 100 * s.waiting / t, 100.0 * s.byClock / n,
+                100 * s.banner / t, 100 * s.waiting / t, 100.0 * s.byClock / n, s.settleWait / shots,
+                s.sideOneWait / shots, s.sideTwoWait / shots,
                 s.problems ? (" " + std::to_string(s.problems) + " with a problem").c_str() : "");
   }
 }
@@ -298,6 +312,7 @@ int main(int argc, char** argv) {
     else if (a == "--only" && i + 1 < argc) only = argv[++i];
     else if (a == "--quick-turns") quick = true;
     else if (a == "--feel") feelOnly = true;
+    else if (a == "--soft-break") softBreak = true;
   }
   breakAndPocket();
   std::fflush(stdout);
@@ -326,3 +341,4 @@ int main(int argc, char** argv) {
   matchTable(pairings, matches, jobs, quick);
   return 0;
 }
+

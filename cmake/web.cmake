@@ -45,6 +45,16 @@ carrom_web_library(PkgConfig::SDL2_TTF libSDL2_ttf.a INCLUDES SDL2
                    LINK carrom_web_harfbuzz carrom_web_freetype SDL2::SDL2)
 carrom_web_library(PkgConfig::SDL2_MIXER libSDL2_mixer.a INCLUDES SDL2 LINK SDL2::SDL2)
 carrom_web_library(PkgConfig::SDL2_IMAGE libSDL2_image.a INCLUDES SDL2 LINK SDL2::SDL2)
+# nlohmann-json is header-only: the browser build reads Debian's headers (nlohmann-json3-dev)
+# through a folder that holds only them, since the rest of /usr/include is the desktop's.
+find_path(CARROM_NLOHMANN_DIR nlohmann/json.hpp PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT CARROM_NLOHMANN_DIR)
+  message(FATAL_ERROR "nlohmann/json.hpp is missing (package nlohmann-json3-dev)")
+endif()
+file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/web-include")
+file(CREATE_LINK "${CARROM_NLOHMANN_DIR}/nlohmann" "${CMAKE_BINARY_DIR}/web-include/nlohmann" SYMBOLIC)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${CMAKE_BINARY_DIR}/web-include")
 # The browser build runs on the main thread only (pthreads would need cross-origin isolation
 # and every library rebuilt), so Threads::Threads links nothing.
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)

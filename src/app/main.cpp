@@ -2,10 +2,13 @@
 // frame loop in a window or headless.
 #include <chrono>
 #include <charconv>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -39,7 +42,9 @@
 #include "tournament/tournament_autopilot.h"
 
 #if defined(CARROM_ONLINE)
+#include "online/host_port.h"
 #include "online/net/headless_seat.h"
+#include "scenes/online_play.h"
 #endif
 #if defined(__EMSCRIPTEN__)
 #include "engine/core/files_written.h"
@@ -90,6 +95,8 @@ constexpr const char* kUsage =
     "                     OpenGL is a software rasteriser), accelerated or software\n"
     "  --online HOST:PORT with --headless --autoplay: play a match on a carrom server, with\n"
     "                     --create (prints 'room: CODE' for the friend) or --join CODE\n"
+    "  --server HOST:PORT the carrom server the menu's ONLINE plays on (default\n"
+    "                     127.0.0.1:8787, carrom-server's own default)\n"
     "  --stats            at exit, print frame times (median, 99th percentile, worst),\n"
     "                     frames drawn and skipped, and peak memory\n"
     "  --help             show this text\n"
@@ -120,6 +127,7 @@ struct Options {
   std::optional<std::string> online;
   bool onlineCreate = false;
   std::optional<std::string> onlineJoin;
+  std::optional<std::string> server;  // --server: where the window's ONLINE connects
 };
 
 // One line on the standard error: "carrom: <message>".
@@ -230,6 +238,11 @@ Options parseOptions(int argc, char** argv) {
       o.onlineCreate = true;
     } else if (a == "--join") {
       o.onlineJoin = std::string(value());
+    } else if (a == "--server") {
+      o.server = std::string(value());
+      const size_t colon = o.server->rfind(':');
+      if (colon == std::string::npos || colon == 0 || colon + 1 == o.server->size())
+        fail("--server needs HOST:PORT, got '" + *o.server + "'");
     } else {
       fail("unknown option '" + std::string(a) + "'");
     }
@@ -238,8 +251,13 @@ Options parseOptions(int argc, char** argv) {
   if (o.versus && !(o.headless && o.autoplay)) fail("--versus goes with --headless --autoplay");
   if ((o.onlineCreate || o.onlineJoin) && !o.online) fail("--create and --join go with --online");
   if (o.online && o.onlineCreate == o.onlineJoin.has_value()) fail("--online needs either --create or --join CODE");
+#if defined(__EMSCRIPTEN__)
+  // The page has no headless run: its frame loop plays the seat (see playOnlineInBrowser).
+  if (o.online && !o.autoplay) fail("--online plays by itself for now: give --autoplay");
+#else
   if (o.online && !(o.headless && o.autoplay))
     fail("--online plays headless for now: give --headless --autoplay");
+#endif
   return o;
 }
 
@@ -292,9 +310,20 @@ double secondsSince(SteadyClock::time_point t) {
   return std::chrono::duration<double>(SteadyClock::now() - t).count();
 }
 
+// The calling thread's own processor time so far (what a frame cost however busy the machine
+// is); 0 where the system does not say.
+double threadCpuSeconds() {
+#if defined(CLOCK_THREAD_CPUTIME_ID)
+  timespec t{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0) return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+#endif
+  return 0;
+}
+
 int runHeadless(engine::Runtime& runtime, const Options& options, engine::FrameStats& stats) {
   engine::HeadlessRunner runner(runtime);
   if (options.window) runtime.setViewportSize(options.window->first, options.window->second);
+  runtime.setTextFloor(engine::smallestLinePixels(1));
   TournamentAutopilot pilot;
   while (!runtime.device.quitRequested() && !stopAsked()) {
     if (options.frames && static_cast<long long>(runner.framesRun()) >= *options.frames) break;
@@ -353,6 +382,8 @@ std::unique_ptr<engine::SdlWindow> openGameWindow(engine::Runtime& runtime, cons
     return nullptr;
   }
   logStartupStage("window open");
+  // A window draws: the next screen's pictures can be painted while this one shows.
+  engine::TextureLibrary::global().setPaintsAhead(true);
   if (paintFirstPictures) {
     engine::TextureLibrary::global().paintMissing(firstScreenPictures(runtime));
     logStartupStage("first pictures ready");
@@ -385,6 +416,7 @@ class WindowGame {
     if (runtime_.device.quitRequested() || stopAsked()) return false;
     if (options_.frames && frames_ >= *options_.frames) return false;
     const auto begun = SteadyClock::now();
+    const double cpuBegun = threadCpuSeconds();
     if (!window_->pumpEvents(runtime_.input)) return false;
     const auto now = SteadyClock::now();
     const float delta = std::chrono::duration<float>(now - last_).count();
@@ -394,13 +426,25 @@ class WindowGame {
       if (options_.autoplayTournament()) pilot_.beforeFrame(runtime_);
     }
     runtime_.setViewportSize(window_->outputWidth(), window_->outputHeight());
+    setTextFloor();
+    const int loadsBefore = runtime_.scenes().loadCount();
     runtime_.runFrame(delta);
     engine::Scene* scene = runtime_.scenes().activeScene();
     if (!scene) return false;
-    runtime_.collectDrawList(list_);
-    // Only a frame that differs from the one on screen is drawn.
-    const bool drawn = window_->presentIfChanged(list_, scene->camera());
-    stats_.record(secondsSince(begun), drawn);
+    // A scene loaded at this frame's end is as its builder left it: its starts (the language's
+    // labels shown, the match's backdrop and opponent chosen) run in the next frame. That picture
+    // is not shown; the screen before stays one frame more, and the scene's first picture is
+    // its started one, drawn once.
+    const bool loaded = frames_ > 0 && runtime_.scenes().loadCount() != loadsBefore;
+    bool drawn = false;
+    if (!loaded) {
+      runtime_.collectDrawList(list_);
+      // Only a frame that differs from the one on screen is drawn.
+      drawn = window_->presentIfChanged(list_, scene->camera());
+    }
+    const double seconds = secondsSince(begun);
+    stats_.record(seconds, drawn);
+    logSceneFrame(seconds, threadCpuSeconds() - cpuBegun);
     if (frames_ == 0) {
       const auto ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - gStarted).count();
       engine::log::info("start-up: first frame drawn after " + std::to_string(static_cast<int>(ms)) + " ms (" +
@@ -414,6 +458,40 @@ class WindowGame {
     }
     ++frames_;
     return true;
+  }
+
+  // The frames a player feels at a screen's start, in the information log: the frame that
+  // loads (builds) a scene, its first drawn frame, and each later frame of its first seconds that
+  // took longer than a display refresh, with what its drawing did (pictures uploaded, lines
+  // shaped, the cached layer drawn afresh, pixels drawn) and the main thread's own time in it.
+  void logSceneFrame(double seconds, double cpuSeconds) {
+    constexpr double kRefresh = 1.0 / 60;
+    constexpr double kWatchSeconds = 5;
+    const engine::SceneManager& scenes = runtime_.scenes();
+    const engine::DrawStats& now = window_->stats();
+    const bool loaded = scenes.loadCount() != sceneLoads_;
+    if (loaded) {
+      sceneLoads_ = scenes.loadCount();
+      sceneFrame_ = 0;
+      sceneStarted_ = SteadyClock::now();
+    } else {
+      ++sceneFrame_;
+    }
+    if (sceneFrame_ <= 1 || (seconds > kRefresh && secondsSince(sceneStarted_) < kWatchSeconds)) {
+      char line[256];
+      std::snprintf(line, sizeof line,
+                    "frames: %s frame %lld%s took %.1f ms (main thread %.1f ms; %llu uploads, %llu lines shaped, "
+                    "%llu layer builds, %.2f screens of pixels)",
+                    scenes.activeSceneName().c_str(), sceneFrame_,
+                    loaded && frames_ > 0 ? " (built, not drawn)" : "", seconds * 1000, cpuSeconds * 1000,
+                    static_cast<unsigned long long>(now.textureUploads - drawn_.textureUploads),
+                    static_cast<unsigned long long>(now.textRasterisations - drawn_.textRasterisations),
+                    static_cast<unsigned long long>(now.layerBuilds - drawn_.layerBuilds),
+                    static_cast<double>(now.pixelsDrawn - drawn_.pixelsDrawn) /
+                        std::max(1.0, static_cast<double>(window_->outputWidth()) * window_->outputHeight()));
+      engine::log::info(line);
+    }
+    drawn_ = now;
   }
 
   // What is left to do once the last frame ran: the screenshot asked for. The exit code.
@@ -430,7 +508,27 @@ class WindowGame {
   engine::DrawList list_;
   TournamentAutopilot pilot_;
   long long frames_ = 0;
+  float pixelRatio_ = 0;  // the window's, when the text floor was last set
+
+  // The smallest text for the window's pixel ratio (it changes when the window moves to another
+  // screen, or the page is zoomed), logged when it changes.
+  void setTextFloor() {
+    const float ratio = window_->pixelRatio();
+    if (ratio == pixelRatio_) return;
+    pixelRatio_ = ratio;
+    runtime_.setTextFloor(engine::smallestLinePixels(ratio));
+    char line[96];
+    std::snprintf(line, sizeof line, "text: no line under %.1f px (%.0f px font, pixel ratio %.2f)",
+                  static_cast<double>(engine::smallestLinePixels(ratio)), static_cast<double>(engine::kSmallestFontSize),
+                  static_cast<double>(ratio));
+    engine::log::info(line);
+  }
   SteadyClock::time_point last_ = SteadyClock::now();
+  // The scene the frame log watches: the load count it was loaded at, its frames and its start.
+  int sceneLoads_ = 0;
+  long long sceneFrame_ = 0;
+  SteadyClock::time_point sceneStarted_ = SteadyClock::now();
+  engine::DrawStats drawn_;  // the drawer's counts after the last frame
 };
 
 int runWindow(engine::Runtime& runtime, const Options& options, engine::FrameStats& stats) {
@@ -494,6 +592,21 @@ class FirstPicturesInSlices {
 }
 #endif
 
+#if defined(__EMSCRIPTEN__)
+// `--online ... --autoplay` in the browser, which has no headless run: the page's frame loop
+// plays the seat, a step per display refresh, and its lines ("room: CODE", "joined: seat N",
+// "settled: ...", the result line) go to the console. Once the session is over its connection
+// closes and the page stays as it is, rather than leaving as the game's own exit does.
+[[noreturn]] void playOnlineInBrowser(const online::HeadlessSeatOptions& options) {
+  engine::web::runFrameLoop(
+      [seat = std::make_shared<online::HeadlessSeat>(options, stdout)]() mutable {
+        if (seat && !seat->step()) seat.reset();
+        return true;
+      },
+      {});
+}
+#endif
+
 // The profile: the file named on the command line; otherwise, in a window, the per-user one.
 // Headless runs and matches the computer plays by itself (autoplay) keep theirs in memory, so
 // scripts and demonstrations never change the player's saved game.
@@ -548,13 +661,20 @@ int main(int argc, char** argv) {
   if (options.planSliceMs) OpponentAI::planSliceSeconds = *options.planSliceMs / 1000.0;
   GlobalGameManager::ruleSetOverride = options.rules;
   Autoplay::defaultLevel = options.versus.value_or(OpponentLevel::Easy);
+#if defined(CARROM_ONLINE)
+  if (options.server) scenes::OnlinePlay::setServer(*options.server);
+#endif
   if (options.online) {
 #if defined(CARROM_ONLINE)
     online::HeadlessSeatOptions seat;
     seat.server = *options.online;
     seat.join = options.onlineJoin;
     seat.seed = options.seed;
+#if defined(__EMSCRIPTEN__)
+    playOnlineInBrowser(seat);
+#else
     return online::runHeadlessSeat(seat, stdout);
+#endif
 #else
     fail("this build has no online play");
 #endif

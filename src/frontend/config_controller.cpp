@@ -60,7 +60,8 @@ void ConfigController::awake() {
     setActiveIf(p2TeamSel, false);
     setActiveIf(p2FormationSel, false);
     setActiveIf(timeSel, false);
-    if (p1TeamSel) p1TeamSel->setPosition({0, 4.5f, -1});
+    // Low enough that its header stays clear of the tournament's title above it.
+    if (p1TeamSel) p1TeamSel->setPosition({0, 4.0f, -1});
     if (p1FormationSel) p1FormationSel->setPosition({0, -4.3f, -1});
     // The middle column is side 1's now: the turn timing stands beside it, under the picture.
     if (turnsSel) turnsSel->setPosition({10.2f, -3.0f, -1});

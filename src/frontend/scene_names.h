@@ -18,5 +18,8 @@ inline constexpr const char* kShop = "Shop-c#";
 inline constexpr const char* kShopTeam = "ShopTeam-c#";
 inline constexpr const char* kShopFormation = "ShopFormation-c#";
 inline constexpr const char* kBuyCoinPack = "BuyCoinPack-c#";
+// Online play with a friend: CREATE / JOIN, then the match the server plays.
+inline constexpr const char* kOnline = "Online";
+inline constexpr const char* kOnlineMatch = "Online-Game";
 
 }  // namespace scene

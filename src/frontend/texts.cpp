@@ -163,6 +163,26 @@ const TextTable kEnglishTexts = {
     .on = "ON",
     .off = "OFF",
     .languageName = "ENGLISH",
+    // Online play.
+    .online = "ONLINE",
+    .create = "CREATE",
+    .join = "JOIN",
+    .roomCode = "ROOM CODE",
+    .shareCode = "GIVE YOUR FRIEND THIS CODE",
+    .waitingForFriend = "WAITING FOR YOUR FRIEND...",
+    .typeCode = "TYPE YOUR FRIEND'S CODE",
+    .connecting = "CONNECTING...",
+    .friendAway = "YOUR FRIEND'S CONNECTION DROPPED: WAITING",
+    .reconnecting = "CONNECTION LOST: RECONNECTING...",
+    .connectionLost = "CONNECTION LOST",
+    .rematch = "REMATCH",
+    .rematchAsked = "YOUR FRIEND WANTS A REMATCH",
+    .friendSide = "FRIEND",
+    .friendsTurn = "YOUR FRIEND'S TURN",
+    .erase = "DELETE",
+    .onlinePaused = "PAUSED",
+    .onlineErrors = {"NO ROOM HAS THAT CODE", "THAT ROOM IS FULL", "TOO MANY TRIES: WAIT A MINUTE",
+                     "THE ROOM IS CLOSED", "THE SERVER CANNOT BE REACHED"},
 };
 
 const TextTable kArabicTexts = {
@@ -326,6 +346,26 @@ const TextTable kArabicTexts = {
     .on = "تشغيل",
     .off = "إيقاف",
     .languageName = "العربية",
+    // اللعب عبر الإنترنت.
+    .online = "عبر الإنترنت",
+    .create = "إنشاء",
+    .join = "انضمام",
+    .roomCode = "رمز الغرفة",
+    .shareCode = "أعطِ صديقك هذا الرمز",
+    .waitingForFriend = "في انتظار صديقك...",
+    .typeCode = "اكتب رمز صديقك",
+    .connecting = "جارٍ الاتصال...",
+    .friendAway = "انقطع اتصال صديقك: في الانتظار",
+    .reconnecting = "انقطع الاتصال: جارٍ إعادة الاتصال...",
+    .connectionLost = "انقطع الاتصال",
+    .rematch = "مباراة أخرى",
+    .rematchAsked = "صديقك يريد مباراة أخرى",
+    .friendSide = "صديقك",
+    .friendsTurn = "دور صديقك",
+    .erase = "حذف",
+    .onlinePaused = "متوقفة",
+    .onlineErrors = {"لا توجد غرفة بهذا الرمز", "الغرفة ممتلئة", "محاولات كثيرة: انتظر دقيقة", "الغرفة مغلقة",
+                     "لا يمكن الوصول إلى الخادم"},
 };
 
 const TextTable& shownTexts() { return pubR::language_option != 0 ? kArabicTexts : kEnglishTexts; }

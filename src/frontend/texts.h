@@ -62,6 +62,12 @@ struct TextTable {
   // The menu's settings panel.
   std::string_view settings, sound, quickTurns, aimGuide, language, on, off;
   std::string_view languageName;  // the table's own language, in itself
+  // Online play with a friend: the menu's button and its screen, the room code, the connection's
+  // state, the match's sides and the result's rematch. `onlineErrors` names why a room could
+  // not be had or the session ended (see OnlineScreenTexts in scenes/online_texts.h).
+  std::string_view online, create, join, roomCode, shareCode, waitingForFriend, typeCode, connecting, friendAway,
+      reconnecting, connectionLost, rematch, rematchAsked, friendSide, friendsTurn, erase, onlinePaused;
+  std::array<std::string_view, 5> onlineErrors;  // no such room, room full, too many tries, room closed, other
 };
 
 extern const TextTable kEnglishTexts;

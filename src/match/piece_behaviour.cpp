@@ -22,7 +22,31 @@ engine::RigidBody* PieceBehaviour::body() {
   return body_;
 }
 
-void PieceBehaviour::update() { manageBallFriction(); }
+void PieceBehaviour::update() {
+  manageBallFriction();
+  // Kept for the pocket's catch. A frame without a physics step (a fast display) leaves the
+  // piece where it was and keeps the history as it is.
+  engine::RigidBody* body = this->body();
+  if (!body) return;
+  const engine::Vec3 p = object().position();
+  const engine::Vec3 v = body->velocity();
+  if (stepStarts_[0].known && p == stepStarts_[0].position && v == stepStarts_[0].velocity) return;
+  stepStarts_[1] = stepStarts_[0];
+  stepStarts_[0] = StepStart{true, p, v};
+}
+
+bool PieceBehaviour::caughtOnItsWay(const PocketScript& hole) const {
+  // A piece moved by code since (put back on its spot, set up by a test) did not travel from
+  // there: a step's start must lie within the way it could have come since.
+  constexpr float kMostSeconds = 0.15f;
+  const engine::Vec3 now = object().position();
+  for (const StepStart& s : stepStarts_) {
+    if (!s.known) continue;
+    if (engine::distance(s.position, now) > s.velocity.length() * kMostSeconds + 0.05f) continue;
+    if (hole.catchesStepFrom(s.position, s.velocity)) return true;
+  }
+  return false;
+}
 
 void PieceBehaviour::manageBallFriction() {
   engine::RigidBody* body = this->body();
@@ -44,6 +68,8 @@ void PieceBehaviour::lateUpdate() {
 
 void PieceBehaviour::onCollisionEnter(const engine::Collision& collision) {
   if (collision.other && collision.other->compareTag(tag::kGatePost)) playSfx(ballHitPost);
+  // Struck by another piece or the striker: its way since those steps began is no longer straight.
+  else stepStarts_[0].known = stepStarts_[1].known = false;
 }
 
 void PieceBehaviour::playSfx(engine::AudioClip _clip) {
@@ -96,7 +122,7 @@ void PieceBehaviour::onTriggerEnter(engine::Collider& other) {
   const bool pocket = trigger.compareTag(tag::kPlayerGoalTrigger) || trigger.compareTag(tag::kOpponentGoalTrigger);
   // A fast piece that only grazes the hole rattles out and plays on.
   const auto* hole = trigger.getComponent<PocketScript>();
-  if (pocket && hole != nullptr && !hole->catches(object())) return;
+  if (pocket && hole != nullptr && !hole->catches(object()) && !caughtOnItsWay(*hole)) return;
   if (pocket && GlobalGameManager::gameIsFinished) {
     // A piece still rolling when the match clock ended the match drops in quietly: the result
     // is decided, so no points, no banner and no cheer over the status screen.

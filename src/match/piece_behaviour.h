@@ -7,6 +7,8 @@
 // plays `ballHitPost`; and entering a pocket trigger ("playerGoalTrigger") credits the side
 // whose turn it is, updates the queen state, starts the pocketing sequence on this component
 // and takes the piece out of play. An "opponentGoalTrigger" takes it out without points.
+// Whether it drops is the pocket's catch, judged on where the piece is and on the straight way
+// it was on as its last two physics steps began (kept each frame for that).
 #pragma once
 
 #include <string>
@@ -19,6 +21,8 @@
 #include "engine/tasks/task.h"
 #include "match/board_geometry.h"
 #include "match/match_rules.h"
+
+class PocketScript;
 
 // What differs between the three kinds of piece. What a pocketing of each kind credits is the
 // match's rules' answer (MatchRules), not the piece's.
@@ -76,6 +80,20 @@ class PieceBehaviour : public engine::Component {
 
   // The piece's body, found at its first frame (a copy finds its own).
   engine::RigidBody* body();
+  // Whether the piece was on a path into `hole` when one of its last two physics steps began
+  // (PocketScript::catchesStepFrom). The trigger reports an entry a step late, by when a fast man
+  // may have struck both rails behind the hole and be on its way out.
+  bool caughtOnItsWay(const PocketScript& hole) const;
+
+  // Where the piece was and how it moved as each of its last two physics steps began ([0] the
+  // latest), taken at the frames after them. A state is dropped when anything but a rail
+  // strikes the piece (its path since is no longer straight).
+  struct StepStart {
+    bool known = false;
+    engine::Vec3 position{};
+    engine::Vec3 velocity{};
+  };
+  StepStart stepStarts_[2];
 
   PieceRules rules_;
   int pocketings_ = 0;  // drops so far; a wait acts only for the latest one

@@ -43,6 +43,14 @@ bool PocketScript::catches(engine::Vec2 offset, engine::Vec2 velocity, engine::V
   return (leave + halfChord) / speed >= holeTime;
 }
 
+bool PocketScript::catchesStep(engine::Vec2 from, engine::Vec2 velocity, engine::Vec2 corner, float cornerReach) {
+  // Only a man then moving towards the hole: a man at rest or moving away is judged by where
+  // it is now (catches above treats a still centre as over the hole).
+  const float speed2 = velocity.x * velocity.x + velocity.y * velocity.y;
+  if (speed2 < 1e-6f || from.x * velocity.x + from.y * velocity.y >= 0) return false;
+  return catches(from, velocity, corner, cornerReach);
+}
+
 bool PocketScript::catches(const engine::SceneObject& piece) const {
   const engine::Vec3 p = piece.position();
   const engine::Vec3 c = object().position();
@@ -52,6 +60,11 @@ bool PocketScript::catches(const engine::SceneObject& piece) const {
   // have struck the rails behind the hole and turned back: its path is judged both ways.
   return catches({p.x - c.x, p.y - c.y}, {v.x, v.y}, corner, cornerReach) ||
          catches({p.x - c.x, p.y - c.y}, {-v.x, -v.y}, corner, cornerReach);
+}
+
+bool PocketScript::catchesStepFrom(engine::Vec3 from, engine::Vec3 velocity) const {
+  const engine::Vec3 c = object().position();
+  return catchesStep({from.x - c.x, from.y - c.y}, {velocity.x, velocity.y}, corner, cornerReach);
 }
 
 bool PocketScript::isStriker(const engine::SceneObject& o) {

@@ -26,10 +26,20 @@ class PocketScript final : public engine::Component {
 
   // Whether `piece`, just entered the trigger, drops in (see BoardFeel's catch).
   bool catches(const engine::SceneObject& piece) const;
+  // Whether a man whose last physics step began at `from` (world) moving at `velocity`, untouched
+  // by anything but the rails since, drops in on that path (catchesStep below).
+  bool catchesStepFrom(engine::Vec3 from, engine::Vec3 velocity) const;
   // The catch for a centre at `offset` from the hole's centre moving at `velocity`: it drops
   // when its straight path keeps it over the hole for the drop time, or runs into the rails
   // behind the hole while over it.
   static bool catches(engine::Vec2 offset, engine::Vec2 velocity, engine::Vec2 corner, float cornerReach);
+
+  // The catch judged on the path a man was on when the physics step that reported its entry
+  // began: from `from` (its centre then, from the hole's centre) at `velocity`, straight, since
+  // nothing but the rails touched it in that step. A fast man can cross into the hole, strike
+  // both rails behind it and be heading out again within one step, so its state after the step
+  // no longer shows where it was going. False for a man not heading for the hole then.
+  static bool catchesStep(engine::Vec2 from, engine::Vec2 velocity, engine::Vec2 corner, float cornerReach);
 
   void onTriggerEnter(engine::Collider& other) override;
 

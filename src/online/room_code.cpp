@@ -1,22 +1,24 @@
 #include "online/room_code.h"
 
-#include <sys/random.h>
+#include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdint>
 
 namespace online {
 
 bool secureRandomBytes(void* out, size_t size) {
+  // getentropy is the one call with the same meaning on both builds: on Linux it reads
+  // getrandom(2) (and retries interrupted reads itself); in the browser, which has no system
+  // calls, Emscripten backs it with the page's crypto.getRandomValues. It gives at most 256 bytes
+  // a call.
+  constexpr size_t kMostPerCall = 256;
   auto* p = static_cast<unsigned char*>(out);
   while (size > 0) {
-    const ssize_t got = getrandom(p, size, 0);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += got;
-    size -= static_cast<size_t>(got);
+    const size_t part = std::min(size, kMostPerCall);
+    if (getentropy(p, part) != 0) return false;
+    p += part;
+    size -= part;
   }
   return true;
 }

@@ -14,8 +14,9 @@ namespace online {
 inline constexpr std::string_view kCodeAlphabet = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
 inline constexpr size_t kCodeLength = 8;
 
-// Fills `out` with `size` bytes from getrandom(2). False when the source failed (then nothing
-// that needs secrecy may be made from `out`).
+// Fills `out` with `size` bytes from the system's cryptographic source (getrandom(2) on Linux,
+// crypto.getRandomValues in the browser). False when the source failed (then nothing that needs
+// secrecy may be made from `out`).
 bool secureRandomBytes(void* out, size_t size);
 
 // A fresh code, or nothing when the random source failed.

@@ -146,6 +146,14 @@ void Autoplay::aimAndShoot(engine::SceneObject& striker) {
                                   playerController::kMinimumPull + 0.05f, GlobalGameManager::maxDistance);
     const engine::Vec3 flat = engine::normalized(engine::Vec3{plan_.direction.x, plan_.direction.y, 0});
     const engine::Vec3 S = striker.position();
+    if (softBreak && shotsTaken == 0) {
+      // The break left to the other side: the softest shot that fires, towards side 1's own
+      // rail, away from the rack.
+      queueDrag(S, S + engine::Vec3{0, playerController::kMinimumPull + 0.05f, 0});
+      queueWait(2);
+      shotPending_ = true;
+      return;
+    }
     queueDrag(S, S - flat * pull);
     queueWait(2);
     shotPending_ = true;
@@ -359,6 +367,7 @@ Autoplay::MatchResult Autoplay::playMatch(const SceneRegistrar& registerScenes, 
     Autoplay& hand = scene.createObject(kObjectName).addComponent<Autoplay>();
     hand.level = options.sideOneLevel;
     hand.model = options.sideOneModel;
+    hand.softBreak = options.softBreak;
     engine::HeadlessRunner runner(runtime);
     MatchWatch watch(*manager, result);
     const int playerShots = playerController::shotsFired;
@@ -391,7 +400,12 @@ Autoplay::MatchResult Autoplay::playMatch(const SceneRegistrar& registerScenes, 
       lastTime = now;
       if (watch.anyMoving()) result.movingSeconds += spent;
       else if (GlobalGameManager::goalHappened) result.bannerSeconds += spent;
-      else result.waitingSeconds += spent;
+      else {
+        result.waitingSeconds += spent;
+        if (GlobalGameManager::shootHappened) result.settleWaitSeconds += spent;
+        else if (GlobalGameManager::opponentsTurn) result.sideTwoWaitSeconds += spent;
+        else result.sideOneWaitSeconds += spent;
+      }
       if (options.checkEveryFrame || frame % 10 == 0) watch.checkInvariants();
       if (GlobalGameManager::gameIsFinished) {
         finished = true;

@@ -59,6 +59,9 @@ class Autoplay : public engine::Component {
   // When set, side 1 plays as this person would instead (its choice and its hand), through the
   // same controls; `level` is then not used.
   std::optional<PlayerModel> model;
+  // With a model or a planning level: side 1's first shot is the softest that fires, away from
+  // the rack, so that side 2 meets the rack whole (for measuring what the break is worth).
+  bool softBreak = false;
   // The level given to autoplay objects added by `ensureIn` (the command line's --versus).
   static inline OpponentLevel defaultLevel = OpponentLevel::Easy;
 
@@ -76,6 +79,7 @@ class Autoplay : public engine::Component {
     OpponentLevel sideTwoLevel = OpponentLevel::Easy;  // the computer, saved as "Difficulty"
     std::optional<PlayerModel> sideOneModel;           // when set, autoplay's hand instead of a level
     bool quickTurns = false;                           // saved "QuickTurns"
+    bool softBreak = false;                            // see Autoplay::softBreak
     engine::FrameStats* frameStats = nullptr;          // when set, each frame's time goes in
     RuleSet rules = RuleSet::Points;                   // saved as "Rules"
   };
@@ -99,6 +103,10 @@ class Autoplay : public engine::Component {
     // How the match's time went: something on the board moving, a pocketing's banner with the
     // board still, and the rest (the board still, waiting for the turn or for a shot).
     double movingSeconds = 0, bannerSeconds = 0, waitingSeconds = 0;
+    // The waiting split by what it waits for: a shot released and its turn not yet passed (the
+    // settle and the hand-over), side 1 to shoot (placing and aiming), side 2 to shoot (the
+    // computer's thinking and its glide to its point).
+    double settleWaitSeconds = 0, sideOneWaitSeconds = 0, sideTwoWaitSeconds = 0;
     std::string endedBy;         // "pieces", "clock", or "limit" when the safety stop hit
     // Invariants watched during the match.
     bool piecesStayedOnBoard = true;

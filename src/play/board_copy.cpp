@@ -130,7 +130,8 @@ ShotOutcome ShotSimulator::play(engine::Vec2 from, engine::Vec2 impulse) const {
   const size_t n = board_.pieces.size();
   std::vector<engine::BodyId> bodies(n);
   std::vector<float> drag(n, PieceBehaviour::kGlideDrag);
-  std::vector<bool> inPlay(n, true), inHole(n, false);
+  std::vector<bool> inPlay(n, true), inHole(n, false), struck(n, false);
+  std::vector<engine::Vec2> stepFrom(n), stepVelocity(n);
   for (size_t i = 0; i < n; ++i) {
     const BoardCopy::Piece& p = board_.pieces[i];
     engine::BodyDef def;
@@ -174,8 +175,21 @@ ShotOutcome ShotSimulator::play(engine::Vec2 from, engine::Vec2 impulse) const {
                                                                                            : StrikerPhysics::kDrag;
     if (sw != strikerDrag) world->setLinearDamping(striker, strikerDrag = sw);
 
+    // Each piece's state as the step begins: the pocket judges a fast man's entry by the path it
+    // was on, as the match's pieces do (PieceBehaviour).
+    for (size_t i = 0; i < n; ++i) {
+      if (!inPlay[i]) continue;
+      stepFrom[i] = world->position(bodies[i]);
+      stepVelocity[i] = world->linearVelocity(bodies[i]);
+      struck[i] = false;
+    }
     world->step(dt);
     ++out.steps;
+    for (const engine::PhysicsEvent& e : world->events()) {
+      if (e.kind != engine::PhysicsEventKind::ContactBegin || e.userBodyA == 0 || e.userBodyB == 0) continue;
+      for (uint64_t id : {e.userBodyA, e.userBodyB})
+        if (id >= 2 && id - 2 < n) struck[static_cast<size_t>(id - 2)] = true;
+    }
     if (out.firstTouched < 0) {
       for (const engine::PhysicsEvent& e : world->events()) {
         if (e.kind != engine::PhysicsEventKind::ContactBegin) continue;
@@ -197,8 +211,10 @@ ShotOutcome ShotSimulator::play(engine::Vec2 from, engine::Vec2 impulse) const {
         if (length(off) >= k.reach) continue;
         over = true;
         if (inHole[i]) break;  // entered earlier: the trigger reports an entry once
+        const engine::Vec2 from{stepFrom[i].x - k.center.x, stepFrom[i].y - k.center.y};
         if (PocketScript::catches(off, v, k.corner, k.cornerReach) ||
-            PocketScript::catches(off, {-v.x, -v.y}, k.corner, k.cornerReach)) {
+            PocketScript::catches(off, {-v.x, -v.y}, k.corner, k.cornerReach) ||
+            (!struck[i] && PocketScript::catchesStep(from, stepVelocity[i], k.corner, k.cornerReach))) {
           inPlay[i] = false;
           world->setBodyEnabled(bodies[i], false);
           out.pocketed.push_back(static_cast<int>(i));

@@ -49,7 +49,7 @@ LevelSettings LevelSettings::of(OpponentLevel level) {
       s.simulatedCandidates = 14;
       s.strengths = {1.0f, 0.7f, 0.45f};
       s.refineSteps = 3;
-      s.aimNoiseDegrees = 0.9f;
+      s.aimNoiseDegrees = 1.05f;
       s.strengthNoise = 0.05f;
       break;
   }

@@ -8,6 +8,7 @@
 #include "profile/profile_values.h"
 #include "scenes/formation_picture.h"
 #include "scenes/formation_preview.h"
+#include "scenes/match_assets_ahead.h"
 #include "scenes/front_end_scenes.h"
 #include "scenes/menu_sounds.h"
 #include "scenes/screen_anchor.h"
@@ -76,16 +77,20 @@ Side sideSelectors(engine::Scene& scene, ConfigController& c, int side, float x,
   c.teamArrows[first + 1] = right.getComponent<engine::Renderer>();
   const LabelPair country = labelPair(scene, p + "Country", {0, -1.8f, 0}, "", "", 1.0f, kLabelCream, &teamSel);
   pair(c, country);
-  const LabelPair power = labelPair(scene, p + "PowerCaption", {-3.6f, -2.9f, 0}, s(en.power), s(ar.power), 0.72f,
+  // The bars' captions end a little short of the bars and clear of each other, whatever size a
+  // short window draws them at.
+  const LabelPair power = labelPair(scene, p + "PowerCaption", {-2.6f, -2.8f, 0}, s(en.power), s(ar.power), 0.72f,
                                     kLabelCream, &teamSel);
   pair(c, power);
-  const LabelPair time = labelPair(scene, p + "TimeCaption", {-3.6f, -3.7f, 0}, s(en.turnTime), s(ar.turnTime), 0.72f,
+  const LabelPair time = labelPair(scene, p + "TimeCaption", {-2.6f, -3.85f, 0}, s(en.turnTime), s(ar.turnTime), 0.72f,
                                    kLabelCream, &teamSel);
   pair(c, time);
+  for (const LabelPair& caption : {power, time})
+    for (engine::TextLabel* l : {caption.english, caption.arabic}) l->align = engine::TextAlign::Right;
   // Power over 10 fills the track; the turn time over 30 fills a third of its fill, so a turn
   // time of 10 s fills the track too.
-  SceneObject& powerBar = bar(scene, p + "PowerBar", {-2.3f, -2.9f, 0}, art.barPower, kBarWidth, &teamSel);
-  SceneObject& timeBar = bar(scene, p + "TimeBar", {-2.3f, -3.7f, 0}, art.barTime, 3 * kBarWidth, &teamSel);
+  SceneObject& powerBar = bar(scene, p + "PowerBar", {-2.3f, -2.8f, 0}, art.barPower, kBarWidth, &teamSel);
+  SceneObject& timeBar = bar(scene, p + "TimeBar", {-2.3f, -3.85f, 0}, art.barTime, 3 * kBarWidth, &teamSel);
 
   SceneObject& formationSel = object(scene, p + "FormationSel", {x, -2.9f, -1});
   const LabelPair fCaption = labelPair(scene, p + "FormationCaption", {0, 1.2f, 0}, s(en.formation), s(ar.formation),
@@ -133,6 +138,10 @@ void buildConfigScene(engine::Scene& scene) {
   c.availableTeams.assign(art.flags.begin(), art.flags.end());
   c.CountryNames.assign(en.countries.begin(), en.countries.end());
   c.CountryNames_arab.assign(ar.countries.begin(), ar.countries.end());
+  // The match's pictures are painted while the set-up is open, with the flags being chosen.
+  controllerObject.addComponent<MatchAssetsAhead>().chosenTeams = [&c] {
+    return std::vector<int>{c.p1TeamCounter, c.p2TeamCounter};
+  };
   c.availableFormations.assign(en.formations.begin(), en.formations.end());
   c.availableFormations_arab.assign(ar.formations.begin(), ar.formations.end());
   c.availableTimes.assign(en.matchLengths.begin(), en.matchLengths.end());
@@ -181,7 +190,7 @@ void buildConfigScene(engine::Scene& scene) {
   c.availableLevels = {s(en.easy), s(en.medium), s(en.hard)};
   c.availableLevels_arab = {s(ar.easy), s(ar.medium), s(ar.hard)};
   SceneObject& levelSel = object(scene, "levelSel", {kColumnX, -5.35f, -1});
-  pair(c, labelPair(scene, "LevelCaption", {0, 1.1f, 0}, s(en.levelCaption), s(ar.levelCaption), 0.7f, kLabelCream,
+  pair(c, labelPair(scene, "LevelCaption", {0, 1.25f, 0}, s(en.levelCaption), s(ar.levelCaption), 0.7f, kLabelCream,
                     &levelSel));
   // Narrower than the formation's, so its arrows keep clear of the match time's.
   arrow(scene, names::kLevelLeft, {-3.7f, 0, -0.1f}, false, &levelSel);

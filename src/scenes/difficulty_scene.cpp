@@ -6,6 +6,7 @@
 #include "frontend/difficulty_manager.h"
 #include "frontend/texts.h"
 #include "scenes/front_end_scenes.h"
+#include "scenes/match_assets_ahead.h"
 #include "scenes/menu_sounds.h"
 #include "scenes/screen_anchor.h"
 #include "scenes/screen_frame.h"
@@ -28,6 +29,8 @@ void buildDifficultyScene(engine::Scene& scene) {
   controller.addComponent<engine::AudioSource>();
   DifficultyManager& manager = controller.addComponent<DifficultyManager>();
   manager.tapSfx = menuTapSound();
+  // The match's pictures are painted while the player chooses and the loading bar runs.
+  controller.addComponent<MatchAssetsAhead>();
 
   quad(object(scene, "Logo", {-14.5f, 7.2f, 5}), art.logo, {5, 5, 1});
   const LabelPair title =

@@ -60,6 +60,7 @@ using engine::Vec3;
 constexpr float kViewHalfHeight = 11.4f;     // the board with its frame fills the height
 constexpr float kPanelX = 15.7f;             // side panels' centres, left and right
 constexpr float kSidesFrom = 11.6f;          // what stands further out than this is a side panel's
+constexpr float kPanelWiden = 0.6f;          // the share of a wider window's extra width a side panel takes
 constexpr float kBoardZ = 5;
 constexpr float kPanelZ = 3;
 constexpr float kLabelZ = -1;
@@ -293,8 +294,9 @@ void buildGameScene(engine::Scene& scene) {
   // ---- Side 2's panel: the computer's figure or player 2's flag -----------------------------
   quad(object(scene, "Player2Panel", {kPanelX, kBoardCenterY, kPanelZ}), art.panel, {7.6f, 20.6f, 1});
   for (int i = 0; i < 11; ++i) {
-    SceneObject& figure = object(scene, "OpponentFigure-" + std::to_string(i), {kPanelX, 8.8f, kPanelZ - 0.1f}, &cpuSide);
-    quad(figure, art.opponents[static_cast<size_t>(i)], {4.4f, 4.4f, 1});
+    // Its foot clear of the COMPUTER caption under it.
+    SceneObject& figure = object(scene, "OpponentFigure-" + std::to_string(i), {kPanelX, 8.95f, kPanelZ - 0.1f}, &cpuSide);
+    quad(figure, art.opponents[static_cast<size_t>(i)], {4.1f, 4.1f, 1});
     figure.setActive(false);
     gm.Opponents.push_back(&figure);
   }
@@ -452,8 +454,12 @@ void buildGameScene(engine::Scene& scene) {
   gm.crowdChants = sounds.crowdChants;
   gm.goalSfx = sounds.goalSfx;
   gm.goalHappenedSfx = sounds.goalHappenedSfx;
-  // The side panels keep to the window's edges on a wide window; the board stays in the middle.
-  anchorSides(scene, kSidesFrom);
+  // The side panels keep to the window's edges on a wide window and widen into part of the
+  // width it gains; the board stays in the middle at the window's full height.
+  anchorSides(scene, kSidesFrom, kPanelWiden);
+  for (const char* name : {"Player1Panel", "Player2Panel"})
+    if (SceneObject* panel = scene.findByNameIncludingInactive(name))
+      if (auto* a = panel->getComponent<ScreenAnchor>()) a->stretches = true;
 }
 
 }  // namespace scenes

@@ -13,6 +13,7 @@
 #include "scenes/menu_art.h"
 #include "scenes/menu_sounds.h"
 #include "scenes/scene_kit.h"
+#include "scenes/screen_anchor.h"
 #include "scenes/turn_banner.h"
 
 namespace scenes {
@@ -61,6 +62,14 @@ void addTurnBanner(engine::Scene& scene, GlobalGameManager* gm) {
     SceneObject& shade = object(scene, prefix + "Dim", {at.x, (bottom + top) / 2, -1.2f});
     quad(shade, gameArt_.panel, {size.x, top - bottom, 1}, Color{0, 0, 0, 0.55f});
     dim = &shade;
+    // Both keep to their panel, which keeps to the window's edge and widens (`at` and `size`
+    // are its reference place and width).
+    const ScreenAnchor* panelAnchor = panel->getComponent<ScreenAnchor>();
+    for (SceneObject* o : {&glow, &shade}) {
+      auto* a = anchor(*o, ScreenAnchor::kBySide, 0).getComponent<ScreenAnchor>();
+      a->widen = panelAnchor ? panelAnchor->widen : 0;
+      a->stretches = true;
+    }
   };
   sidePanel("Player1Panel", "Player1Panel", turns.side1Light, turns.side1Dim);
   sidePanel("Player2Panel", "Player2Panel", turns.side2Light, turns.side2Dim);
@@ -114,6 +123,9 @@ void addMatchFrontEnd(engine::Scene& scene) {
   if (pauseButton) pauseButton->setPosition(at);
   SceneObject& glow = object(scene, "PauseGlow", {at.x, at.y, at.z + 0.1f});
   quad(glow, art.buttonGold, {6.2f, 2.6f, 1}, Color{1, 1, 0.6f, 0.6f});
+  // It keeps to its button, which keeps to the window's edge.
+  const ScreenAnchor* buttonAnchor = pauseButton ? pauseButton->getComponent<ScreenAnchor>() : nullptr;
+  anchor(glow, ScreenAnchor::kBySide, 0).getComponent<ScreenAnchor>()->widen = buttonAnchor ? buttonAnchor->widen : 0;
   glow.setActive(false);
 
   SceneObject& loading = object(scene, "PauseLoading", {0, kBoardCenterY - 6.2f, kPauseZ - 1});

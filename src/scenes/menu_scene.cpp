@@ -5,6 +5,8 @@
 #include "ads/decorations.h"
 #include "ads/rate_us_instance.h"
 #include "engine/audio/audio_source.h"
+#include "engine/scene/runtime.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
 #include "frontend/button_names.h"
 #include "frontend/exit_popup.h"
@@ -108,12 +110,21 @@ void buildMenuScene(engine::Scene& scene) {
   menu.playerMoney = &label(scene, "PlayerMoney", {0.8f, 0, 0}, "0", 1.0f, kTitleGold, &statusHolder);
 
   // ---- The three modes and quick play -------------------------------------------------------
+#if CARROM_ONLINE
+  // With online play the column holds five: ONLINE under the two local modes.
+  const Vec3 modeSize{10, 2.3f, 1};
+  const float modeY[] = {6.2f, 3.4f, -2.2f, -5.0f};
+  menuWidget(scene, menu, "OnlineBtn", {3.5f, 0.6f, 2}, modeSize, art.buttonBlue, en.online, ar.online,
+             [&scene] { scene.runtime().scenes().loadScene(scene::kOnline); });
+#else
   const Vec3 modeSize{10, 2.6f, 1};
-  menuButton(scene, menu, names::kOnePlayer, {3.5f, 4.6f, 2}, modeSize, art.buttonGreen, en.onePlayer, ar.onePlayer);
-  menuButton(scene, menu, names::kTwoPlayers, {3.5f, 1.4f, 2}, modeSize, art.buttonGreen, en.twoPlayers, ar.twoPlayers);
-  SceneObject& tournament =
-      menuButton(scene, menu, names::kTournament, {3.5f, -1.8f, 2}, modeSize, art.buttonBlue, en.tournament, ar.tournament);
-  menuWidget(scene, menu, "QuickPlayBtn", {3.5f, -5.0f, 2}, modeSize, art.buttonGold, en.play, ar.play,
+  const float modeY[] = {4.6f, 1.4f, -1.8f, -5.0f};
+#endif
+  menuButton(scene, menu, names::kOnePlayer, {3.5f, modeY[0], 2}, modeSize, art.buttonGreen, en.onePlayer, ar.onePlayer);
+  menuButton(scene, menu, names::kTwoPlayers, {3.5f, modeY[1], 2}, modeSize, art.buttonGreen, en.twoPlayers, ar.twoPlayers);
+  SceneObject& tournament = menuButton(scene, menu, names::kTournament, {3.5f, modeY[2], 2}, modeSize, art.buttonBlue,
+                                       en.tournament, ar.tournament);
+  menuWidget(scene, menu, "QuickPlayBtn", {3.5f, modeY[3], 2}, modeSize, art.buttonGold, en.play, ar.play,
              [&menu] { menu.OnPlayButton(); });
 
   // ---- Shop, coins, help -------------------------------------------------------------------

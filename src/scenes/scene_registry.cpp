@@ -5,6 +5,9 @@
 #include "scenes/dev_bounce_scene.h"
 #include "scenes/front_end_scenes.h"
 #include "scenes/game_scene.h"
+#if CARROM_ONLINE
+#include "scenes/online_scenes.h"
+#endif
 #include "scenes/shop_scenes.h"
 
 namespace scenes {
@@ -31,6 +34,10 @@ void registerAllScenes(engine::SceneManager& manager) {
   manager.registerScene(scene::kShopTeam, buildShopTeamScene);
   manager.registerScene(scene::kShopFormation, buildShopFormationScene);
   manager.registerScene(scene::kBuyCoinPack, buildCoinPackScene);
+#if CARROM_ONLINE
+  manager.registerScene(scene::kOnline, buildOnlineScene);
+  manager.registerScene(scene::kOnlineMatch, buildOnlineMatchScene);
+#endif
 }
 
 // The ad manager's scene with the consent question; it hands over to the splash.

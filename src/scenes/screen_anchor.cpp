@@ -19,7 +19,20 @@ void ScreenAnchor::place() {
   if (!(now == placed_)) applied_ = {0, 0};
   const float referenceX = now.x - applied_.x;
   const int h = horizontal == kBySide ? (referenceX > 0 ? 1 : referenceX < 0 ? -1 : 0) : horizontal;
-  const engine::Vec2 shift{h * (extraX > 0 ? extraX : 0), vertical * (extraY > 0 ? extraY : 0)};
+  const float spareX = extraX > 0 ? extraX : 0;
+  const engine::Vec2 shift{h * spareX * (1 - widen / 2), vertical * (extraY > 0 ? extraY : 0)};
+  if (stretches) {
+    engine::Vec3 scale = object().localScale();
+    // Scaled by the game's code since: that is its reference width.
+    if (scale.x != scaledTo_) grown_ = 0;
+    const float grow = widen * spareX;
+    if (grow != grown_) {
+      scale.x += grow - grown_;
+      object().setLocalScale(scale);
+      grown_ = grow;
+    }
+    scaledTo_ = scale.x;
+  }
   if (!(shift.x == applied_.x && shift.y == applied_.y)) {
     now = {now.x + shift.x - applied_.x, now.y + shift.y - applied_.y, now.z};
     object().setLocalPosition(now);
@@ -28,7 +41,7 @@ void ScreenAnchor::place() {
   placed_ = now;
 }
 
-void anchorSides(engine::Scene& scene, float halfWidth) {
+void anchorSides(engine::Scene& scene, float halfWidth, float widen) {
   auto beyond = [halfWidth](const engine::SceneObject* o) {
     const float x = o->position().x;
     return x > halfWidth || x < -halfWidth;
@@ -40,7 +53,7 @@ void anchorSides(engine::Scene& scene, float halfWidth) {
     bool under = false;
     for (const engine::SceneObject* p = o->parent(); p && !under; p = p->parent()) under = beyond(p);
     // By side: the game moves some of them to the other side (the shoot button of side 2).
-    if (!under) anchor(*o, ScreenAnchor::kBySide, 0);
+    if (!under) anchor(*o, ScreenAnchor::kBySide, 0).getComponent<ScreenAnchor>()->widen = widen;
   }
 }
 

@@ -19,6 +19,11 @@ class ScreenAnchor final : public engine::Component {
   static constexpr int kBySide = 2;
   int horizontal = 0;  // -1 the left edge, +1 the right edge, 0 neither, kBySide the side it stands on
   int vertical = 0;    // -1 the bottom edge, +1 the top edge, 0 neither
+  // A side panel's share (0 to 1) of the width its edge gains on a wider window: the object
+  // moves out by that gain less half the share, so it stays in the middle of the widened panel,
+  // and one that `stretches` (the panel itself, its frame, its shade) grows by the share.
+  float widen = 0;
+  bool stretches = false;
 
   void start() override { place(); }
   // After every update, so a place the game's code gives the object (in the reference view) is
@@ -32,14 +37,16 @@ class ScreenAnchor final : public engine::Component {
  private:
   engine::Vec2 applied_{};  // the shift given to the place the object had in the reference view
   engine::Vec3 placed_{};   // where this anchor put it last; anywhere else, code placed it anew
+  float grown_ = 0;         // the width this anchor added to the object's x scale
+  float scaledTo_ = 0;      // the x scale it gave; any other, code scaled it anew
 };
 
 // Anchors `o` (a top-level object of its scene) to the view's edges; returns it.
 engine::SceneObject& anchor(engine::SceneObject& o, int horizontal, int vertical);
 // Anchors every object of the scene that stands beyond `halfWidth` of the middle (and is not
 // under one that does) to its side's edge: a screen whose middle holds a square play area and
-// whose sides hold panels.
-void anchorSides(engine::Scene& scene, float halfWidth);
+// whose sides hold panels, which take `widen` of the width a wider window gives their side.
+void anchorSides(engine::Scene& scene, float halfWidth, float widen = 0);
 // Anchors the scene's top-level objects of these names, active or not, and both labels of a
 // label pair of that name (name-En, name-Ar).
 void anchorNamed(engine::Scene& scene, std::initializer_list<std::string_view> names, int horizontal, int vertical);

@@ -6,6 +6,7 @@
 #include "frontend/button_names.h"
 #include "frontend/texts.h"
 #include "scenes/front_end_scenes.h"
+#include "scenes/match_assets_ahead.h"
 #include "scenes/menu_sounds.h"
 #include "scenes/screen_anchor.h"
 #include "scenes/screen_frame.h"
@@ -134,6 +135,8 @@ void buildTournamentScene(engine::Scene& scene) {
   BracketView& view = managerObject.addComponent<BracketView>();
   TournamentManager& m = managerObject.addComponent<TournamentManager>();
   m.tapSfx = menuTapSound();
+  // The round's match pictures are painted while the bracket shows.
+  managerObject.addComponent<MatchAssetsAhead>();
   m.availableFlags.assign(art.flags.begin(), art.flags.end());
   m.neutralFlag = art.neutralFlag;
   m.bracket = &view;

@@ -5,7 +5,9 @@
 #    includes SDL, Box2D, SQLite or Emscripten headers. Benchmarks may include them to measure
 #    the bare libraries. Named exception: tests/support/write_killer.h includes sqlite3.h, as it
 #    wraps SQLite's file layer so that the crash tests of any suite can kill the game between
-#    two database writes.
+#    two database writes. Named exception: src/online/net/browser_socket.cpp includes
+#    Emscripten's WebSocket API, as it is the browser's connection to a carrom server, which
+#    belongs with the online code (it knows no engine) rather than in the engine's platform.
 # 2. when a file of a folder of src/ includes a game folder above it or beside it. The layers,
 #    lowest first (a folder sees only the ones before its own):
 #
@@ -52,7 +54,7 @@ check() {
 check 'SDL2?/|SDL[_.]|SDL>' engine/platform/sdl
 check 'box2d/' engine/physics/box2d
 check 'sqlite3' engine/prefs/sqlite tests/support/write_killer.h
-check 'emscripten' engine/platform/web
+check 'emscripten' engine/platform/web src/online/net/browser_socket.cpp
 
 # Each folder's layer, lowest 0. Folders on one layer are siblings and do not include each other.
 declare -A layer=(

@@ -336,7 +336,7 @@ TEST_F(ConfigTest, TournamentModeShowsSideOneOnlyAndGoesOnToTheTournament) {
   EXPECT_TRUE(shown("QuickMatchTitle"));
   for (const char* hidden : {"p2TeamSel", "p2FormationSel", "timeSel", "rulesSel"})
     EXPECT_FALSE(shown(hidden)) << hidden;
-  EXPECT_EQ(c.p1TeamSel->position(), (engine::Vec3{0, 4.5f, -1}));
+  EXPECT_EQ(c.p1TeamSel->position(), (engine::Vec3{0, 4.0f, -1}));
   EXPECT_EQ(c.p1FormationSel->position(), (engine::Vec3{0, -4.3f, -1}));
   // START keeps to the window's corner: its place in the reference view is the tournament's.
   const engine::Vec2 shift = c.playBtn->getComponent<scenes::ScreenAnchor>()->shift();

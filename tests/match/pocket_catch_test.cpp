@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "frontend/tags.h"
 #include "match/pocket_script.h"
 
 namespace matchtest {
@@ -78,6 +79,61 @@ TEST_F(PocketCatchTest, StraightManDropsAtEverySpeedAndAFastGrazeRattlesOut) {
     const bool dropped = !man.getComponent<engine::Renderer>()->shown();
     EXPECT_EQ(dropped, speed < 50) << "the pocket's light and points follow the catch";
     EXPECT_EQ(GlobalGameManager::TotalPocketedPieces, dropped ? 1 : 0);
+  }
+}
+
+// A man sent at a pocket from 5 units out, its aim turned off the pocket's centre line: within
+// 5 degrees it drops at every speed up to 3 m/s, however fast, on either side of the line and at
+// every corner; well past the hole's geometric limit (about 6.7 degrees) a fast one rattles out.
+// The fast men within 5 degrees strike both rails behind the hole within the physics step that
+// reports their entry, so the catch must judge the way they came in.
+TEST_F(PocketCatchTest, AimedWithinFiveDegreesDropsAtEverySpeedAtEveryCorner) {
+  constexpr float kUnitsPerMetre = 1 / 0.0383f;
+  struct Corner {
+    const char* pocket;
+    engine::Vec2 inward;  // from the hole towards the board's middle
+  };
+  const Corner corners[] = {{"LeftBottom", {1, 1}}, {"RightBottom", {-1, 1}}, {"RightTop", {-1, -1}},
+                            {"LeftTop", {1, -1}}};
+  struct Shot {
+    float degrees;
+    float metresPerSecond;
+    bool drops;
+  };
+  std::vector<Shot> shots;
+  for (float degrees : {0.0f, 2.5f, 4.0f, 5.0f, -4.0f, -5.0f})
+    for (float mps : {1.0f, 1.5f, 2.0f, 2.5f, 2.75f, 3.0f}) shots.push_back({degrees, mps, true});
+  for (float degrees : {10.0f, -10.0f})
+    for (float mps : {2.0f, 2.5f, 3.0f}) shots.push_back({degrees, mps, false});
+  load();
+  for (const Corner& corner : corners) {
+    const engine::Vec3 hole = findAny(corner.pocket)->position();
+    const engine::Vec3 inward = engine::normalized(engine::Vec3{corner.inward.x, corner.inward.y, 0});
+    const engine::Vec3 side{-inward.y, inward.x, 0};
+    for (const Shot& shot : shots) {
+      SCOPED_TRACE(std::string(corner.pocket) + ", " + std::to_string(shot.degrees) + " deg at " +
+                   std::to_string(shot.metresPerSecond) + " m/s");
+      for (engine::SceneObject* p : gm().geetiyan) p->setActive(false);
+      GlobalGameManager::goalHappened = false;
+      engine::SceneObject& man = piece("BlackMan-3");
+      man.setActive(true);
+      man.setTag(tag::kBall);
+      man.getComponent<engine::Renderer>()->setShown(true);
+      man.getComponent<engine::Collider>()->setEnabled(true);
+      auto* body = man.getComponent<engine::RigidBody>();
+      body->setIsKinematic(false);
+      const engine::Vec3 start = hole + inward * 5.0f;
+      man.setPosition({start.x, start.y, -0.5f});
+      body->setVelocity({0, 0, 0});
+      runner.runFrame();
+      const float e = shot.degrees * engine::kDegToRad;
+      body->setVelocity((-inward * std::cos(e) + side * std::sin(e)) * (shot.metresPerSecond * kUnitsPerMetre));
+      runner.runFrames(60);
+      const bool dropped = !man.getComponent<engine::Renderer>()->shown();
+      EXPECT_EQ(dropped, shot.drops);
+      // The pocketing's banner and its wait play out before the next man goes.
+      runSeconds(7);
+    }
   }
 }
 

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -35,6 +37,19 @@ TEST(RoomCode, TokensAreHexAndDiffer) {
   EXPECT_EQ(a->size(), 32u);
   EXPECT_NE(*a, *b);
   EXPECT_EQ(a->find_first_not_of("0123456789abcdef"), std::string::npos);
+}
+
+// The source gives at most 256 bytes a call: a longer fill is made of several, and every part of
+// it is filled (a part left as it was would be bytes anyone could foresee).
+TEST(RoomCode, ALongFillIsRandomToItsEnd) {
+  std::vector<unsigned char> a(1000, 0), b(1000, 0);
+  ASSERT_TRUE(online::secureRandomBytes(a.data(), a.size()));
+  ASSERT_TRUE(online::secureRandomBytes(b.data(), b.size()));
+  for (size_t from = 0; from < a.size(); from += 250) {
+    const size_t to = std::min(a.size(), from + 250);
+    EXPECT_FALSE(std::equal(a.begin() + from, a.begin() + to, b.begin() + from)) << "bytes " << from << " to " << to;
+    EXPECT_NE(std::count(a.begin() + from, a.begin() + to, 0), static_cast<long>(to - from)) << from;
+  }
 }
 
 TEST(RoomCode, TypedCodesFoldOrAreRefused) {

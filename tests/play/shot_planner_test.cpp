@@ -336,9 +336,15 @@ TEST(PlannedOpponent, ThinksWithoutTouchingTheBoardThenShootsOnceFromItsPoint) {
     const int shots = OpponentAI::shotsFired;
     std::vector<engine::Vec3> before;
     for (engine::SceneObject* p : gm.geetiyan) before.push_back(p->position());
-    // The thinking: the pieces stay exactly where they were.
+    // The thinking: the pieces stay exactly where they were. (A man the hand-over set the striker
+    // down against is nudged apart from it by the physics, not by the thinking: it is left out.)
+    const engine::Vec3 strikerAt = gm.Striker->position();
     runner.runFrames(static_cast<int>(OpponentAI::kPlanSeconds * 60) - 2);
-    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(gm.geetiyan[i]->position(), before[i]) << i;
+    for (size_t i = 0; i < before.size(); ++i) {
+      const engine::Vec3 d = before[i] - strikerAt;
+      if (std::hypot(d.x, d.y) < 0.96f) continue;
+      EXPECT_EQ(gm.geetiyan[i]->position(), before[i]) << i;
+    }
     // A piece of side 1's shot that drops late holds the shot under its banner (about 6 s); the
     // computer then plans again and shoots.
     ASSERT_TRUE(runner.runUntil([&] { return OpponentAI::shotsFired != shots; }, 60 * 8));

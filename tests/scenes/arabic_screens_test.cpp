@@ -11,7 +11,7 @@
 #include "engine/platform/sdl/sdl_software_canvas.h"
 #include "engine/render/draw_list.h"
 #include "frontend/button_names.h"
-#include "frontend/front_end_fixture.h"
+#include "scenes/player_screens.h"
 #include "profile/profile_keys.h"
 #include "frontend/scene_names.h"
 #include "frontend/texts.h"
@@ -51,22 +51,11 @@ TEST(LatinWordsTest, FindsEveryRunOfLatinLetters) {
   EXPECT_EQ(latinWords("a-b"), (std::vector<std::string>{"a", "b"}));
 }
 
-class ArabicScreensTest : public FrontEndFixture {
- public:
-  // What the screen states below do.
-  using FrontEndFixture::runSeconds;
-  using FrontEndFixture::scene;
-  using FrontEndFixture::tap;
-
+class ArabicScreensTest : public PlayerScreensTest {
  protected:
   void SetUp() override {
-    AdsManager::installedNetworks = nets.all();
-    FrontEndFixture::SetUp();
+    PlayerScreensTest::SetUp();
     pubR::language_option = 1;
-  }
-  void TearDown() override {
-    FrontEndFixture::TearDown();
-    AdsManager::installedNetworks = {};
   }
 
   // Every text the frame shows (the active scene and the survivors above it).
@@ -86,83 +75,10 @@ class ArabicScreensTest : public FrontEndFixture {
         EXPECT_TRUE(kLatinMeantToStay.count(w)) << where << ": \"" << t << "\" shows the Latin word " << w;
     return texts.size();
   }
-
-  adstest::ScriptedNetworks nets;
-};
-
-// A screen in a state the player reaches: the saved profile it opens with, how it is reached
-// (loaded, then what the player does on it).
-struct ScreenState {
-  const char* name;
-  std::function<void(testsupport::RecordingStore&)> profile;
-  const char* scene;
-  std::function<void(ArabicScreensTest&)> act;
 };
 
 TEST_F(ArabicScreensTest, EveryScreenAndPanelShowsArabicOnly) {
-  const auto none = [](testsupport::RecordingStore&) {};
-  const auto nothing = [](ArabicScreensTest&) {};
-  const auto oneMatch = [](testsupport::RecordingStore& s) { s.setInt(profile::kGameMode, 0); };
-  const auto twoPlayers = [](testsupport::RecordingStore& s) { s.setInt(profile::kGameMode, 1); };
-  // The match ends (as its clock or its 19th piece ends it) and the result screen shows.
-  const auto finished = [](ArabicScreensTest& t) {
-    t.runSeconds(2);
-    GlobalGameManager::gameIsFinished = true;
-    t.scene().findWithTag("GameController")->getComponent<GlobalGameManager>()->manageGameFinishState();
-    t.runSeconds(0.5);
-  };
-  const auto classicMatch = [](testsupport::RecordingStore& s) {
-    s.setInt(profile::kGameMode, 0);
-    s.setInt(profile::kRules, 1);
-  };
-  const auto tournament = [](testsupport::RecordingStore& s) {
-    s.setInt(profile::kIsTournament, 1);
-    s.setInt(profile::kGameMode, 0);
-  };
-  const ScreenState states[] = {
-      {"menu", none, scene::kMenu, nothing},
-      {"menu help", none, scene::kMenu, [](ArabicScreensTest& t) { t.tap("HelpBtn"); t.runSeconds(0.5); }},
-      {"menu exit question", none, scene::kMenu, [](ArabicScreensTest& t) { t.tap("ExitBtn"); t.runSeconds(0.5); }},
-      {"menu free coins", none, scene::kMenu, [](ArabicScreensTest& t) { t.tap("FreeCoinsBtn"); t.runSeconds(0.5); }},
-      {"difficulty", none, scene::kDifficulty, nothing},
-      {"difficulty loading", none, scene::kDifficulty,
-       [](ArabicScreensTest& t) { t.tap(std::string(button::difficulty::kEasy)); t.runSeconds(1.2); }},
-      {"set-up, one player", oneMatch, scene::kConfig, nothing},
-      {"set-up, two players", twoPlayers, scene::kConfig, nothing},
-      {"set-up, tournament", tournament, scene::kConfig, nothing},
-      {"tournament bracket", tournament, scene::kTournament, nothing},
-      {"shop menu", none, scene::kShop, nothing},
-      {"team shop", none, scene::kShopTeam, nothing},
-      {"formation shop", none, scene::kShopFormation, nothing},
-      {"coin store", none, scene::kBuyCoinPack, nothing},
-      {"match, one player", oneMatch, scene::kGame, [](ArabicScreensTest& t) { t.runSeconds(2); }},
-      {"match, two players", twoPlayers, scene::kGame, [](ArabicScreensTest& t) { t.runSeconds(2); }},
-      {"match, paused", oneMatch, scene::kGame,
-       [](ArabicScreensTest& t) { t.runSeconds(2); t.tap(std::string(button::pause::kPause)); t.runSeconds(0.5); }},
-      {"match, a piece pocketed", oneMatch, scene::kGame,
-       [](ArabicScreensTest& t) {
-         t.runSeconds(2);
-         // The pocketing sequence's banner, as a dropped piece starts it.
-         GlobalGameManager* gm = t.scene().findWithTag("GameController")->getComponent<GlobalGameManager>();
-         gm->startTask(gm->managePostGoal(""));
-         t.runSeconds(0.6);
-       }},
-      {"match, result", oneMatch, scene::kGame, finished},
-      {"match, two players, result", twoPlayers, scene::kGame, finished},
-      {"tournament match, result", tournament, scene::kGame, finished},
-      // Classic: the colours, the men left, the board, a stroke's notice and the result's boards.
-      {"classic match, a foul", classicMatch, scene::kGame,
-       [](ArabicScreensTest& t) {
-         t.runSeconds(2);
-         GlobalGameManager* gm = t.scene().findWithTag("GameController")->getComponent<GlobalGameManager>();
-         gm->OnShootButton();
-         gm->Striker->setPosition(t.scene().findByNameIncludingInactive("LeftTop")->position());
-         gm->Striker->getComponent<playerController>()->startTask(gm->managePostShoot("Player"));
-         t.runSeconds(6);
-       }},
-      {"classic match, result", classicMatch, scene::kGame, finished},
-  };
-  for (const ScreenState& state : states) {
+  for (const ScreenState& state : playerScreenStates()) {
     SCOPED_TRACE(state.name);
     store->inner = engine::MemoryPreferenceStore();
     state.profile(*store);

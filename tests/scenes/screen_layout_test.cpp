@@ -60,7 +60,7 @@ constexpr Screen kScreens[] = {
     {scene::kBuyCoinPack, true},  {scene::kDifficulty, false},   {scene::kGame, false},
 };
 
-// Controls that keep to the window's edges: how far (a share of the window's width or height)
+// Controls (and the match's side panels) that keep to the window's edges: how far (a share of the window's width or height)
 // their face may stand from the edges they belong to, on every window shape.
 struct EdgeControl {
   const char* scene;
@@ -71,7 +71,8 @@ constexpr EdgeControl kEdgeControls[] = {
     {scene::kMenu, "ExitBtn", 1, -1},          {scene::kMenu, "lang-option-eng", -1, -1},
     {scene::kMenu, "Btn-01", 1, 0},            {scene::kMenu, "Status_2", 1, 1},
     {scene::kConfig, "Btn-Start", 1, -1},      {scene::kConfig, "Btn-Back", -1, -1},
-    {scene::kShopFormation, "Btn-Back", -1, -1}, {scene::kGame, "PauseBtn", 1, 0},
+    {scene::kShopFormation, "Btn-Back", -1, -1}, {scene::kGame, "Player1Panel", -1, 0},
+    {scene::kGame, "Player2Panel", 1, 0},
 };
 constexpr float kEdgeShare = 0.06f;
 
@@ -159,6 +160,49 @@ TEST_F(ScreenLayoutTest, ControlsAndTextsAreWholeInTheWindowAndClearOfTheBanner)
       }
     }
   }
+}
+
+// The match's side panels on a wider window widen into part of the width it gains, and what
+// stands on a panel stays in its middle: its buttons, the turn's glow round it and the shade
+// over it. At 16:9 and narrower they are as laid out.
+TEST_F(ScreenLayoutTest, MatchPanelsWidenOnAWideWindowAndKeepTheirContentsCentred) {
+  float widthAt16x9 = 0;
+  for (const Window& w : kWindows) {
+    SCOPED_TRACE(w.name);
+    engine::Runtime runtime;
+    engine::HeadlessRunner runner(runtime);
+    scenes::registerAllScenes(runtime.scenes());
+    runtime.setViewportSize(w.width, w.height);
+    ASSERT_TRUE(runtime.scenes().loadNow(scene::kGame));
+    runner.runSeconds(0.5);
+    const engine::Scene& scene = *runtime.scenes().activeScene();
+    const engine::Camera& cam = scene.camera();
+    const float spare = std::max(0.0f, cam.visibleHalfWidth() - cam.halfHeight * cam.referenceAspect);
+    for (const char* side : {"Player1", "Player2"}) {
+      SCOPED_TRACE(side);
+      const engine::SceneObject* panel = scene.findByNameIncludingInactive(std::string(side) + "Panel");
+      ASSERT_NE(panel, nullptr);
+      const float width = panel->lossyScale().x;
+      if (std::string(w.name) == "16:9") widthAt16x9 = width;
+      EXPECT_NEAR(width, 7.6f + 0.6f * spare, 0.01f);
+      // The first turn's: side 1's glow and side 2's shade show.
+      int shown = 0;
+      for (const char* part : {"Light", "Dim"}) {
+        const engine::SceneObject* o = scene.findByNameIncludingInactive(std::string(side) + "Panel" + part);
+        ASSERT_NE(o, nullptr) << part;
+        if (!o->activeInHierarchy()) continue;
+        ++shown;
+        EXPECT_NEAR(o->position().x, panel->position().x, 0.01f) << part;
+        EXPECT_GE(o->lossyScale().x, width - 0.01f) << part;
+      }
+      EXPECT_EQ(shown, 1);
+      const char* buttonName = std::string(side) == "Player1" ? "ShootButton" : "PauseBtn";
+      if (const engine::SceneObject* b = scene.findByNameIncludingInactive(buttonName)) {
+        EXPECT_NEAR(b->position().x, panel->position().x, 0.01f) << buttonName;
+      }
+    }
+  }
+  EXPECT_NEAR(widthAt16x9, 7.6f, 0.01f);
 }
 
 }  // namespace

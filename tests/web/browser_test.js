@@ -18,6 +18,7 @@
 //      context resumes only while the page has a user's activation (navigator.userActivation),
 //      which a touch grants when it ends, not when it starts:
 //      - a first visit by touch hears sound after the consent tap, and no mouse event is seen;
+//      - the canvas fills the page (no bars on the 2.16:1 phone) at the phone's own pixels;
 //      - the back button in a match pauses it, twice resumes it, and the page stays;
 //      - held upright mid-match, no game frame runs under the page's cover, and they run again
 //        once the phone is turned back;
@@ -28,6 +29,15 @@
 //        under way), keeps the answer;
 //      - after one visit, with the server gone, a reload plays (the service worker's copy),
 //        and the page is installable (Chromium's own installability check, no manifest errors).
+//   6. online, against the desktop build's carrom-server and carrom (--desktop=DIR, default
+//      build/): a desktop game creates a room, the browser joins it by its code from the address
+//      (?online=HOST:PORT&join=CODE&autoplay), both seats play the match by themselves, and both
+//      end with the same result line and the same settled boards; a page from an origin the
+//      server does not allow is refused at the handshake; and the browser's socket takes a
+//      message of 4096 bytes and closes on one of 4097 (from a server of the test's own); as on
+//      a phone, by touch, the menu's ONLINE → JOIN with the code typed on the screen's letters
+//      opens the online match, which plays to its result; and a browser whose connection is cut
+//      mid-match (through a relay of the test's) connects again and takes its seat back.
 // With --full it instead plays a first visit by taps, as a player would: the consent panel, the
 // menu's 1 PLAYER, the set-up's START, a whole match against the computer (autoplay plays side
 // 1), the test advert at its end closed by its CLOSE button, and the result screen (about five
@@ -135,16 +145,21 @@ function changedPixels(a, b, [x0, y0, x1, y1]) {
 // ---- The page and its log ------------------------------------------------------------------
 
 class Page {
-  constructor(page, origin) {
+  // `expectedError`: a console error the check itself brings about (kept in `errors`, not a failure).
+  constructor(page, origin, { expectedError } = {}) {
     this.page = page;
     this.origin = origin;
     this.lines = [];
+    this.errors = [];
     this.waiters = [];
     this.requests = [];
     page.on('console', (message) => {
       const text = message.text();
       this.lines.push(text);
-      if (message.type() === 'error') fail('console error: ' + text);
+      if (message.type() === 'error') {
+        if (expectedError && expectedError.test(text)) this.errors.push(text);
+        else fail('console error: ' + text);
+      }
       for (const w of this.waiters.slice()) this.offer(w, text);
     });
     page.on('pageerror', (error) => fail('page error: ' + error.message));
@@ -229,16 +244,23 @@ class Page {
     });
   }
 
+  // Where a point of the game's 1280x720 frame is on the page. The canvas takes the page's own
+  // shape and the game shows its 16:9 view whole in it, centred (more around it on a wider or a
+  // taller page), so a point of that view keeps its place from the middle, scaled.
+  async pagePoint(x, y) {
+    const box = await this.canvasBox();
+    const scale = Math.min(box.width / kWidth, box.height / kHeight);
+    return [box.x + box.width / 2 + (x - kWidth / 2) * scale, box.y + box.height / 2 + (y - kHeight / 2) * scale];
+  }
+
   // A tap (mouse press and release) at a point of the game's 1280x720 frame.
   async tap(x, y) {
-    const box = await this.canvasBox();
-    await this.page.mouse.click(box.x + (x * box.width) / kWidth, box.y + (y * box.height) / kHeight);
+    await this.page.mouse.click(...await this.pagePoint(x, y));
   }
 
   // A touch (touch start and end, no mouse) at a point of the game's 1280x720 frame.
   async touch(x, y) {
-    const box = await this.canvasBox();
-    await this.page.touchscreen.tap(box.x + (x * box.width) / kWidth, box.y + (y * box.height) / kHeight);
+    await this.page.touchscreen.tap(...await this.pagePoint(x, y));
   }
 
   // The sound context's state: suspended, running, or undefined before the game made it.
@@ -507,7 +529,7 @@ async function backButtonPausesMatch(browser, origin) {
     const address = page.page.url();
     const loads = page.lines.filter((l) => /first frame drawn/.test(l)).length;
     for (const [want, what] of [[/Game in Paused/, 'pause'], [/Unpause/, 'resume']]) {
-      await page.touch(640, 12);  // the frame's top edge: a gesture that touches nothing of the game
+      await page.touch(40, 12);  // the frame's top-left corner: a gesture that touches nothing of the game or page
       const from = page.lines.length;
       await page.page.goBack({ timeout: 5000 }).catch(() => null);
       const seen = await page.waitForLine(want, `the back button's ${what}`, from).then(() => true, (e) => fail(e.message));
@@ -548,6 +570,31 @@ async function coverStopsTheMatch(browser, origin) {
     const after = await framesRun();
     check(after > under, 'turned back: the game did not go on');
     console.log(`held upright: ${under - before} frames under the cover, ${after - under} once turned back`);
+  } finally {
+    await context.close();
+  }
+}
+
+// A phone held sideways (2.16:1) is filled to its edges, at its own pixels: the canvas is the
+// page's size, its drawing buffer that times the pixel ratio (sharp), the game draws at it, and
+// its smallest text is 11 CSS px (the floor in the canvas's pixels).
+async function canvasFillsThePhone(browser, origin) {
+  const { context, page } = await phoneTab(browser, origin);
+  try {
+    await page.open(`scene=Game-c%23&log-level=info&profile=${encodeURIComponent(kProfile)}`);
+    await page.waitForLine(/scene: loaded Game-c#/, 'the match', 0);
+    // The game's smallest text is 11 CSS px there: 11 x 1.362 (its face's line per font size) x 3.
+    const floor = await page.waitForLine(/text: no line under .*/, 'the text floor', 0).then((m) => m[0], () => '');
+    console.log(`phone ${floor}`);
+    check(/no line under 44\.9 px .*pixel ratio 3\.00/.test(floor), `phone: the game's text floor is not 11 CSS px at DPR 3 (${floor})`);
+    const box = await page.canvasBox();
+    const buffer = await page.page.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; });
+    const want = [kPhone.width * kPhone.deviceScaleFactor, kPhone.height * kPhone.deviceScaleFactor];
+    console.log(`phone canvas: ${box.width}x${box.height} CSS px at (${box.x}, ${box.y}), buffer ${buffer.join('x')}`);
+    check(box.x === 0 && box.y === 0 && box.width === kPhone.width && box.height === kPhone.height,
+          `phone: the canvas does not fill the page (${box.width}x${box.height} at ${box.x}, ${box.y})`);
+    check(buffer[0] === want[0] && buffer[1] === want[1], `phone: the canvas draws ${buffer.join('x')} pixels, not ${want.join('x')}`);
+    await page.screenshot('phone-match');
   } finally {
     await context.close();
   }
@@ -664,13 +711,329 @@ async function offlineReloadPlays(browser) {
   }
 }
 
+// ---- Online: the browser joins a room a desktop game created ------------------------------
+
+// The desktop build's folder (carrom and carrom-server): --desktop=DIR, else the repository's
+// build/, which scripts/test builds first.
+const kDesktop = path.resolve((process.argv.find((a) => a.startsWith('--desktop=')) || '').slice('--desktop='.length) ||
+                              path.join(__dirname, '..', '..', 'build'));
+
+// A desktop program, its output read line by line. Stopped by `stop()` (SIGTERM, then SIGKILL).
+class Program {
+  constructor(file, args, name) {
+    this.name = name;
+    this.lines = [];
+    this.waiters = [];
+    this.child = spawn(file, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+    this.exited = new Promise((resolve) => this.child.once('exit', (code, signal) => resolve({ code, signal })));
+    this.child.once('error', (error) => fail(`${name}: ${error.message}`));
+    for (const stream of [this.child.stdout, this.child.stderr]) {
+      let rest = '';
+      stream.on('data', (chunk) => {
+        const parts = (rest + chunk).split('\n');
+        rest = parts.pop();
+        for (const line of parts) {
+          this.lines.push(line);
+          for (const w of this.waiters.slice()) {
+            const match = w.pattern.exec(line);
+            if (match) { this.waiters.splice(this.waiters.indexOf(w), 1); clearTimeout(w.timer); w.resolve(match); }
+          }
+        }
+      });
+    }
+  }
+
+  waitForLine(pattern, what, timeoutMs = kLineTimeoutMs) {
+    for (const line of this.lines) {
+      const match = pattern.exec(line);
+      if (match) return Promise.resolve(match);
+    }
+    return new Promise((resolve, reject) => {
+      const waiter = { pattern, resolve };
+      waiter.timer = setTimeout(() => {
+        this.waiters.splice(this.waiters.indexOf(waiter), 1);
+        reject(new Error(`${this.name}: no line for ${what} within ${timeoutMs / 1000} s (it printed: ${this.lines.slice(-5).join(' | ')})`));
+      }, timeoutMs);
+      this.waiters.push(waiter);
+    });
+  }
+
+  async stop() {
+    if (this.child.exitCode !== null || this.child.signalCode !== null) return this.exited;
+    this.child.kill('SIGTERM');
+    const hard = setTimeout(() => this.child.kill('SIGKILL'), 5000);
+    const how = await this.exited;
+    clearTimeout(hard);
+    return how;
+  }
+}
+
+// A page of `origin` that opens the game with `query` and collects its lines; the game's frame
+// loop plays the seat, so no first frame is awaited.
+async function onlinePage(browser, origin, query, options) {
+  const context = await browser.createBrowserContext();
+  const page = new Page(await context.newPage(), origin, options);
+  await page.page.goto(`${origin}/?${query}`, { waitUntil: 'load' });
+  return { context, page };
+}
+
+// A desktop game creates a room on a carrom-server, the browser joins it by its code, and both
+// seats play the match by themselves to its end: the same result line on both sides and the same
+// settled boards, shot by shot. A page from an origin the server does not allow is refused.
+async function playsADesktopFriendOnline(browser, origin) {
+  const serverFile = path.join(kDesktop, 'carrom-server');
+  const gameFile = path.join(kDesktop, 'carrom');
+  if (!check(fs.existsSync(serverFile) && fs.existsSync(gameFile),
+             `online: ${serverFile} or ${gameFile} is missing (build the desktop first, or name it with --desktop=DIR)`))
+    return;
+  // A short match at ten match frames per tick: a whole match in a few seconds.
+  const server = new Program(serverFile, ['--listen', '127.0.0.1:0', '--allow-origin', origin,
+                                          '--match-seconds', '25', '--frames-per-tick', '10'], 'carrom-server');
+  let creator;
+  const contexts = [];
+  try {
+    const address = '127.0.0.1:' + (await server.waitForLine(/^listening: 127\.0\.0\.1:(\d+)$/, 'its port'))[1];
+    creator = new Program(gameFile, ['--online', address, '--create', '--headless', '--autoplay'], 'the desktop game');
+    const code = (await creator.waitForLine(/^room: ([2-9A-HJ-NP-Z]{8})$/, 'the room code'))[1];
+    const { context, page } = await onlinePage(browser, origin, `online=${address}&join=${code}&autoplay&log-level=info`);
+    contexts.push(context);
+    await page.waitForLine(/^joined: seat 2$/, 'the browser\'s seat');
+    const [browserResult] = await page.waitForLine(/^result: .*/, 'the match\'s result in the browser');
+    const [desktopResult] = await creator.waitForLine(/^result: .*/, 'the match\'s result on the desktop');
+    const ended = await within(creator.exited, 'the desktop game\'s exit');
+    check(ended.code === 0, `online: the desktop game ended with ${JSON.stringify(ended)}`);
+    const settled = (lines) => lines.filter((l) => l.startsWith('settled: '));
+    const inBrowser = settled(page.lines), onDesktop = settled(creator.lines);
+    check(browserResult === desktopResult, `online: the results differ: browser "${browserResult}", desktop "${desktopResult}"`);
+    check(inBrowser.length >= 2, `online: the browser saw ${inBrowser.length} settled boards`);
+    check(JSON.stringify(inBrowser) === JSON.stringify(onDesktop),
+          `online: the settled boards differ (browser ${inBrowser.length}, desktop ${onDesktop.length}); first difference: ` +
+          `${inBrowser.find((l, i) => l !== onDesktop[i]) || onDesktop[inBrowser.length]}`);
+    console.log(`online: the browser joined ${code}; ${inBrowser.length} settled boards alike on both sides; ${browserResult}`);
+
+    // The same server, a page from another origin (another port): the handshake is refused.
+    const other = await serve(site);
+    try {
+      const refusedQuery = `online=${address}&create&autoplay&log-level=info`;
+      const { context: otherContext, page: refused } = await onlinePage(browser, other.origin, refusedQuery,
+                                                                         { expectedError: /WebSocket connection to .* failed/ });
+      contexts.push(otherContext);
+      const [why] = await refused.waitForLine(/.*(cannot connect|closed|ended without).*/, 'the refused page\'s end');
+      check(!refused.lines.some((l) => /^room: /.test(l)), 'online: a page from an origin not allowed got a room');
+      check(refused.errors.some((e) => /403/.test(e)), `online: the refusal was not the server's 403: ${refused.errors.join(' | ')}`);
+      console.log(`online: a page from ${other.origin} was refused (${why})`);
+    } finally {
+      other.child.removeAllListeners('exit');
+      other.child.kill();
+    }
+  } finally {
+    for (const context of contexts) await context.close().catch(() => {});
+    if (creator) await creator.stop();
+    const how = await server.stop();
+    check(how.code === 0, `online: carrom-server did not stop cleanly: ${JSON.stringify(how)}`);
+  }
+}
+
 // Only by hand, when working on the test: CARROM_WEB_CHECKS=name,name runs just those phone checks.
 const kOnlyChecks = (process.env.CARROM_WEB_CHECKS || '').split(',').filter(Boolean);
 
 async function asOnAPhone(browser, origin) {
-  for (const check of [touchOnlyVisitHearsSound, backButtonPausesMatch, coverStopsTheMatch, noIndexedDbPlaysInMemory,
+  for (const check of [touchOnlyVisitHearsSound, canvasFillsThePhone, backButtonPausesMatch, coverStopsTheMatch,
+                       noIndexedDbPlaysInMemory,
                        secondTabSavesNothing,
                        answerSurvivesAnImmediateReload, offlineReloadPlays]) {
+    if (kOnlyChecks.length && !kOnlyChecks.includes(check.name)) continue;
+    try {
+      await check(browser, origin);
+    } catch (error) {
+      fail(`${check.name}: ${error.message}`);
+    }
+  }
+}
+
+// A WebSocket server of the test's own on a free port (the handshake and unmasked text frames,
+// enough to send what a carrom server never would): once the game's first message is in, it
+// sends `texts`. Resolves with its port, the server and whether the game closed the connection.
+function sendingServer(texts) {
+  const http = require('http');
+  const crypto = require('crypto');
+  const state = { closedByGame: false, sockets: [] };
+  const server = http.createServer((request, response) => { response.writeHead(426); response.end(); });
+  server.on('upgrade', (request, socket) => {
+    state.sockets.push(socket);
+    const accept = crypto.createHash('sha1')
+        .update(request.headers['sec-websocket-key'] + '258EAFA5-E914-47DA-95CA-C5AB0DC85B11').digest('base64');
+    socket.write('HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n' +
+                 `Sec-WebSocket-Accept: ${accept}\r\n\r\n`);
+    let sent = false;
+    socket.on('data', (data) => {
+      // The game's frames: its first message, later its close frame (opcode 8).
+      if ((data[0] & 0x0f) === 8) state.closedByGame = true;
+      if (sent) return;
+      sent = true;
+      for (const text of texts) {
+        const payload = Buffer.from(text);
+        const head = payload.length < 126 ? Buffer.from([0x81, payload.length])
+                                          : Buffer.from([0x81, 126, payload.length >> 8, payload.length & 255]);
+        socket.write(Buffer.concat([head, payload]));
+      }
+    });
+    socket.on('error', () => {});
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({ server, state, port: server.address().port })));
+}
+
+// The browser's socket takes a message of the protocol's 4096 bytes and closes on one of 4097,
+// as the desktop's does. Each is a valid message (the other seat paused, then resumed) padded
+// with spaces, so the seat shows the one that came through.
+async function aMessageOverTheLimitCloses(browser, origin) {
+  const padded = (text, size) => text + ' '.repeat(size - text.length);
+  const fake = await sendingServer([padded('{"v":1,"kind":"event","what":"paused","seat":1}', 4096),
+                                    padded('{"v":1,"kind":"event","what":"resumed","seat":1}', 4097)]);
+  const { context, page } = await onlinePage(browser, origin, `online=127.0.0.1:${fake.port}&create&autoplay&log-level=info`);
+  try {
+    const [ended] = await page.waitForLine(/.*ended without a result.*/, 'the end of the session');
+    check(page.lines.includes('online: seat 1 paused'), 'message limit: the 4096-byte message did not reach the seat');
+    check(!page.lines.includes('online: seat 1 resumed'), 'message limit: the 4097-byte message reached the seat');
+    check(/4097 bytes, over the limit of 4096/.test(ended), `message limit: the session did not end for the 4097 bytes: ${ended}`);
+    // The page's socket itself is closed, not only given up: its close frame reaches the server.
+    let poll;
+    await within(new Promise((resolve) => {
+      poll = setInterval(() => { if (fake.state.closedByGame) resolve(); }, 50);
+    }), 'the game\'s close frame').finally(() => clearInterval(poll));
+    console.log(`message limit: 4096 bytes taken, 4097 closed the socket (${ended})`);
+  } finally {
+    await context.close();
+    for (const socket of fake.state.sockets) socket.destroy();
+    fake.server.close();
+  }
+}
+
+// A TCP relay on a free port to `port`, whose connections the test can cut (`cut()`); it goes on
+// taking new ones.
+function relayTo(port) {
+  const net = require('net');
+  const pairs = [];
+  const relay = net.createServer((inbound) => {
+    const outbound = net.connect(port, '127.0.0.1');
+    pairs.push([inbound, outbound]);
+    inbound.pipe(outbound);
+    outbound.pipe(inbound);
+    for (const end of [inbound, outbound]) end.on('error', () => {});
+    inbound.on('close', () => outbound.destroy());
+    outbound.on('close', () => inbound.destroy());
+  });
+  return new Promise((resolve) => relay.listen(0, '127.0.0.1', () => resolve({
+    port: relay.address().port,
+    connections: () => pairs.length,
+    cut: () => { for (const pair of pairs.splice(0)) for (const end of pair) end.destroy(); },
+    close: () => { relay.close(); for (const pair of pairs.splice(0)) for (const end of pair) end.destroy(); },
+  })));
+}
+
+// The browser's connection is cut in the middle of the match (through a relay the test cuts):
+// the page opens a new one by itself, takes its seat back with its token, and the match ends
+// alike on both sides.
+async function comesBackAfterADrop(browser, origin) {
+  const serverFile = path.join(kDesktop, 'carrom-server');
+  const gameFile = path.join(kDesktop, 'carrom');
+  if (!check(fs.existsSync(serverFile) && fs.existsSync(gameFile), `online: ${serverFile} or ${gameFile} is missing`)) return;
+  const server = new Program(serverFile, ['--listen', '127.0.0.1:0', '--allow-origin', origin,
+                                          '--match-seconds', '25', '--frames-per-tick', '10'], 'carrom-server');
+  let creator, context, relay;
+  try {
+    const port = (await server.waitForLine(/^listening: 127\.0\.0\.1:(\d+)$/, 'its port'))[1];
+    relay = await relayTo(Number(port));
+    creator = new Program(gameFile, ['--online', `127.0.0.1:${port}`, '--create', '--headless', '--autoplay'], 'the desktop game');
+    const code = (await creator.waitForLine(/^room: ([2-9A-HJ-NP-Z]{8})$/, 'the room code'))[1];
+    let page;
+    ({ context, page } = await onlinePage(browser, origin, `online=127.0.0.1:${relay.port}&join=${code}&autoplay&log-level=info`));
+    await page.waitForLine(/^settled: /, 'a first settled board in the browser');
+    relay.cut();
+    const [lost] = await page.waitForLine(/^online: connection lost .*/, 'the drop, seen in the browser');
+    await page.waitForLine(/^online: back in seat 2$/, 'the seat taken back');
+    const [browserResult] = await page.waitForLine(/^result: .*/, 'the match\'s result in the browser');
+    const [desktopResult] = await creator.waitForLine(/^result: .*/, 'the match\'s result on the desktop');
+    check(browserResult === desktopResult, `drop: the results differ: browser "${browserResult}", desktop "${desktopResult}"`);
+    check(relay.connections() >= 1, 'drop: the page did not connect again');
+    check(creator.lines.includes('online: seat 2 back'), 'drop: the desktop was not told the browser\'s seat is back');
+    console.log(`drop: the browser came back (${lost.slice('online: '.length)}); both ended "${browserResult}"`);
+  } finally {
+    if (context) await context.close().catch(() => {});
+    if (relay) relay.close();
+    if (creator) await creator.stop();
+    await server.stop();
+  }
+}
+
+// The menu's ONLINE screens in the browser, as on a phone, in 1280x720 frame points: the menu's
+// ONLINE, the lobby's JOIN, and its letter keys (eight to a row, in the code's alphabet; the
+// points lie where the rows stay as the lobby's plate is fitted to the screen).
+const kOnlineButton = [747, 372];
+const kLobbyJoin = [640, 415];
+const kCodeKey = (c) => {
+  const i = '23456789ABCDEFGHJKLMNPQRSTUVWXYZ'.indexOf(c);
+  return [282 + 102.3 * (i % 8), 371 + 62.6 * Math.floor(i / 8)];
+};
+
+// The middle of the one green button in the lower half of the page (the typed code's JOIN), in
+// page points: found on the screen rather than assumed, as its place follows the keys above it.
+async function greenButtonOnPage(page) {
+  const image = decodePng(await page.page.screenshot());
+  const perPoint = image.width / page.page.viewport().width;
+  let sx = 0, sy = 0, n = 0;
+  for (let y = Math.floor(image.height / 2); y < image.height; y += 2)
+    for (let x = 0; x < image.width; x += 2) {
+      const [r, g, b] = image.at(x, y);
+      if (g > 120 && g > r + 50 && g > b + 50) { sx += x; sy += y; ++n; }
+    }
+  if (!check(n > 50, 'online by touch: no green JOIN under the keys')) return null;
+  return [sx / n / perPoint, sy / n / perPoint];
+}
+
+// A desktop game creates a room; on a phone the browser's menu goes ONLINE → JOIN, the code is
+// typed on the screen's letters by touch, and JOIN opens the online match, which the desktop's
+// seat plays to its result.
+async function joinsThroughTheMenuByTouch(browser, origin) {
+  const serverFile = path.join(kDesktop, 'carrom-server');
+  const gameFile = path.join(kDesktop, 'carrom');
+  if (!check(fs.existsSync(serverFile) && fs.existsSync(gameFile), `online: ${serverFile} or ${gameFile} is missing`)) return;
+  const server = new Program(serverFile, ['--listen', '127.0.0.1:0', '--allow-origin', origin,
+                                          '--match-seconds', '25', '--frames-per-tick', '10'], 'carrom-server');
+  let creator, context;
+  try {
+    const address = '127.0.0.1:' + (await server.waitForLine(/^listening: 127\.0\.0\.1:(\d+)$/, 'its port'))[1];
+    creator = new Program(gameFile, ['--online', address, '--create', '--headless', '--autoplay'], 'the desktop game');
+    const code = (await creator.waitForLine(/^room: ([2-9A-HJ-NP-Z]{8})$/, 'the room code'))[1];
+    let page;
+    ({ context, page } = await phoneTab(browser, origin));
+    await page.open(`scene=Menu-c%23&server=${address}&log-level=info`);
+    await page.waitForLine(/scene: loaded Menu-c#/, 'the menu', 0);
+    let from = page.lines.length;
+    await page.touch(...kOnlineButton);
+    await page.waitForLine(/scene: loaded Online$/, 'the ONLINE screen', from);
+    await page.touch(...kLobbyJoin);
+    for (const c of code) await page.touch(...kCodeKey(c));
+    await page.screenshot('online-1-code-typed');
+    const join = await greenButtonOnPage(page);
+    if (!join) return;
+    from = page.lines.length;
+    await page.page.touchscreen.tap(...join);
+    await page.waitForLine(/scene: loaded Online-Game/, 'the online match', from);
+    await creator.waitForLine(/^joined: seat 2$/, 'the browser joining, seen on the desktop');
+    const [result] = await creator.waitForLine(/^result: .*/, 'the match\'s result on the desktop');
+    await page.screenshot('online-2-result');
+    console.log(`online by touch: ONLINE → JOIN → ${code} → the match, played to "${result}"`);
+  } finally {
+    if (context) await context.close().catch(() => {});
+    if (creator) await creator.stop();
+    await server.stop();
+  }
+}
+
+async function online(browser, origin) {
+  for (const check of [playsADesktopFriendOnline, aMessageOverTheLimitCloses, comesBackAfterADrop,
+                       joinsThroughTheMenuByTouch]) {
     if (kOnlyChecks.length && !kOnlyChecks.includes(check.name)) continue;
     try {
       await check(browser, origin);
@@ -728,11 +1091,13 @@ async function main() {
       await firstVisitByTaps(page);
     } else if (kOnlyChecks.length) {
       await asOnAPhone(browser, origin);
+      await online(browser, origin);
     } else {
       const matchFrame = await matchPlaysItself(page);
       const consentFrames = await consentIsAskedAndKept(page);
       await linkOpensANewTab(page, browser);
       await asOnAPhone(browser, origin);
+      await online(browser, origin);
       const all = [matchFrame, ...consentFrames].map((ms) => Math.round(ms));
       console.log(`first frame after navigation start, ms: ${all.join(', ')}`);
     }

@@ -1,6 +1,7 @@
 #include "engine/core/input.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -27,6 +28,8 @@ void Input::pushKey(Key key, bool down) {
   pending_.push_back(e);
 }
 
+void Input::pushTyped(const std::string& text) { typedPending_ += text; }
+
 void Input::applyTouch(const Event& e) {
   auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.id; });
   if (e.down) {
@@ -52,6 +55,8 @@ void Input::applyTouch(const Event& e) {
 
 void Input::beginFrame() {
   pointerWasDown_ = pointerDown_;
+  typed_ = std::move(typedPending_);
+  typedPending_.clear();
   std::copy(std::begin(keys_), std::end(keys_), std::begin(keysBefore_));
   // Touches that ended last frame leave; the rest stand still unless an event moves them.
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -24,7 +25,7 @@ struct Touch {
 };
 
 // Keys the game reads. Escape is also the device's back button.
-enum class Key { Unknown = 0, Escape, Enter, Space, Left, Right, Up, Down, P, R, M, W, L, Count };
+enum class Key { Unknown = 0, Escape, Enter, Space, Left, Right, Up, Down, P, R, M, W, L, Backspace, Count };
 
 class Input {
  public:
@@ -33,6 +34,8 @@ class Input {
   void pushPointerButton(bool down, Vec2 px);
   void pushTouch(int64_t id, bool down, bool up, Vec2 px);  // down: began; up: ended; else moved
   void pushKey(Key key, bool down);
+  // Text the keyboard typed (the platform's text input, UTF-8), for fields a player types into.
+  void pushTyped(const std::string& text);
 
   // Makes this frame's state from the events pushed since the last frame.
   void beginFrame();
@@ -49,6 +52,8 @@ class Input {
   bool keyWentDown(Key key) const;
   bool keyWentUp(Key key) const;
   bool keyHeld(Key key) const;
+  // What was typed since the last frame.
+  const std::string& typed() const { return typed_; }
 
  private:
   struct Event {
@@ -62,6 +67,7 @@ class Input {
   void applyTouch(const Event& e);
 
   std::deque<Event> pending_;
+  std::string typedPending_, typed_;
   std::vector<Touch> touches_;
   Vec2 pointer_;
   bool pointerDown_ = false;

@@ -17,6 +17,17 @@ enum class DrawKind { Quad, Text };
 // Added to the depth of the survivors' screen-space layer, which lies above every scene.
 inline constexpr float kScreenLayerDepth = -10000.0f;
 enum class TextAlign { Center, Left, Right };
+// A text's line height (its Latin face's ascent + descent, what `textHeight` measures) for a
+// font size of 1: Noto Sans's 1.069 + 0.293 em. A font size in pixels, as a page's CSS states it,
+// is the line height divided by this.
+inline constexpr float kLineHeightPerFontSize = 1.362f;
+// The smallest font size the game shows a text at, in the window's own pixels (a page's CSS
+// pixels; the output has `pixelRatio` of its pixels to each): readable on a phone held sideways.
+inline constexpr float kSmallestFontSize = 11.0f;
+// That size as the line height of the output's pixels (see Runtime::setTextFloor).
+inline constexpr float smallestLinePixels(float pixelRatio) {
+  return kSmallestFontSize * kLineHeightPerFontSize * pixelRatio;
+}
 
 struct DrawItem {
   DrawKind kind = DrawKind::Quad;

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
 
 #include "engine/core/asset_cache.h"
 #include "engine/core/background.h"
@@ -18,7 +23,145 @@ Image makeCached(const std::string& name, const std::function<Image()>& make) {
   cache.storeImage(name, image);
   return image;
 }
+// Background threads painting ahead run below the frame loop's priority, so that on a busy
+// machine they take only the time the frames leave.
+constexpr int kAheadNiceness = 10;
+// At most this many threads paint ahead: the screen they paint behind keeps its own frames.
+constexpr unsigned kAheadThreads = 2;
+
 }  // namespace
+
+// The pictures asked for ahead: a queue shared with the painting threads, which see only the
+// names and makers copied into it (never the library's entries, which the main thread may grow).
+struct TextureLibrary::Ahead {
+  struct Job {
+    TextureId id;
+    uint32_t revision;
+    std::string name;
+    std::function<Image()> make;
+  };
+  struct Done {
+    TextureId id;
+    uint32_t revision;
+    Image image;
+  };
+  std::mutex mutex;
+  std::condition_variable finished;  // a picture was painted
+  std::deque<Job> queue;             // waiting to be painted
+  std::vector<TextureId> painting;   // being painted now
+  std::vector<Done> done;            // painted, not yet taken in
+  std::vector<std::future<void>> workers;
+  unsigned running = 0;  // workers that have not yet found the queue empty
+  bool stop = false;
+
+  // A worker: the next waiting picture until none is left. It stops counting itself as running
+  // under the lock, in the same look that finds the queue empty, so a picture queued after that
+  // look finds it gone and starts another.
+  void work() {
+    lowerThreadPriority(kAheadNiceness);
+    std::unique_lock lock(mutex);
+    while (true) {
+      if (stop || queue.empty()) {
+        --running;
+        return;
+      }
+      Job job = std::move(queue.front());
+      queue.pop_front();
+      painting.push_back(job.id);
+      lock.unlock();
+      Image image = makeCached(job.name, job.make);
+      lock.lock();
+      painting.erase(std::find(painting.begin(), painting.end(), job.id));
+      done.push_back({job.id, job.revision, std::move(image)});
+      finished.notify_all();
+    }
+  }
+  bool holds(TextureId id) const {
+    return std::find(painting.begin(), painting.end(), id) != painting.end() ||
+           std::any_of(queue.begin(), queue.end(), [id](const Job& j) { return j.id == id; }) ||
+           std::any_of(done.begin(), done.end(), [id](const Done& d) { return d.id == id; });
+  }
+};
+
+TextureLibrary::TextureLibrary() : ahead_(std::make_unique<Ahead>()) {}
+
+TextureLibrary::~TextureLibrary() {
+  {
+    std::lock_guard lock(ahead_->mutex);
+    ahead_->stop = true;
+    ahead_->queue.clear();
+  }
+  for (std::future<void>& w : ahead_->workers) w.wait();
+}
+
+const bool TextureLibrary::kPaintsAheadHere = kHasThreads;
+
+void TextureLibrary::paintAhead(std::span<const TextureId> ids) {
+  if (!paintsAhead_) return;
+  std::lock_guard lock(ahead_->mutex);
+  bool added = false;
+  for (TextureId id : ids) {
+    if (id == 0 || id > entries_.size()) continue;
+    const Entry& e = entries_[id - 1];
+    if (e.painted || !e.make || ahead_->holds(id)) continue;
+    ahead_->queue.push_back({id, e.revision, e.name, e.make});
+    added = true;
+  }
+  if (!added) return;
+  // Workers that ran out of pictures have ended (or are ending); start new ones up to the limit.
+  std::erase_if(ahead_->workers, [](std::future<void>& w) {
+    return w.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
+  const unsigned limit = std::min(kAheadThreads, std::max(1u, hardwareWorkers() - 1));
+  while (ahead_->running < std::min<size_t>(limit, ahead_->queue.size())) {
+    ++ahead_->running;
+    ahead_->workers.push_back(startInBackground([ahead = ahead_.get()] { ahead->work(); }));
+  }
+}
+
+size_t TextureLibrary::adoptPaintedAhead() const {
+  std::vector<Ahead::Done> done;
+  {
+    std::lock_guard lock(ahead_->mutex);
+    done.swap(ahead_->done);
+  }
+  size_t adopted = 0;
+  for (Ahead::Done& d : done) {
+    Entry& e = entries_[d.id - 1];
+    // A picture replaced, or painted meanwhile, keeps what it has.
+    if (e.painted || e.revision != d.revision || !e.make) continue;
+    e.image = std::move(d.image);
+    e.painted = true;
+    ++paints_;
+    ++adopted;
+  }
+  return adopted;
+}
+
+bool TextureLibrary::paintingAhead() const {
+  std::lock_guard lock(ahead_->mutex);
+  return !ahead_->queue.empty() || !ahead_->painting.empty();
+}
+
+void TextureLibrary::finishPaintingAhead() const {
+  {
+    std::unique_lock lock(ahead_->mutex);
+    ahead_->finished.wait(lock, [&] { return ahead_->queue.empty() && ahead_->painting.empty(); });
+  }
+  adoptPaintedAhead();
+}
+
+void TextureLibrary::awaitAhead(TextureId id) const {
+  {
+    std::unique_lock lock(ahead_->mutex);
+    // Not started yet: the caller paints it now, as if it had never been asked for ahead.
+    std::erase_if(ahead_->queue, [id](const Ahead::Job& j) { return j.id == id; });
+    ahead_->finished.wait(lock, [&] {
+      return std::find(ahead_->painting.begin(), ahead_->painting.end(), id) == ahead_->painting.end();
+    });
+  }
+  adoptPaintedAhead();
+}
 
 TextureId TextureLibrary::add(std::string_view name, Image image) {
   ++generation_;
@@ -51,6 +194,7 @@ TextureId TextureLibrary::find(std::string_view name) const {
 const Image* TextureLibrary::image(TextureId id) const {
   if (id == 0 || id > entries_.size()) return nullptr;
   Entry& e = entries_[id - 1];
+  if (!e.painted) awaitAhead(id);
   if (!e.painted) {
     e.image = makeCached(e.name, e.make);
     e.painted = true;
@@ -61,8 +205,10 @@ const Image* TextureLibrary::image(TextureId id) const {
 
 void TextureLibrary::paintMissing(std::span<const TextureId> ids) const {
   std::vector<Entry*> missing;
+  adoptPaintedAhead();
   for (TextureId id : ids) {
     if (id == 0 || id > entries_.size()) continue;
+    if (!entries_[id - 1].painted) awaitAhead(id);
     Entry* e = &entries_[id - 1];
     if (!e->painted && std::find(missing.begin(), missing.end(), e) == missing.end()) missing.push_back(e);
   }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,7 +35,8 @@ using TextureId = uint32_t;
 // (`addLazy`): then it is painted the first time its pixels are asked for, read from the asset
 // cache (AssetCache::global()) when that holds it, and its pixels can be let go once a drawing
 // backend has its own copy (`releasePixels`): they are made again if asked for later. Start-up
-// so paints only what is drawn. Used from the main thread; only the makers run on others.
+// so paints only what is drawn. Used from the main thread; only the makers run on others (when
+// pictures are painted together, or ahead of need).
 class TextureLibrary {
  public:
   // Adds or replaces the image under `name`; returns its id.
@@ -50,6 +52,24 @@ class TextureLibrary {
   // Paints the lazy pictures among `ids` that have no pixels yet, spread over the machine's
   // cores; the caller waits for all of them.
   void paintMissing(std::span<const TextureId> ids) const;
+  // Starts painting the lazy pictures among `ids` that have no pixels yet, in that order, on
+  // background threads at a lowered priority: a screen can so have the next screen's pictures
+  // ready before that screen opens. A picture painted ahead joins the library on the main thread
+  // at the next adoptPaintedAhead, image or paintMissing; one still being painted when it is
+  // needed is waited for, never painted twice. An id already waiting, being painted or waiting to
+  // be taken in is not queued again (one taken in and let go since would be painted again).
+  // Without threads (the browser), and unless setPaintsAhead(true) was called (a process that
+  // draws: the game's window), it does nothing: the pictures are painted when first drawn. So
+  // headless runs and tests start no threads (a test process that forks must hold no lock).
+  void paintAhead(std::span<const TextureId> ids);
+  void setPaintsAhead(bool paints) { paintsAhead_ = paints && kPaintsAheadHere; }
+  bool paintsAhead() const { return paintsAhead_; }
+  // Takes in the pictures painted ahead so far (main thread); how many joined.
+  size_t adoptPaintedAhead() const;
+  // Whether pictures asked for ahead are still waiting or being painted.
+  bool paintingAhead() const;
+  // Waits until every picture asked for ahead is painted, and takes them in.
+  void finishPaintingAhead() const;
   // Whether the pixels are in memory now.
   bool hasPixels(TextureId id) const;
   // Whether the picture can be painted again (registered by `addLazy`).
@@ -68,7 +88,15 @@ class TextureLibrary {
 
   static TextureLibrary& global();
 
+  TextureLibrary();
+  ~TextureLibrary();
+  TextureLibrary(const TextureLibrary&) = delete;
+  TextureLibrary& operator=(const TextureLibrary&) = delete;
+
  private:
+  struct Ahead;
+  // Waits for `id` if it is being painted ahead, and takes in what is ready.
+  void awaitAhead(TextureId id) const;
   struct Entry {
     std::string name;
     Image image;
@@ -80,6 +108,9 @@ class TextureLibrary {
   mutable std::vector<Entry> entries_;
   mutable uint64_t paints_ = 0;
   uint64_t generation_ = 0;
+  std::unique_ptr<Ahead> ahead_;  // the painting ahead: its queue, threads and results
+  bool paintsAhead_ = false;
+  static const bool kPaintsAheadHere;  // the build has threads
 };
 
 }  // namespace engine

@@ -255,6 +255,12 @@ void Runtime::collectDrawList(DrawList& out) {
       item.depth = kScreenLayerDepth + item.depth;
     }
   }
+  if (textFloor_ > 0) {
+    const Camera& cam = active ? active->camera() : scenes_->persistentScene().camera();
+    const float floorHeight = textFloor_ / cam.pixelsPerUnit();
+    for (DrawItem& item : out.items)
+      if (item.kind == DrawKind::Text && item.textHeight < floorHeight) item.textHeight = floorHeight;
+  }
   sortDrawList(out);
 }
 

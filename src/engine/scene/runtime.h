@@ -60,6 +60,11 @@ class Runtime {
   // Each frame the active scene's camera takes it before anything runs, a freshly loaded
   // scene's camera too, so layouts that follow the window's shape see the real one.
   void setViewportSize(int widthPx, int heightPx);
+  // The smallest line height, in the output's pixels, any text is drawn at (0: none). A text
+  // laid out smaller (a small label in a short window) is drawn at this height, about its own
+  // anchor, so it stays readable on a phone; everything else keeps the size it was laid out at.
+  void setTextFloor(float linePixels) { textFloor_ = linePixels; }
+  float textFloor() const { return textFloor_; }
 
   // The overlay that shares the frames (the desktop's test adverts), or null. Not owned.
   void setOverlay(FrameOverlay* overlay) { overlay_ = overlay; }
@@ -85,6 +90,7 @@ class Runtime {
   FrameOverlay* overlay_ = nullptr;
   int viewportWidth_ = 0;  // 0: the cameras keep their own size
   int viewportHeight_ = 0;
+  float textFloor_ = 0;
   void applyViewport();
   bool freshScene_ = false;
   bool layerPress_ = false;

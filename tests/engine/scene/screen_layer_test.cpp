@@ -90,5 +90,60 @@ TEST_F(ScreenLayerTest, SurvivorsStandAtTheSamePixelsAboveAnySceneAndTakeTheirPr
   }
 }
 
+// The text floor: in a short window a small text of the scene or of the layer is drawn at the
+// floor's line height (in the output's pixels), a larger one and every quad keep their sizes;
+// in a tall window nothing changes; without a floor nothing does either.
+TEST(TextFloorTest, RaisesOnlyTextsDrawnBelowItInTheWindowsPixels) {
+  Runtime runtime;
+  HeadlessRunner runner{runtime};
+  runtime.scenes().registerScene("Board", [](Scene& s) {
+    s.camera().halfHeight = 10;  // 20 units tall
+    for (const auto& [name, height] : {std::pair{"Small", 0.5f}, std::pair{"Large", 1.5f}}) {
+      auto& t = s.createObject(name).addComponent<TextLabel>();
+      t.text = name;
+      t.height = height;
+    }
+  });
+  auto& layerText = runtime.scenes().persistentScene().createObject("Note").addComponent<TextLabel>();
+  layerText.text = "Note";
+  layerText.height = 0.5f;
+  ASSERT_TRUE(runtime.scenes().loadNow("Board"));
+  const auto linePixels = [&](const std::string& text) {
+    DrawList list;
+    runtime.collectDrawList(list);
+    const float ppu = runtime.scenes().activeScene()->camera().pixelsPerUnit();
+    for (const DrawItem& item : list.items)
+      if (item.text == text) return item.textHeight * ppu;
+    return -1.0f;
+  };
+  const float layerPpu = [&] {
+    runtime.setViewportSize(800, 400);
+    return runtime.screenLayerCamera().pixelsPerUnit();
+  }();
+  struct Case {
+    int height;
+    float floor;
+    float small, large, note;
+  };
+  // 400 px high: 20 px per unit, so the 0.5 text is 10 px and the 1.5 one 30 px.
+  const Case cases[] = {{400, 0, 10, 30, 0.5f * layerPpu},
+                        {400, 15, 15, 30, 15},
+                        {400, 45, 45, 45, 45},
+                        {1600, 15, 40, 120, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.height) + " px, floor " + std::to_string(c.floor));
+    runtime.setViewportSize(2 * c.height, c.height);
+    runtime.setTextFloor(c.floor);
+    runner.runFrame();
+    EXPECT_NEAR(linePixels("Small"), c.small, 0.01f);
+    EXPECT_NEAR(linePixels("Large"), c.large, 0.01f);
+    if (c.note > 0) {
+      EXPECT_NEAR(linePixels("Note"), c.note, 0.01f);
+    } else {
+      EXPECT_GE(linePixels("Note"), c.floor - 0.01f);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -16,6 +16,9 @@ constexpr int kMaxTextPixels = 512;
 
 constexpr size_t kMaxTextureLevels = 6;
 
+// Pictures at least this many pixels large on screen are resampled once (software renderer).
+constexpr int kMinResampledPixels = 32 * 1024;
+
 // An item that changed after it went into the cached layer (a clock ticking each second, a piece
 // that stopped for a moment) goes back in only once it has stayed the same this many frames:
 // drawing the layer afresh for it costs about a whole frame each time. Only small items wait so:
@@ -79,7 +82,18 @@ ScreenRect bounding(const ScreenRect& a, const ScreenRect& b) {
 
 }  // namespace
 
-SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer), layerCopy_(GlLayerCopy::create(renderer)) {}
+SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer), layerCopy_(GlLayerCopy::create(renderer)) {
+  SDL_RendererInfo info;
+  softwareRenderer_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && SDL_strcmp(info.name, "software") == 0;
+  resamples_ = softwareRenderer_;
+}
+
+void SdlDrawer::setResamplingEnabled(bool enabled) {
+  resamples_ = enabled && softwareRenderer_;
+  if (!resamples_) dropResampledCopies(nullptr);
+  // What the layer holds was drawn the other way.
+  dropLayer();
+}
 
 SdlDrawer::~SdlDrawer() { dropCaches(); }
 
@@ -110,6 +124,7 @@ void SdlDrawer::dropCaches() {
     for (SDL_Texture* level : t.levels)
       if (level) SDL_DestroyTexture(level);
   textures_.clear();
+  dropResampledCopies(nullptr);
   for (auto& [key, line] : lines_)
     if (line.texture) SDL_DestroyTexture(line.texture);
   lines_.clear();
@@ -483,8 +498,11 @@ SDL_Texture* SdlDrawer::textureFor(TextureId id, float screenWidth, float screen
     // Only a picture that is not uploaded yet is looked at: an uploaded lazy one has no pixels.
     const Image* image = library.image(id);
     if (!image || image->width <= 0 || image->height <= 0) return nullptr;
-    for (SDL_Texture* t : cached.levels)
-      if (t) SDL_DestroyTexture(t);
+    for (SDL_Texture* t : cached.levels) {
+      if (!t) continue;
+      dropResampledCopies(t);
+      SDL_DestroyTexture(t);
+    }
     // Levels down to 16 pixels on the shorter side; each is made when first drawn.
     size_t count = 1;
     for (int w = image->width, h = image->height; std::min(w, h) >= 16 && count < kMaxTextureLevels; ++count) {
@@ -557,8 +575,72 @@ const SdlDrawer::CachedLine* SdlDrawer::lineFor(const std::string& text, int pix
   return it->second.texture ? &it->second : nullptr;
 }
 
+SDL_Texture* SdlDrawer::resampledCopy(SDL_Texture* source, const ScreenRect& part, int width, int height) {
+  const SDL_Rect from{part.x, part.y, part.w, part.h};
+  // A picture whose size keeps changing is an animation: drawn scaled, not copied every frame.
+  constexpr uint64_t kFramesBetweenCopies = 30;
+  const auto found = resampled_.find({source, {from.x, from.y, from.w, from.h, width, height}});
+  if (found != resampled_.end()) {
+    found->second.lastUsedFrame = stats_.frames;
+    return found->second.texture;
+  }
+  uint64_t& last = lastResampled_[{source, {from.x, from.y, from.w, from.h}}];
+  if (last != 0 && stats_.frames - last < kFramesBetweenCopies) return nullptr;
+  last = stats_.frames;
+  SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!copy) return nullptr;
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  Uint8 red, green, blue, alpha;
+  SDL_BlendMode blend;
+  SDL_GetTextureColorMod(source, &red, &green, &blue);
+  SDL_GetTextureAlphaMod(source, &alpha);
+  SDL_GetTextureBlendMode(source, &blend);
+  bool made = SDL_SetRenderTarget(renderer_, copy) == 0;
+  if (made) {
+    // The picture's own pixels, alpha included; the draw applies the tint and the blending.
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    const SDL_Rect whole{0, 0, width, height};
+    made = SDL_RenderCopy(renderer_, source, &from, &whole) == 0;
+    SDL_SetTextureColorMod(source, red, green, blue);
+    SDL_SetTextureAlphaMod(source, alpha);
+    SDL_SetTextureBlendMode(source, blend);
+  }
+  SDL_SetRenderTarget(renderer_, target);
+  if (!made) {
+    SDL_DestroyTexture(copy);
+    return nullptr;
+  }
+  SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);
+  resampled_[{source, {from.x, from.y, from.w, from.h, width, height}}] = {copy, stats_.frames};
+  ++stats_.resampledCopies;
+  return copy;
+}
+
+void SdlDrawer::dropResampledCopies(SDL_Texture* source) {
+  std::erase_if(lastResampled_, [source](const auto& entry) { return !source || entry.first.first == source; });
+  for (auto it = resampled_.begin(); it != resampled_.end();) {
+    if (source && it->first.first != source) {
+      ++it;
+      continue;
+    }
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    it = resampled_.erase(it);
+  }
+}
+
 void SdlDrawer::evictUnusedLines() {
   if (stats_.frames % 60 != 0) return;
+  for (auto it = resampled_.begin(); it != resampled_.end();) {
+    if (stats_.frames - it->second.lastUsedFrame > kLineKeepFrames) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = resampled_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::erase_if(lastResampled_, [this](const auto& entry) { return stats_.frames - entry.second > kLineKeepFrames; });
   for (auto it = lines_.begin(); it != lines_.end();) {
     if (stats_.frames - it->second.lastUsedFrame > kLineKeepFrames) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -580,7 +662,8 @@ void SdlDrawer::drawQuad(const DrawItem& item, const Camera& camera) {
   // Local frame: x from the texture's left edge, y up; a negative size mirrors both.
   const float x0 = -0.5f * item.size.x, x1 = (fill - 0.5f) * item.size.x;
   const float y0 = -0.5f * item.size.y, y1 = 0.5f * item.size.y;
-  drawRect(texture, item.center, item.rotationRad, x0, x1, y0, y1, 0, fill, 0, 1, item.color, opaque, camera, false);
+  drawRect(texture, item.center, item.rotationRad, x0, x1, y0, y1, 0, fill, 0, 1, item.color, opaque, camera, false,
+           resamples_);
 }
 
 void SdlDrawer::drawText(const DrawItem& item, const Camera& camera) {
@@ -603,7 +686,7 @@ void SdlDrawer::drawText(const DrawItem& item, const Camera& camera) {
 
 void SdlDrawer::drawRect(SDL_Texture* texture, Vec2 center, float rotationRad, float x0, float x1, float y0, float y1,
                          float u0, float u1, float v0, float v1, Color color, bool opaque,
-                         const Camera& camera, bool snapToPixels) {
+                         const Camera& camera, bool snapToPixels, bool resample) {
   const float cosR = std::cos(rotationRad), sinR = std::sin(rotationRad);
   const float screenHeight = static_cast<float>(camera.viewportHeight());
   // Corners bottom-left, bottom-right, top-right, top-left; v0 is the texture's top row.
@@ -643,12 +726,23 @@ void SdlDrawer::drawRect(SDL_Texture* texture, Vec2 center, float rotationRad, f
     } else {
       int w = 0, h = 0;
       SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-      const SDL_Rect source{static_cast<int>(std::lround(u0 * static_cast<float>(w))),
-                            static_cast<int>(std::lround(v0 * static_cast<float>(h))),
-                            std::max(1, static_cast<int>(std::lround((u1 - u0) * static_cast<float>(w)))),
-                            std::max(1, static_cast<int>(std::lround((v1 - v0) * static_cast<float>(h))))};
+      SDL_Rect source{static_cast<int>(std::lround(u0 * static_cast<float>(w))),
+                      static_cast<int>(std::lround(v0 * static_cast<float>(h))),
+                      std::max(1, static_cast<int>(std::lround((u1 - u0) * static_cast<float>(w)))),
+                      std::max(1, static_cast<int>(std::lround((v1 - v0) * static_cast<float>(h))))};
       // Mirrored when the texture's left edge is on the right, or its top row at the bottom.
       const int flip = (b.x < a.x ? SDL_FLIP_HORIZONTAL : 0) | (b.y > a.y ? SDL_FLIP_VERTICAL : 0);
+      // The software renderer copies to whole pixels, truncating the place and the size: a copy
+      // resampled to that size lands on the very pixels the scaled draw would cover.
+      const int width = static_cast<int>(target.w), height = static_cast<int>(target.h);
+      if (resample && flip == 0 && width * height >= kMinResampledPixels && (width != source.w || height != source.h)) {
+        if (SDL_Texture* copy = resampledCopy(texture, {source.x, source.y, source.w, source.h}, width, height)) {
+          texture = copy;
+          source = SDL_Rect{0, 0, width, height};
+          target.w = static_cast<float>(width);
+          target.h = static_cast<float>(height);
+        }
+      }
       SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
       SDL_SetTextureAlphaMod(texture, tint.a);
       SDL_SetTextureBlendMode(texture, opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

@@ -22,6 +22,14 @@
 // applied when drawing, so a label changing colour is not shaped again — and freed after about
 // 300 frames unused. A frame in which nothing changed uploads and rasterises nothing.
 //
+// Resampled once (SDL's software renderer only, which scales a picture on every draw at about
+// the cost of ten plain copies): a large picture drawn upright and unmirrored at another size
+// than its level's is resampled once to that size (with the renderer's own filter) and from then
+// on drawn as a plain copy — the backdrop, the board, its
+// shadow and the panels of every frame drawn whole or into the layer. A picture whose size keeps
+// changing (an animation) gets at most one new copy in 30 frames and is otherwise drawn scaled.
+// Freed like lines.
+//
 // The cached layer: the items that stayed the same over the last frames (the back of the picture
 // — backdrop, board, panels — and the still labels and buttons in front of it) are drawn once
 // into a texture of the output's size, and later frames copy that texture and draw only the other
@@ -40,7 +48,9 @@
 // lastChanges() tell the caller what to put on screen.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -68,6 +78,7 @@ struct DrawStats {
   uint64_t layerBlits = 0;          // frames whose layer was copied as one framebuffer blit (OpenGL)
   uint64_t partialFrames = 0;       // frames drawn as changed rectangles only
   uint64_t pixelsDrawn = 0;         // output pixels drawn: all of a whole frame, a partial one's rectangles
+  uint64_t resampledCopies = 0;     // pictures resampled once to their size on screen
 };
 
 // A rectangle of output pixels, SDL's way: origin at the top-left, y down.
@@ -94,6 +105,9 @@ class SdlDrawer {
   // The cached layer is on by default; off, every item is drawn every frame.
   void setLayerEnabled(bool enabled);
   bool layerEnabled() const { return layerEnabled_; }
+  // Resampling large pictures once is on by default with SDL's software renderer (and never
+  // elsewhere); off, they are scaled on every draw.
+  void setResamplingEnabled(bool enabled);
   // Whether the target keeps each frame's pixels until the next is drawn (a canvas's own surface;
   // a window that shows a frame by copying it instead of swapping buffers). Off by default: every
   // frame is drawn whole.
@@ -132,10 +146,16 @@ class SdlDrawer {
   void drawText(const DrawItem& item, const Camera& camera);
   // A rectangle in the item's frame (world units about `center`, before rotation), with texture
   // coordinates, turned by `rotationRad` and sent as two triangles.
+  // `resample`: a large upright picture may be drawn from its copy resampled once.
   void drawRect(SDL_Texture* texture, Vec2 center, float rotationRad, float x0, float x1, float y0, float y1,
                 float u0, float u1, float v0, float v1, Color color, bool opaque, const Camera& camera,
-                bool snapToPixels);
+                bool snapToPixels, bool resample = false);
   void evictUnusedLines();
+  // The picture `source` (its `part`) resampled to `width` × `height` pixels; null where the
+  // picture had another copy made too recently, or none can be made.
+  SDL_Texture* resampledCopy(SDL_Texture* source, const ScreenRect& from, int width, int height);
+  // Frees the resampled copies of `source` (about to be destroyed), or all of them.
+  void dropResampledCopies(SDL_Texture* source);
   void paintMissingTextures(const DrawList& list);
   // The cached layer. prepareLayer: true when the layer is used this frame (drawn afresh first
   // when its items changed and have settled again); the items not in it are drawn over it.
@@ -175,6 +195,16 @@ class SdlDrawer {
   std::vector<CachedTexture> textures_;  // by texture id
   std::unordered_map<std::string, CachedLine> lines_;
   std::vector<TextureId> missing_;  // reused by paintMissingTextures
+  // Resampled copies by source texture, source part and size (x, y, w, h, width, height).
+  struct Resampled {
+    SDL_Texture* texture = nullptr;
+    uint64_t lastUsedFrame = 0;
+  };
+  using ResampledKey = std::pair<SDL_Texture*, std::array<int, 6>>;
+  std::map<ResampledKey, Resampled> resampled_;
+  std::map<std::pair<SDL_Texture*, std::array<int, 4>>, uint64_t> lastResampled_;  // frame of a part's last new copy
+  bool softwareRenderer_ = false;
+  bool resamples_ = false;  // on, with the software renderer
 
   // The view of a frame: what must match for its items to look the same.
   struct View {

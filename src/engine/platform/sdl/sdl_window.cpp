@@ -40,6 +40,7 @@ Key keyFor(SDL_Keycode code) {
     case SDLK_m: return Key::M;
     case SDLK_w: return Key::W;
     case SDLK_l: return Key::L;
+    case SDLK_BACKSPACE: return Key::Backspace;
     default: return Key::Unknown;
   }
 }
@@ -236,6 +237,12 @@ int SdlWindow::outputHeight() const {
   return h;
 }
 
+float SdlWindow::pixelRatio() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return h > 0 ? static_cast<float>(outputHeight()) / static_cast<float>(h) : 1.0f;
+}
+
 std::string SdlWindow::rendererName() const {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "unknown";
@@ -302,6 +309,9 @@ bool SdlWindow::pumpEvents(Input& input) {
         if (key != Key::Unknown) input.pushKey(key, e.type == SDL_KEYDOWN);
         break;
       }
+      case SDL_TEXTINPUT:
+        input.pushTyped(e.text.text);
+        break;
       default:
         break;
     }

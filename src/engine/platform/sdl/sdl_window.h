@@ -96,6 +96,9 @@ class SdlWindow {
   // Renderer output size in pixels (larger than the window size on high-DPI screens).
   int outputWidth() const;
   int outputHeight() const;
+  // Output pixels to each of the window's own (a page's CSS pixel): 1, or the screen's high-DPI
+  // factor (3 on many phones).
+  float pixelRatio() const;
   // The renderer's name ("opengl", "software", ...).
   std::string rendererName() const;
   // Why this renderer draws the window, for the log ("asked for", "OpenGL here is llvmpipe, ...").

@@ -395,6 +395,45 @@ TEST_F(SdlDrawTest, ALabelThatKeepsChangingLeavesTheLayerWhileAChangedBackdropCo
   EXPECT_EQ(canvas_->stats().itemsFromLayer - before, 3u) << "backdrop, panel and score are in the layer again";
 }
 
+// A large picture drawn scaled is resampled to its size once and then copied: the same pixels
+// as scaling it on every draw where it is opaque, and a picture whose size keeps changing (an
+// animation) is not copied at every step.
+TEST(SdlDrawResampleTest, LargeScaledPicturesAreResampledOnceWithTheSamePixels) {
+  constexpr int kW = 640, kH = 360;
+  std::string error;
+  auto resampled = SdlSoftwareCanvas::create(kW, kH, error);
+  auto scaled = SdlSoftwareCanvas::create(kW, kH, error);
+  ASSERT_TRUE(resampled && scaled) << error;
+  for (auto* canvas : {resampled.get(), scaled.get()}) canvas->drawer().setLayerEnabled(false);
+  scaled->drawer().setResamplingEnabled(false);
+  Image backdrop = makeBlankImage(96, 54);
+  for (int y = 0; y < 54; ++y)
+    for (int x = 0; x < 96; ++x)
+      backdrop.pixels[static_cast<size_t>(y) * 96 + x] = 0xFF000000u | static_cast<uint32_t>(x * 2) << 16 |
+                                                         static_cast<uint32_t>(y * 4) << 8 | ((x + y) % 2 ? 255u : 0u);
+  const TextureId id = TextureLibrary::global().add("draw_test/backdrop", std::move(backdrop));
+  Camera camera;
+  camera.halfHeight = 4.5f;  // 40 pixels per unit
+  DrawList list;
+  list.clearColor = kClear;
+  list.items = {quad({0.3f, -0.2f}, {13.715f, 7.915f}, kWhite, id), quad({-6, 2}, {3, 3}, kRed)};
+  for (int frame = 0; frame < 5; ++frame) {
+    resampled->draw(list, camera);
+    scaled->draw(list, camera);
+    ASSERT_EQ(resampled->toImage().pixels, scaled->toImage().pixels) << "frame " << frame;
+  }
+  EXPECT_EQ(resampled->stats().resampledCopies, 1u) << "made once, then copied";
+  EXPECT_EQ(scaled->stats().resampledCopies, 0u);
+
+  // Growing every frame: at most one copy in 30 frames, the other steps drawn scaled.
+  for (int frame = 0; frame < 20; ++frame) {
+    list.items[0].size = {10.0f + 0.1f * static_cast<float>(frame), 6.0f};
+    resampled->draw(list, camera);
+    scaled->draw(list, camera);
+  }
+  EXPECT_LE(resampled->stats().resampledCopies, 2u);
+}
+
 TEST_F(SdlDrawTest, SavesAPng) {
   list_.items = {quad({0, 0}, {4, 4}, kRed)};
   draw();

@@ -1,0 +1,74 @@
+#include "scenes/match_assets_ahead.h"
+
+#include <algorithm>
+#include <future>
+
+#include "engine/core/background.h"
+
+#include "engine/core/time.h"
+#include "profile/profile_keys.h"
+#include "profile/profile_values.h"
+#include "scenes/game_art.h"
+#include "scenes/game_sounds.h"
+#include "scenes/menu_art.h"
+
+namespace scenes {
+
+std::vector<engine::TextureId> matchPictures(engine::PreferenceStore& store, std::span<const int> moreTeams) {
+  const GameArt& a = gameArt();
+  const MenuArt& m = menuArt();
+  std::vector<engine::TextureId> ids(a.backgrounds.begin(), a.backgrounds.end());
+  ids.insert(ids.end(), {a.board, a.shadow, a.panel, m.panel, a.whiteMan, a.blackMan, a.queen, a.striker});
+  std::vector<int> teams{profile::readTeam(store, profile::kPlayerFlag), profile::readTeam(store, profile::kOpponentFlag),
+                         profile::readTeam(store, profile::kPlayer2Flag)};
+  teams.insert(teams.end(), moreTeams.begin(), moreTeams.end());
+  for (const int team : teams) {
+    if (!profile::isTeam(team)) continue;
+    ids.push_back(a.strikerFlags[static_cast<size_t>(team)]);
+    ids.push_back(a.flags[static_cast<size_t>(team)]);
+  }
+  ids.push_back(a.neutralFlag);
+  ids.insert(ids.end(), a.opponents.begin(), a.opponents.end());
+  ids.insert(ids.end(), {a.barTrack, a.barFill1, a.barFill2, a.barFillWarning, a.button, a.buttonGreen, a.turnRing,
+                         a.handle, a.marker, a.guideDot, a.arrow, a.powerRing, a.glow, a.banner, a.statusPanel,
+                         m.popupPanel, m.buttonGold, m.buttonGreen});
+  ids.insert(ids.end(), a.results.begin(), a.results.end());
+  ids.insert(ids.end(), a.resultsArab.begin(), a.resultsArab.end());
+  // A picture named twice (a team saved for two sides) is asked for once.
+  std::vector<engine::TextureId> unique;
+  for (const engine::TextureId id : ids)
+    if (id != 0 && std::find(unique.begin(), unique.end(), id) == unique.end()) unique.push_back(id);
+  return unique;
+}
+
+void MatchAssetsAhead::start() {
+  // The sounds are made once per process, by whoever asks first: the match's scene, when it
+  // finds them being made here, waits for them instead of making them again. Where nothing is
+  // painted ahead (no threads, no window) they are made when the match first asks, as before.
+  if (engine::TextureLibrary::global().paintsAhead()) {
+    static std::future<void> sounds = engine::startInBackground([] { gameSounds(); });
+  }
+  askAgain();
+}
+
+void MatchAssetsAhead::update() {
+  // The set-up's arrows change the teams; four looks a second find a new one long before START.
+  constexpr float kLookSeconds = 0.25f;
+  sinceAsked_ += clock().unscaledDeltaTime();
+  if (sinceAsked_ >= kLookSeconds) askAgain();
+}
+
+void MatchAssetsAhead::askAgain() {
+  sinceAsked_ = 0;
+  // A process that draws nothing (headless, tests) neither paints nor registers the match's art.
+  if (!engine::TextureLibrary::global().paintsAhead()) return;
+  const std::vector<int> chosen = chosenTeams ? chosenTeams() : std::vector<int>{};
+  std::vector<engine::TextureId> ids = matchPictures(prefs(), chosen);
+  // Only a list that changed is asked for: a picture the screen itself drew and let go would
+  // otherwise be painted again and again.
+  if (ids == asked_) return;
+  asked_ = ids;
+  engine::TextureLibrary::global().paintAhead(ids);
+}
+
+}  // namespace scenes

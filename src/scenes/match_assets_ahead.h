@@ -1,0 +1,41 @@
+// MatchAssetsAhead: on the screens a match starts from (the set-up, the difficulty screen, the
+// tournament), paints the match's pictures and synthesises its sounds on background threads
+// while the screen is open, so that the match's first frame only builds the scene and draws
+// pictures that are ready. Made in the match's first frame, with an empty asset cache, they
+// held it for about half a second.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "engine/prefs/preference_store.h"
+#include "engine/render/image.h"
+#include "engine/scene/component.h"
+
+namespace scenes {
+
+// Every picture a match may draw, with the teams saved for it ("PlayerFlag", "OpponentFlag",
+// "Player2Flag") and `moreTeams` (a choice not saved yet): the ones its first frame draws first
+// (the board's backgrounds, one of which is chosen at random, the board, the panels, the pieces,
+// the strikers), then the rest (the pause panel, banners, the result pictures). Other teams'
+// flags are left out.
+std::vector<engine::TextureId> matchPictures(engine::PreferenceStore& store, std::span<const int> moreTeams = {});
+
+class MatchAssetsAhead final : public engine::Component {
+ public:
+  // The teams the screen has chosen but not saved yet (the set-up's flags); none by default.
+  std::function<std::vector<int>()> chosenTeams;
+
+  // Starts the sounds (once per process) and the pictures.
+  void start() override;
+  // A few times a second: a team chosen since is painted too.
+  void update() override;
+
+ private:
+  void askAgain();
+  std::vector<engine::TextureId> asked_;
+  float sinceAsked_ = 0;
+};
+
+}  // namespace scenes

@@ -1,0 +1,351 @@
+#include "scenes/online_match_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/camera.h"
+#include "engine/core/input.h"
+#include "engine/core/time.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_object.h"
+#include "frontend/pub_r.h"
+#include "frontend/scene_names.h"
+#include "frontend/tags.h"
+#include "frontend/texts.h"
+#include "match/board_geometry.h"
+#include "match/global_game_manager.h"
+#include "match/rack_formation.h"
+#include "play/player_controller.h"
+#include "play/player_move.h"
+#include "scenes/game_art.h"
+#include "scenes/online_lobby.h"
+#include "scenes/online_play.h"
+
+using engine::SceneObject;
+using engine::Vec3;
+using online::OnlineSession;
+using Status = OnlineSession::Status;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+void setActiveIf(SceneObject* o, bool on) {
+  if (o != nullptr && o->activeSelf() != on) o->setActive(on);
+}
+
+float lerpAngle(float a, float b, float t) {
+  float d = std::fmod(b - a, 360.0f);
+  if (d > 180) d -= 360;
+  if (d < -180) d += 360;
+  return a + d * t;
+}
+
+}  // namespace
+
+std::string OnlineMatchView::clockText(double seconds) {
+  const int whole = std::max(0, static_cast<int>(std::ceil(seconds)));
+  char text[16];
+  std::snprintf(text, sizeof text, "%d:%02d", whole / 60, whole % 60);
+  return text;
+}
+
+void OnlineMatchView::start() {
+  if (match == nullptr) return;
+  const bool english = pubR::language_option == 0;
+  // The referee's start would pick the mode's objects and the language's labels: done here.
+  for (SceneObject* o : match->eng_text) setActiveIf(o, english);
+  for (SceneObject* o : match->arab_text) setActiveIf(o, !english);
+  setActiveIf(match->statusTextureObject, false);
+  setActiveIf(match->statusTexture_arab, false);
+  if (!match->CarromBgs.empty()) setActiveIf(match->CarromBgs.front(), true);
+  for (SceneObject* o : match->Opponents) setActiveIf(o, false);
+  setActiveIf(match->gameStatusPlane, false);
+  setActiveIf(match->goalPlane, false);
+  if (SceneObject* cpu = scene().findWithTag(tag::kOpponent)) setActiveIf(cpu, false);
+  if (SceneObject* two = scene().findWithTag(tag::kPlayer2)) setActiveIf(two, true);
+  // The sides: this seat is "you", the other "friend"; seat 1 plays from the near baseline.
+  const TextTable& t = shownTexts();
+  const OnlineSession* s = scenes::OnlinePlay::session();
+  const int seat = s != nullptr ? s->seat() : 1;
+  const auto title = [&](const char* name, std::string_view text) {
+    for (const char* lang : {"-En", "-Ar"})
+      if (SceneObject* o = scene().findByNameIncludingInactive(std::string(name) + lang))
+        if (auto* l = o->getComponent<engine::TextLabel>()) l->text = std::string(text);
+  };
+  title("Player1Title2", seat == 1 ? t.you : t.friendSide);
+  title("Player2Title", seat == 2 ? t.you : t.friendSide);
+  if (match->playerOneName != nullptr) match->playerOneName->text.clear();
+  if (match->playerTwoName != nullptr) match->playerTwoName->text.clear();
+  if (match->ShootButton != nullptr) {
+    shootButtonHome_ = match->ShootButton->position();
+    // Seat 2's SHOOT stands in its own panel, clear of the pause button.
+    if (seat == 2) match->ShootButton->setPosition({-shootButtonHome_.x, shootButtonHome_.y + 3.0f, shootButtonHome_.z});
+  }
+  for (SceneObject* b : resultButtonsHidden) setActiveIf(b, false);
+  setActiveIf(notice, false);
+  setActiveIf(lostPanel, false);
+  // The server racks the first formation: the men take its colours, in the order its boards list them.
+  const scenes::GameArt& art = scenes::gameArt();
+  const std::vector<RackFormation::Spot> spots = RackFormation::menOf(0);
+  for (size_t i = 0; i < match->geetiyan.size() && i < spots.size(); ++i)
+    if (auto* r = match->geetiyan[i]->getComponent<engine::Renderer>()) r->texture = spots[i].white ? art.whiteMan : art.blackMan;
+  for (SceneObject* p : match->geetiyan) {
+    Shown sh{p->position(), p->activeSelf()};
+    from_.push_back(sh);
+  }
+  to_ = shown_ = from_;
+  arrow_ = scene().findWithTag(tag::kHelperArrow);
+  ring_ = scene().findWithTag(tag::kShootCircle);
+  if (s != nullptr && s->board().is_object()) takeBoard(s->board());
+  hideAim();
+  setActiveIf(match->Striker, false);
+  setActiveIf(match->StrikerPos, false);
+  setActiveIf(match->ShootButton, false);
+}
+
+void OnlineMatchView::takeBoard(const nlohmann::json& board) {
+  from_ = shown_;
+  const auto& rows = board.at("pieces");
+  to_ = from_;
+  for (size_t i = 0; i < rows.size() && i < to_.size(); ++i) {
+    const auto& r = rows[i];
+    to_[i].at = {r[0].get<float>(), r[1].get<float>(), r[2].get<float>()};
+    to_[i].visible = r[3].get<double>() != 0;
+    // A piece that comes into view (the queen put back) starts where it is put.
+    if (to_[i].visible && !from_[i].visible) from_[i] = to_[i];
+  }
+  striker_ = board.at("striker");
+  boardAt_ = clock().unscaledTime();
+}
+
+void OnlineMatchView::placePieces() {
+  const double t = boardAt_ < 0 ? 1 : std::clamp((clock().unscaledTime() - boardAt_) / kBoardInterval, 0.0, 1.0);
+  const float k = static_cast<float>(t);
+  for (size_t i = 0; i < shown_.size() && i < match->geetiyan.size(); ++i) {
+    Shown& sh = shown_[i];
+    sh.at.x = from_[i].at.x + (to_[i].at.x - from_[i].at.x) * k;
+    sh.at.y = from_[i].at.y + (to_[i].at.y - from_[i].at.y) * k;
+    sh.at.z = lerpAngle(from_[i].at.z, to_[i].at.z, k);
+    // A pocketed piece goes when its board says so.
+    sh.visible = to_[i].visible;
+    SceneObject* p = match->geetiyan[i];
+    setActiveIf(p, sh.visible);
+    const Vec3 was = p->position();
+    p->setPosition({sh.at.x, sh.at.y, was.z});
+    p->setEulerAngles({0, 0, sh.at.z});
+  }
+}
+
+void OnlineMatchView::placeStriker(OnlineSession& s) {
+  const int state = striker_.is_array() ? striker_[3].get<int>() : 0;
+  const bool mine = s.myTurn() && s.inMatch() && !s.paused() && s.status() == Status::Playing;
+  SceneObject* handle = match->StrikerPos;
+  SceneObject* striker = match->Striker;
+  setActiveIf(handle, state == 1);
+  setActiveIf(striker, state == 2);
+  setActiveIf(match->ShootButton, state == 1 && mine && drag_ == Drag::None);
+  if (state == 0) return;
+  const float x = striker_[0].get<float>(), y = striker_[1].get<float>();
+  // The seat's own handle stays where it put it until the server has moved it there (or
+  // refused: then it goes back after a moment).
+  if (handleX_ && (std::fabs(*handleX_ - x) < 0.06f || clock().unscaledTime() - handleSentAt_ > 1.5)) handleX_.reset();
+  if (state == 1 && handle != nullptr) {
+    const Vec3 was = handle->position();
+    handle->setPosition({handleX_ ? *handleX_ : x, y, was.z});
+  }
+  if (state == 2 && striker != nullptr) {
+    const Vec3 was = striker->position();
+    striker->setPosition({x, y, was.z});
+    striker->setEulerAngles({0, 0, striker_[2].get<float>()});
+  }
+}
+
+void OnlineMatchView::hideAim() {
+  setActiveIf(arrow_, false);
+  setActiveIf(ring_, false);
+}
+
+void OnlineMatchView::handleInput(OnlineSession& s) {
+  engine::Input& in = input();
+  if (in.keyWentDown(engine::Key::Escape)) pressPause();
+  const int state = striker_.is_array() ? striker_[3].get<int>() : 0;
+  const bool mine = s.myTurn() && s.inMatch() && !s.paused() && s.status() == Status::Playing;
+  if (!mine) {
+    drag_ = Drag::None;
+    hideAim();
+    return;
+  }
+  const Vec3 world = camera().screenToWorld(in.pointerPosition(), geometry::kStrikerZ);
+  if (in.pointerWentDown()) {
+    SceneObject* grab = state == 1 ? match->StrikerPos : state == 2 ? match->Striker : nullptr;
+    if (grab != nullptr) {
+      const Vec3 at = grab->position();
+      if (std::hypot(world.x - at.x, world.y - at.y) < kGrabRadius) drag_ = state == 1 ? Drag::Handle : Drag::Aim;
+    }
+  }
+  if (drag_ == Drag::Handle) {
+    handleX_ = std::clamp(world.x, PlayerMove::kMinX, PlayerMove::kMaxX);
+    handleSentAt_ = clock().unscaledTime();
+    if (in.pointerWentUp()) {
+      s.handle(*handleX_);
+      drag_ = Drag::None;
+    }
+    return;
+  }
+  if (drag_ == Drag::Aim && match->Striker != nullptr) {
+    const Vec3 at = match->Striker->position();
+    const float dx = at.x - world.x, dy = at.y - world.y;
+    const float pull = std::min(std::hypot(dx, dy), GlobalGameManager::maxDistance);
+    // The arrow points where the striker will go, as long as the pull is strong.
+    SceneObject* arrow = arrow_;
+    SceneObject* ring = ring_;
+    const bool fires = pull >= playerController::kMinimumPull + 0.01f;
+    const float deg = static_cast<float>(std::atan2(dy, dx) * 180 / kPi);
+    if (arrow != nullptr) {
+      setActiveIf(arrow, fires);
+      const Vec3 was = arrow->position();
+      arrow->setPosition({at.x + std::cos(deg * static_cast<float>(kPi) / 180) * pull,
+                          at.y + std::sin(deg * static_cast<float>(kPi) / 180) * pull, was.z});
+      arrow->setEulerAngles({0, 0, deg});
+      arrow->setLocalScale({2 * pull, 1, 1});
+    }
+    if (ring != nullptr) {
+      setActiveIf(ring, true);
+      const Vec3 was = ring->position();
+      ring->setPosition({at.x, at.y, was.z});
+      ring->setLocalScale({2 * pull + 1, 2 * pull + 1, 1});
+    }
+    if (in.pointerWentUp()) {
+      if (fires) s.shot(deg, pull / GlobalGameManager::maxDistance);
+      drag_ = Drag::None;
+      hideAim();
+    }
+  }
+}
+
+void OnlineMatchView::showHud(OnlineSession& s) {
+  const TextTable& t = shownTexts();
+  const nlohmann::json& turn = s.turn();
+  const nlohmann::json* score = nullptr;
+  if (s.result()) score = &(*s.result())["score"];
+  else if (turn.is_object()) score = &turn["score"];
+  if (score != nullptr) {
+    if (match->playerGoalsText != nullptr) match->playerGoalsText->text = numberText(t, (*score)[0].get<long long>());
+    if (match->opponentGoalsText != nullptr) match->opponentGoalsText->text = numberText(t, (*score)[1].get<long long>());
+  }
+  if (match->timeText != nullptr && turn.is_object() && turn.contains("timeLeft"))
+    match->timeText->text = clockText(turn["timeLeft"].get<double>());
+  if (turnLine != nullptr) {
+    const int toPlay = s.seatToPlay();
+    turnLine->text = toPlay == 0 ? "" : std::string(toPlay == s.seat() ? t.yourTurn : t.friendsTurn);
+  }
+}
+
+void OnlineMatchView::showNotice(OnlineSession& s) {
+  const TextTable& t = shownTexts();
+  std::string text;
+  switch (s.status()) {
+    case Status::FriendAway: text = t.friendAway; break;
+    case Status::Reconnecting: text = t.reconnecting; break;
+    case Status::Connecting: text = t.connecting; break;
+    default:
+      if (s.paused()) text = t.onlinePaused;
+      break;
+  }
+  if (s.result()) text.clear();
+  setActiveIf(notice, !text.empty());
+  if (noticeText != nullptr) noticeText->text = text;
+  // Lost without a result: nothing more will come; the way back is MENU.
+  const bool lost = s.status() == Status::Lost && !s.result();
+  setActiveIf(lostPanel, lost);
+  if (lost && lostText != nullptr)
+    lostText->text = std::string(t.connectionLost) + ": " + std::string(t.onlineErrors[OnlineLobby::errorIndex(s.why())]);
+}
+
+void OnlineMatchView::showResult(OnlineSession& s) {
+  const bool over = s.result().has_value();
+  if (over != resultShown_) {
+    resultShown_ = over;
+    setActiveIf(match->gameStatusPlane, over);
+    if (over) {
+      const nlohmann::json& r = *s.result();
+      const int winner = r["winner"].get<int>();
+      // The result pictures by index: 0 you win, 1 you lose, 4 a draw.
+      const size_t index = winner == 0 ? 4 : winner == s.seat() ? 0 : 1;
+      const bool english = pubR::language_option == 0;
+      const scenes::GameArt& art = scenes::gameArt();
+      SceneObject* picture = english ? match->statusTextureObject : match->statusTexture_arab;
+      setActiveIf(match->statusTextureObject, english);
+      setActiveIf(match->statusTexture_arab, !english);
+      if (picture != nullptr)
+        if (auto* pr = picture->getComponent<engine::Renderer>()) pr->texture = english ? art.results[index] : art.resultsArab[index];
+      const TextTable& t = shownTexts();
+      const auto set = [&](const char* name, const std::string& text) {
+        if (SceneObject* o = scene().findByNameIncludingInactive(name))
+          if (auto* l = o->getComponent<engine::TextLabel>()) l->text = text;
+      };
+      set("StatusSide1Name", std::string(s.seat() == 1 ? t.you : t.friendSide));
+      set("StatusSide2Name", std::string(s.seat() == 2 ? t.you : t.friendSide));
+      set("StatusSide1Points", numberText(t, r["score"][0].get<long long>()));
+      set("StatusSide2Points", numberText(t, r["score"][1].get<long long>()));
+      // Online matches earn nothing: no coins line.
+      set("StatusCoins", "");
+      set("StatusRound", "");
+      set("StatusSide1Pieces", "");
+      set("StatusSide2Pieces", "");
+      drag_ = Drag::None;
+      hideAim();
+    }
+  }
+  if (!over) return;
+  const TextTable& t = shownTexts();
+  const bool canRematch = s.status() == Status::Playing || s.status() == Status::FriendAway;
+  setActiveIf(rematchButton, canRematch && !s.rematchAsked()[static_cast<size_t>(std::max(0, s.seat() - 1))]);
+  if (rematchLine != nullptr) {
+    const int other = s.seat() == 1 ? 2 : 1;
+    rematchLine->text = canRematch && s.rematchAsked()[static_cast<size_t>(other - 1)] ? std::string(t.rematchAsked)
+                        : !canRematch ? std::string(t.onlineErrors[3])
+                                      : "";
+  }
+}
+
+void OnlineMatchView::update() {
+  scenes::OnlinePlay::keepLeaving();
+  OnlineSession* s = scenes::OnlinePlay::session();
+  if (s == nullptr || match == nullptr) {
+    scenes().loadScene(scene::kMenu);
+    return;
+  }
+  for (const online::Message& m : s->update())
+    if (m.kind == online::Kind::Board) takeBoard(m.body);
+  placePieces();
+  handleInput(*s);
+  placeStriker(*s);
+  showHud(*s);
+  showNotice(*s);
+  showResult(*s);
+}
+
+void OnlineMatchView::pressShoot() {
+  if (OnlineSession* s = scenes::OnlinePlay::session()) {
+    // SHOOT stands the striker where the handle is: a handle still on its way goes first.
+    if (handleX_) s->handle(*handleX_);
+    s->shoot();
+  }
+}
+
+void OnlineMatchView::pressPause() {
+  if (OnlineSession* s = scenes::OnlinePlay::session()) s->pause(!s->paused());
+}
+
+void OnlineMatchView::pressRematch() {
+  if (OnlineSession* s = scenes::OnlinePlay::session()) s->rematch();
+}
+
+void OnlineMatchView::pressMenu() {
+  scenes::OnlinePlay::end();
+  scenes().loadScene(scene::kMenu);
+}

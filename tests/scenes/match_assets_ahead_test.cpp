@@ -1,0 +1,85 @@
+// The match's pictures are painted while the screen a match starts from is open: once that
+// painting is done, every picture the match's scene holds (shown at its start or later: the
+// board, the chosen backdrop and figure, the teams' strikers, the pause panel, the result
+// pictures) is ready, so the match's frames paint nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/headless/headless_runner.h"
+#include "engine/render/image.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/runtime.h"
+#include "frontend/config_controller.h"
+#include "frontend/scene_names.h"
+#include "profile/profile_keys.h"
+#include "scenes/scene_registry.h"
+
+namespace {
+
+// The pictures of every renderer of the active scene, shown or not, that have no pixels.
+std::vector<std::string> picturesNotReady(engine::Runtime& runtime) {
+  const engine::TextureLibrary& library = engine::TextureLibrary::global();
+  std::vector<std::string> missing;
+  for (engine::SceneObject* o : runtime.scenes().activeScene()->objects())
+    for (const auto& c : o->components())
+      if (const auto* r = dynamic_cast<const engine::Renderer*>(c.get()); r && r->texture && !library.hasPixels(r->texture))
+        missing.push_back(o->name() + " (picture " + std::to_string(r->texture) + ")");
+  return missing;
+}
+
+struct Start {
+  const char* name;
+  const char* screen;
+  int gameMode;  // 0 against the computer, 1 two players
+  int player, opponent;
+};
+
+class MatchAssetsAheadTest : public ::testing::TestWithParam<Start> {
+ protected:
+  void TearDown() override {
+    engine::TextureLibrary::global().finishPaintingAhead();
+    engine::TextureLibrary::global().setPaintsAhead(false);
+  }
+};
+
+TEST_P(MatchAssetsAheadTest, EveryPictureTheMatchHoldsIsReadyBeforeItStarts) {
+  const Start start = GetParam();
+  engine::TextureLibrary& library = engine::TextureLibrary::global();
+  library.setPaintsAhead(true);
+  engine::Runtime runtime;
+  engine::HeadlessRunner runner(runtime);
+  scenes::registerAllScenes(runtime.scenes());
+  runtime.prefs().setInt(profile::kGameMode, start.gameMode);
+  ASSERT_TRUE(runtime.scenes().loadNow(start.screen));
+  runner.runFrames(2);
+  // On the set-up the player picks the teams with its arrows: the new ones are painted too.
+  if (auto* setUp = runtime.scenes().activeScene()->findByNameIncludingInactive("ConfigController")) {
+    auto* controller = setUp->getComponent<ConfigController>();
+    ASSERT_NE(controller, nullptr);
+    controller->p1TeamCounter = start.player;
+    controller->p2TeamCounter = start.opponent;
+    runner.runFrames(30);
+  }
+  library.finishPaintingAhead();
+  // What START saves: the teams of both sides.
+  runtime.prefs().setInt(profile::kPlayerFlag, start.player);
+  runtime.prefs().setInt(profile::kOpponentFlag, start.opponent);
+  runtime.prefs().setInt(profile::kPlayer2Flag, start.opponent);
+
+  const uint64_t painted = library.paintCount();
+  ASSERT_TRUE(runtime.scenes().loadNow(scene::kGame));
+  runner.runFrames(3);
+  const std::vector<std::string> missing = picturesNotReady(runtime);
+  EXPECT_TRUE(missing.empty()) << missing.size() << " not ready, the first " << missing.front();
+  EXPECT_EQ(library.paintCount(), painted) << "nothing was painted once the match began";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MatchAssetsAheadTest,
+                         ::testing::Values(Start{"SetUpAgainstTheComputer", scene::kConfig, 0, 3, 17},
+                                           Start{"SetUpForTwoPlayers", scene::kConfig, 1, 20, 0},
+                                           Start{"QuickPlay", scene::kDifficulty, 0, 11, 12}),
+                         [](const ::testing::TestParamInfo<Start>& info) { return std::string(info.param.name); });
+
+}  // namespace
