@@ -29,8 +29,17 @@ function firstFrameHook() {
   }
   window.__frames = [];
   window.__longest = 0;
+  window.__longTasks = [];  // [start, duration] of each task over 50 ms
+  window.__log = [];        // [time, line] of the game's log
+  for (const name of ['log', 'warn']) {
+    const original = console[name].bind(console);
+    console[name] = (...args) => { window.__log.push([performance.now(), String(args[0]).slice(0, 160)]); original(...args); };
+  }
   new PerformanceObserver((list) => {
-    for (const e of list.getEntries()) window.__longest = Math.max(window.__longest, e.duration);
+    for (const e of list.getEntries()) {
+      window.__longest = Math.max(window.__longest, e.duration);
+      window.__longTasks.push([e.startTime, e.duration]);
+    }
   }).observe({ type: 'longtask', buffered: true });
 }
 
@@ -68,10 +77,21 @@ async function firstFrameOf(page, url) {
   const rows = [];
   try {
     const url = `${origin}/?log-level=info`;
-    for (const [cpu, net] of [[1, 'none'], [4, 'none'], [4, '4G'], [4, 'fast 3G']]) {
+    // WEB_PHONE_PARTS=visits or =match measures only that part (both by default).
+    const parts = (process.env.WEB_PHONE_PARTS || 'visits,match').split(',');
+    for (const [cpu, net] of parts.includes('visits') ? [[1, 'none'], [4, 'none'], [4, '4G'], [4, 'fast 3G']] : []) {
       const context = await browser.createBrowserContext();
       const { page, counted } = await tabIn(context, cpu, kNetworks[net]);
       const ms = await firstFrameOf(page, url);
+      if (process.env.WEB_PHONE_EXPLAIN) {
+        // The start's stages and its tasks over 50 ms, in time order.
+        const { longTasks, log } = await page.evaluate(() => ({ longTasks: window.__longTasks, log: window.__log }));
+        const events = [...longTasks.map(([t, d]) => [t, `task of ${Math.round(d)} ms`]),
+                        ...log.filter(([, l]) => /start-up|scene:|window:/.test(l))];
+        events.sort((a, b) => a[0] - b[0]);
+        console.log(`first visit, CPU ${cpu}x, network ${net}:`);
+        for (const [t, what] of events) console.log(`${String(Math.round(t)).padStart(7)} ms  ${what}`);
+      }
       rows.push([`first visit, CPU ${cpu}x, network ${net}`, `${Math.round(ms)} ms`,
                  `${(counted.bytes / 1024).toFixed(0)} KB (${[...counted.encodings].join(', ') || 'identity'})`]);
       if (net === '4G') {
@@ -87,24 +107,35 @@ async function firstFrameOf(page, url) {
       }
       await context.close();
     }
-    const context = await browser.createBrowserContext();
-    const { page } = await tabIn(context, 4, null);
-    await firstFrameOf(page, `${origin}/?scene=Game-c%23&autoplay&difficulty=hard&seed=3&log-level=info`);
-    await new Promise((r) => setTimeout(r, 3000));
-    await page.evaluate(() => {
-      window.__gaps = [];
-      let last = performance.now();
-      const tick = (t) => { window.__gaps.push(t - last); last = t; requestAnimationFrame(tick); };
-      requestAnimationFrame(tick);
-      window.__longest = 0;
-    });
-    await new Promise((r) => setTimeout(r, Number(seconds) * 1000));
-    const { gaps, longest } = await page.evaluate(() => ({ gaps: window.__gaps, longest: window.__longest }));
-    gaps.sort((a, b) => a - b);
-    const at = (q) => gaps[Math.min(gaps.length - 1, Math.floor(q * gaps.length))];
-    rows.push([`Hard match, CPU 4x, ${seconds} s`, `worst frame ${Math.round(gaps[gaps.length - 1])} ms`,
-               `p99 ${Math.round(at(0.99))} ms, median ${at(0.5).toFixed(1)} ms, longest task ${Math.round(longest)} ms, ${gaps.length} frames`]);
-    await context.close();
+    if (parts.includes('match')) {
+      const context = await browser.createBrowserContext();
+      const { page } = await tabIn(context, 4, null);
+      await firstFrameOf(page, `${origin}/?scene=Game-c%23&autoplay&difficulty=hard&seed=3&log-level=info${process.env.WEB_PHONE_QUERY || ''}`);
+      await new Promise((r) => setTimeout(r, 3000));
+      await page.evaluate(() => {
+        window.__gaps = [];
+        let last = performance.now();
+        const tick = (t) => { window.__gaps.push(t - last); last = t; requestAnimationFrame(tick); };
+        requestAnimationFrame(tick);
+        window.__longest = 0;
+      });
+      await new Promise((r) => setTimeout(r, Number(seconds) * 1000));
+      const { gaps, longest, longTasks, log } = await page.evaluate(
+          () => ({ gaps: window.__gaps, longest: window.__longest, longTasks: window.__longTasks, log: window.__log }));
+      if (process.env.WEB_PHONE_EXPLAIN) {
+        // The match's tasks over 50 ms and the game's log lines (but the shots' chatter), in
+        // time order.
+        const events = [...longTasks.map(([t, d]) => [t, `task of ${Math.round(d)} ms`]),
+                        ...log.filter(([, l]) => !/ye x hai|Idhr|shoot power/.test(l))];
+        events.sort((a, b) => a[0] - b[0]);
+        for (const [t, what] of events) console.log(`${String(Math.round(t)).padStart(7)} ms  ${what}`);
+      }
+      gaps.sort((a, b) => a - b);
+      const at = (q) => gaps[Math.min(gaps.length - 1, Math.floor(q * gaps.length))];
+      rows.push([`Hard match, CPU 4x, ${seconds} s`, `worst frame ${Math.round(gaps[gaps.length - 1])} ms`,
+                 `p99 ${Math.round(at(0.99))} ms, median ${at(0.5).toFixed(1)} ms, longest task ${Math.round(longest)} ms, ${gaps.length} frames`]);
+      await context.close();
+    }
   } finally {
     await browser.close();
   }

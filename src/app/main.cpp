@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -75,6 +76,9 @@ constexpr const char* kUsage =
     "  --difficulty L     the computer's level for this run: easy, medium or hard (default: the\n"
     "                     saved choice; a tournament's round)\n"
     "  --versus L         with --headless --autoplay: side 1's level, easy (default), medium or hard\n"
+    "  --plan-slice MS    the computer thinks as in the browser: its plan is worked on in the\n"
+    "                     frames of its half second, at least MS milliseconds a frame (0: one\n"
+    "                     shot played out a frame), on the frame's thread; the shots are the same\n"
     "  --rules R          the rules of this run's one- and two-player matches: points (the\n"
     "                     game's own) or classic (the international rules); default: the saved\n"
     "                     choice\n"
@@ -110,6 +114,7 @@ struct Options {
   std::optional<int> matches;
   std::optional<OpponentLevel> difficulty;
   std::optional<OpponentLevel> versus;
+  std::optional<int> planSliceMs;
   std::optional<RuleSet> rules;
   std::optional<long long> frames;
   unsigned long long seed = 1;
@@ -181,6 +186,8 @@ Options parseOptions(int argc, char** argv) {
       const std::optional<OpponentLevel> level = opponent_level::parse(v);
       if (!level) fail(std::string(a) + " needs easy, medium or hard, got '" + std::string(v) + "'");
       (a == "--difficulty" ? o.difficulty : o.versus) = level;
+    } else if (a == "--plan-slice") {
+      o.planSliceMs = parseNumber<int>(a, value(), 0);
     } else if (a == "--rules") {
       const std::string_view v = value();
       if (v == "points") {
@@ -344,7 +351,18 @@ void logStartupStage(const std::string& what) {
 // them). No helper thread runs before the window and its services are up: SDL's start may fork
 // (D-Bus), and a child forked while another thread holds a lock (the allocator's) waits on it
 // for good. Null (the reason printed) when there is no display.
-std::unique_ptr<engine::SdlWindow> openGameWindow(engine::Runtime& runtime, const Options& options) {
+// The pictures the first scene's first frame shows, in the order it draws them.
+std::vector<engine::TextureId> firstScreenPictures(engine::Runtime& runtime) {
+  engine::DrawList firstList;
+  runtime.collectDrawList(firstList);
+  std::vector<engine::TextureId> ids;
+  for (const engine::DrawItem& item : firstList.items)
+    if (item.texture) ids.push_back(item.texture);
+  return ids;
+}
+
+std::unique_ptr<engine::SdlWindow> openGameWindow(engine::Runtime& runtime, const Options& options,
+                                                  bool paintFirstPictures = true) {
   std::string error;
   engine::WindowOptions windowOptions;
   windowOptions.renderer = options.renderer;
@@ -366,13 +384,10 @@ std::unique_ptr<engine::SdlWindow> openGameWindow(engine::Runtime& runtime, cons
   logStartupStage("window open");
   // A window draws: the next screen's pictures can be painted while this one shows.
   engine::TextureLibrary::global().setPaintsAhead(true);
-  engine::DrawList firstList;
-  runtime.collectDrawList(firstList);
-  std::vector<engine::TextureId> firstTextures;
-  for (const engine::DrawItem& item : firstList.items)
-    if (item.texture) firstTextures.push_back(item.texture);
-  engine::TextureLibrary::global().paintMissing(firstTextures);
-  logStartupStage("first pictures ready");
+  if (paintFirstPictures) {
+    engine::TextureLibrary::global().paintMissing(firstScreenPictures(runtime));
+    logStartupStage("first pictures ready");
+  }
   return window;
 }
 
@@ -528,11 +543,45 @@ int runWindow(engine::Runtime& runtime, const Options& options, engine::FrameSta
 // The browser's page draws a frame per display refresh and must get control back between
 // frames, so the loop is the page's: this never returns. When the game ends (the exit button)
 // the loop stops, the window closes and the profile is closed, which saves it a last time.
+// The page has one thread: the first screen's pictures are painted (or read from the cache) a few
+// at each display refresh before the first frame, so the page keeps answering and its loading
+// line keeps moving, where painting them in one go would stop it for a second on a phone.
+class FirstPicturesInSlices {
+ public:
+  // Paint until this long has gone in a refresh (at least one picture). Each refresh between
+  // costs the page a frame of its own, so the slices are few and long rather than many.
+  static constexpr double kSliceSeconds = 0.1;
+
+  explicit FirstPicturesInSlices(std::vector<engine::TextureId> ids) : left_(std::move(ids)) {}
+  // One refresh's share; true once every picture has its pixels.
+  bool paintSome() {
+    const engine::TextureLibrary& library = engine::TextureLibrary::global();
+    const auto end = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                              std::chrono::duration<double>(kSliceSeconds));
+    while (next_ < left_.size()) {
+      const engine::TextureId id = left_[next_++];
+      if (library.hasPixels(id)) continue;
+      library.paintMissing(std::span<const engine::TextureId>(&id, 1));
+      if (SteadyClock::now() >= end) break;
+    }
+    if (next_ < left_.size()) return false;
+    if (!done_) logStartupStage("first pictures ready");
+    done_ = true;
+    return true;
+  }
+
+ private:
+  std::vector<engine::TextureId> left_;
+  size_t next_ = 0;
+  bool done_ = false;
+};
+
 [[noreturn]] void runInBrowser(engine::Runtime& runtime, const Options& options, engine::FrameStats& stats) {
-  std::unique_ptr<engine::SdlWindow> window = openGameWindow(runtime, options);
+  std::unique_ptr<engine::SdlWindow> window = openGameWindow(runtime, options, false);
   if (!window) std::exit(1);
+  auto* first = new FirstPicturesInSlices(firstScreenPictures(runtime));
   auto* game = new WindowGame(runtime, options, stats, std::move(window));
-  engine::web::runFrameLoop([game] { return game->frame(); },
+  engine::web::runFrameLoop([game, first] { return first->paintSome() ? game->frame() : true; },
                             [game, &runtime, &options, &stats] {
                               game->finish();
                               delete game;
@@ -609,6 +658,7 @@ int main(int argc, char** argv) {
   engine::log::setTerminalLevel(options.logLevel);
   engine::Random::global().reseed(options.seed);
   OpponentAI::levelOverride = options.difficulty;
+  if (options.planSliceMs) OpponentAI::planSliceSeconds = *options.planSliceMs / 1000.0;
   GlobalGameManager::ruleSetOverride = options.rules;
   Autoplay::defaultLevel = options.versus.value_or(OpponentLevel::Easy);
 #if defined(CARROM_ONLINE)

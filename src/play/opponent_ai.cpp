@@ -1,10 +1,13 @@
 #include "play/opponent_ai.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <future>
 #include <string>
 
 #include "engine/core/background.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigid_body.h"
@@ -25,7 +28,11 @@
 thread_local std::vector<engine::SceneObject*> OpponentAI::myTeam;
 thread_local bool OpponentAI::opponentCanShoot = true;
 thread_local int OpponentAI::shotsFired = 0;
+thread_local int OpponentAI::planSlices = 0;
+thread_local int OpponentAI::planLeftAtEnd = 0;
 std::optional<OpponentLevel> OpponentAI::levelOverride;
+std::optional<double> OpponentAI::planSliceSeconds =
+    engine::kHasThreads ? std::nullopt : std::optional<double>(OpponentAI::kBrowserPlanSlice);
 
 void OpponentAI::awake() {
   engine::Scene& s = scene();
@@ -190,21 +197,65 @@ PlannedShot OpponentAI::playedByHand(const PlannedShot& plan, const ShooterSide&
   return ShotPlanner::withNoise(plan, side, level, aim, strength);
 }
 
+engine::Task OpponentAI::planInSlices(std::shared_ptr<ShotPlanJob> job, double sliceSeconds) {
+  double waited = 0;  // game seconds of the half second gone
+  while (!job->done()) {
+    co_await engine::NextFrame{};
+    waited += clock().deltaTime();
+    // Spread what is left over the frames left before the last fifth of the half second (a
+    // margin for frames that come slower), at this frame's length; never less than the slice,
+    // never so much that the frame stalls. (Only how much is done per frame follows time; the
+    // plan's order of work is fixed, so its shot is not.)
+    double slice = sliceSeconds;
+    const double frame = clock().deltaTime();
+    if (sliceSeconds > 0 && job->played() > 0 && frame > 0) {
+      const double framesLeft = std::max(1.0, (0.8 * kPlanSeconds - waited) / frame);
+      const double needed = job->secondsWorked() / job->played() * job->left() / framesLeft;
+      slice = std::clamp(needed, sliceSeconds, std::max(sliceSeconds, kPlanSliceMost));
+    }
+    if (slice <= 0) job->advance(1);
+    else job->advanceFor(slice);
+    ++planSlices;
+  }
+}
+
 engine::Task OpponentAI::plannedShot() {
   // The board as it stands when the turn is noticed, copied into plain values: the worker reads
   // only its copy, so the match goes on untouched while it thinks.
   const ShooterSide shooter = side();
   const OpponentLevel thinking = level;
-  std::future<PlannedShot> plan = engine::startInBackground([board = BoardCopy::fromScene(scene()), shooter,
-                                                               thinking] {
-    // Below the frame loop, so that on a busy machine the thinking gives way to the frames.
-    engine::lowerThreadPriority(5);
-    return ShotPlanner::plan(board, shooter, thinking);
-  });
-  co_await engine::WaitSeconds{kPlanSeconds};
-  // The thinking takes a fraction of the half second on a phone's clock; a headless run whose
-  // frames go faster than real time waits here for it, so the shot never depends on the machine.
-  PlannedShot chosen = plan.get();
+  PlannedShot chosen;
+  if (planSliceSeconds) {
+    auto job = std::make_shared<ShotPlanJob>(BoardCopy::fromScene(scene()), shooter, thinking);
+    const int slicesAtStart = planSlices;
+    startTask(planInSlices(job, *planSliceSeconds));
+    co_await engine::WaitSeconds{kPlanSeconds};
+    // A device too slow to fit the plan in the half second finishes it here, in this frame: the
+    // shot then leaves on time.
+    const int left = job->left();
+    const int frames = planSlices - slicesAtStart;
+    const double worked = job->secondsWorked(), longest = job->longestCall();
+    planLeftAtEnd += left;
+    const auto end = std::chrono::steady_clock::now();
+    job->finish();
+    const double last = std::chrono::duration<double>(std::chrono::steady_clock::now() - end).count();
+    const auto ms = [](double s) { return std::to_string(static_cast<int>(std::lround(s * 1000))); };
+    engine::log::info("computer: planned in " + std::to_string(frames) + " frames, " + ms(worked) + " ms (at most " +
+                      ms(longest) + " a frame), " + std::to_string(left) + " of " + std::to_string(job->played()) +
+                      " play-outs left for the last (" + ms(last) + " ms)");
+    chosen = job->result();
+  } else {
+    std::future<PlannedShot> plan = engine::startInBackground([board = BoardCopy::fromScene(scene()), shooter,
+                                                                 thinking] {
+      // Below the frame loop, so that on a busy machine the thinking gives way to the frames.
+      engine::lowerThreadPriority(5);
+      return ShotPlanner::plan(board, shooter, thinking);
+    });
+    co_await engine::WaitSeconds{kPlanSeconds};
+    // The thinking takes a fraction of the half second on a phone's clock; a headless run whose
+    // frames go faster than real time waits here for it, so the shot never depends on the machine.
+    chosen = plan.get();
+  }
   if (!GlobalGameManager::opponentsTurn || GlobalGameManager::shootHappened) co_return;
   if (GlobalGameManager::goalHappened) {
     opponentCanShoot = true;

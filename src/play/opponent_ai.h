@@ -8,6 +8,7 @@
 // computer's flag ("OpponentFlag").
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/tasks/task.h"
 #include "play/opponent_level.h"
+#include "play/shot_plan_job.h"
 #include "play/shot_planner.h"
 
 class OpponentAI : public engine::Component {
@@ -38,6 +40,16 @@ class OpponentAI : public engine::Component {
   // Set for a whole run by the command line's --difficulty: every match plays at this level,
   // whatever the profile says.
   static std::optional<OpponentLevel> levelOverride;
+  // Where the platform has no threads (the browser) the plan is worked on in the frames of that
+  // half second, on the frame's thread: at least this much of each frame (seconds of the steady
+  // clock), more when the rest of the plan would not fit in the frames left, up to
+  // kPlanSliceMost; 0 plays out exactly one shot a frame. Whatever is left when the half second ends is done at
+  // once, so the shot leaves at the same moment as on the desktop whatever the device's speed,
+  // and is the same shot. Unset, the plan runs whole on a worker thread. The command line's
+  // --plan-slice sets it for a run (the desktop then thinks as the browser does).
+  static std::optional<double> planSliceSeconds;
+  static constexpr double kBrowserPlanSlice = 0.006;
+  static constexpr double kPlanSliceMost = 0.022;
   // A unit must lie strictly more than this to the right of the target to be a candidate.
   static constexpr float kCandidateMargin = 1.5f;
   // At or below this angle (degrees) between basket centre and target, the shot goes straight.
@@ -80,6 +92,8 @@ class OpponentAI : public engine::Component {
   // A planning level's shot: plan on a copy of the board while the second passes, slide the
   // striker to the planned point, then one impulse as the original opponent gives.
   engine::Task plannedShot();
+  // Works on `job` a slice a frame until it is done (see planSliceSeconds).
+  engine::Task planInSlices(std::shared_ptr<ShotPlanJob> job, double sliceSeconds);
   // Draws the hand's error for `plan` from the match's generator and applies it.
   static PlannedShot playedByHand(const PlannedShot& plan, const ShooterSide& side, OpponentLevel level,
                                   engine::Random& rng);
@@ -110,4 +124,8 @@ class OpponentAI : public engine::Component {
 
   // Shots this component has started since the process began (for reports and tests).
   static thread_local int shotsFired;
+  // Of the plans worked on in slices since the process began: the frames that did a slice, and
+  // the play-outs left over for the ends of the half seconds (for reports and tests).
+  static thread_local int planSlices;
+  static thread_local int planLeftAtEnd;
 };

@@ -60,6 +60,8 @@ class ShotPlanner {
   // The most threads any plan uses, whatever it is asked for: a benchmark that plays many
   // matches side by side in processes of its own lowers it to keep the machine's load in hand.
   static inline unsigned threadLimit = kThreads;
+  // The whole plan at once (ShotPlanJob, finished on up to `threads` threads); a caller that must
+  // not hold its thread that long runs a ShotPlanJob in pieces instead, for the same shot.
   static PlannedShot plan(const BoardCopy& board, const ShooterSide& side, OpponentLevel level,
                           unsigned threads = kThreads);
   // The planned shot as played by the level's hand: aim turned by aimNormal standard deviations,

@@ -2,7 +2,10 @@
 // and striker), and the computer playing a planned shot in the match scene itself.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "play/board_copy.h"
 #include "play/opponent_ai.h"
 #include "play/player_move.h"
+#include "play/shot_plan_job.h"
 #include "play/shot_planner.h"
 #include "profile/profile_keys.h"
 #include "scenes/scene_registry.h"
@@ -132,6 +136,103 @@ TEST(ShotPlanner, TheShotIsTheSameWhateverTheNumberOfThreads) {
         EXPECT_EQ(plan.expected.pocketed, many.expected.pocketed);
         EXPECT_EQ(plan.expected.steps, many.expected.steps);
       }
+    }
+  }
+}
+
+// The two shots agree to the bit: every number compared as its bytes.
+void expectSameShot(const PlannedShot& a, const PlannedShot& b) {
+  const auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+  EXPECT_EQ(a.valid, b.valid);
+  EXPECT_EQ(bits(a.x), bits(b.x));
+  EXPECT_EQ(bits(a.direction.x), bits(b.direction.x));
+  EXPECT_EQ(bits(a.direction.y), bits(b.direction.y));
+  EXPECT_EQ(bits(a.impulse), bits(b.impulse));
+  EXPECT_EQ(a.target, b.target);
+  EXPECT_EQ(a.pocket, b.pocket);
+  EXPECT_EQ(a.rebound, b.rebound);
+  EXPECT_EQ(bits(a.score), bits(b.score));
+  EXPECT_EQ(a.simulations, b.simulations);
+  const ShotOutcome &x = a.expected, &y = b.expected;
+  EXPECT_EQ(x.pocketed, y.pocketed);
+  ASSERT_EQ(x.restPositions.size(), y.restPositions.size());
+  for (size_t i = 0; i < x.restPositions.size(); ++i) {
+    EXPECT_EQ(bits(x.restPositions[i].x), bits(y.restPositions[i].x)) << "piece " << i;
+    EXPECT_EQ(bits(x.restPositions[i].y), bits(y.restPositions[i].y)) << "piece " << i;
+  }
+  EXPECT_EQ(bits(x.strikerRest.x), bits(y.strikerRest.x));
+  EXPECT_EQ(bits(x.strikerRest.y), bits(y.strikerRest.y));
+  EXPECT_EQ(x.firstTouched, y.firstTouched);
+  EXPECT_EQ(x.strikerPocketed, y.strikerPocketed);
+  EXPECT_EQ(bits(x.seconds), bits(y.seconds));
+  EXPECT_EQ(x.steps, y.steps);
+}
+
+// Boards the computer met in a match: side 1 (the original aim) and the computer on Hard play
+// on, and the board is copied at each of the computer's turns.
+std::vector<BoardCopy> boardsOfAMatch(int turns) {
+  engine::Runtime runtime;
+  scenes::registerAllScenes(runtime.scenes());
+  runtime.prefs().setInt(profile::kDifficulty, 2);
+  const bool clockWas = GlobalGameManager::matchClockEnabled;
+  GlobalGameManager::matchClockEnabled = false;
+  EXPECT_TRUE(runtime.scenes().loadNow("Game-c#"));
+  engine::Scene& scene = *runtime.scenes().activeScene();
+  scene.createObject(Autoplay::kObjectName).addComponent<Autoplay>();
+  engine::HeadlessRunner runner(runtime);
+  std::vector<BoardCopy> boards;
+  for (int turn = 0; turn < turns; ++turn) {
+    const int shots = OpponentAI::shotsFired;
+    if (!runner.runUntil([&] { return GlobalGameManager::opponentsTurn && !OpponentAI::opponentCanShoot; }, 60 * 120))
+      break;
+    boards.push_back(BoardCopy::fromScene(scene));
+    if (!runner.runUntil([&] { return OpponentAI::shotsFired != shots; }, 60 * 30)) break;
+    runner.runUntil([&] { return !GlobalGameManager::opponentsTurn; }, 60 * 30);
+  }
+  GlobalGameManager::matchClockEnabled = clockWas;
+  return boards;
+}
+
+TEST(ShotPlanJob, TheShotIsTheSameHoweverThePlanIsCut) {
+  // The browser works on a plan a few play-outs a frame, as many as fit in the frame's time; the
+  // desktop runs it whole on worker threads. The shot must not depend on where the cuts fell.
+  const BoardCopy base = matchBoard();
+  const ShooterSide side = computerSide();
+  std::mt19937 rng(23);
+  std::vector<BoardCopy> boards = {base, randomBoard(base, rng), randomBoard(base, rng)};
+  const std::vector<BoardCopy> played = boardsOfAMatch(4);
+  EXPECT_GE(played.size(), 3u) << "the match reaches the computer's turns";
+  boards.insert(boards.end(), played.begin(), played.end());
+  for (size_t i = 0; i < boards.size(); ++i) {
+    for (OpponentLevel level : {OpponentLevel::Medium, OpponentLevel::Hard}) {
+      SCOPED_TRACE(testing::Message() << "board " << i << " level " << opponent_level::name(level));
+      const PlannedShot whole = ShotPlanner::plan(boards[i], side, level, ShotPlanner::kThreads);
+      ASSERT_TRUE(whole.valid);
+      // Cut into even pieces of every size from one play-out to more than the plan needs.
+      for (int size : {1, 2, 5, 7, 1000}) {
+        SCOPED_TRACE(testing::Message() << "pieces of " << size);
+        ShotPlanJob job(boards[i], side, level);
+        int calls = 0;
+        while (!job.advance(size)) ++calls;
+        ++calls;
+        EXPECT_EQ(calls, (whole.simulations + size - 1) / size) << "each call plays no more than it is asked";
+        expectSameShot(job.result(), whole);
+      }
+      // Uneven pieces as a frame's time gives them, then the rest at once on threads, as at the
+      // end of the computer's half second.
+      ShotPlanJob job(boards[i], side, level);
+      EXPECT_FALSE(job.done());
+      EXPECT_EQ(job.left(), whole.simulations);
+      for (int size : {3, 1, 4, 1}) job.advance(size);
+      EXPECT_EQ(job.played(), 9);
+      EXPECT_EQ(job.left(), whole.simulations - 9);
+      job.finish(3);
+      expectSameShot(job.result(), whole);
+      // Pieces by time.
+      ShotPlanJob timed(boards[i], side, level);
+      while (!timed.advanceFor(0.0005)) {
+      }
+      expectSameShot(timed.result(), whole);
     }
   }
 }
@@ -263,6 +364,44 @@ TEST(PlannedOpponent, ThinksWithoutTouchingTheBoardThenShootsOnceFromItsPoint) {
     EXPECT_EQ(OpponentAI::shotsFired, shots + 1);
   }
   GlobalGameManager::matchClockEnabled = clockWas;
+}
+
+TEST(PlannedOpponent, ThinkingInSlicesPlaysTheSameMatch) {
+  // The browser's computer works on its plan in the frames of its half second and finishes
+  // whatever is left at the end of it; the desktop's thinks on a worker. A Hard match must come
+  // out the same, line for line, whether each frame does one play-out (the plan then does not
+  // fit in the half second), as much as a frame's slice of time allows, or all of it.
+  Autoplay::Options options;
+  options.sideTwoLevel = OpponentLevel::Hard;
+  options.maxGameSeconds = 900;
+  const std::optional<double> was = OpponentAI::planSliceSeconds;
+  OpponentAI::planSliceSeconds.reset();
+  const Autoplay::MatchResult onWorker = Autoplay::playMatch(scenes::registerAllScenes, 31, options);
+  ASSERT_GT(onWorker.shots - onWorker.sideOneShots, 3) << "the computer takes its turns";
+  for (const double slice : {0.0, 0.002, 10.0}) {
+    SCOPED_TRACE(testing::Message() << "slice " << slice << " s");
+    OpponentAI::planSliceSeconds = slice;
+    OpponentAI::planSlices = 0;
+    OpponentAI::planLeftAtEnd = 0;
+    const Autoplay::MatchResult sliced = Autoplay::playMatch(scenes::registerAllScenes, 31, options);
+    EXPECT_EQ(Autoplay::describe(sliced, 1), Autoplay::describe(onWorker, 1));
+    EXPECT_EQ(sliced.shots, onWorker.shots);
+    EXPECT_EQ(sliced.piecesToSideTwo, onWorker.piecesToSideTwo);
+    EXPECT_EQ(sliced.gameSeconds, onWorker.gameSeconds);
+    const int computerShots = onWorker.shots - onWorker.sideOneShots;
+    if (slice == 0) {
+      // One play-out a frame: a Hard plan does not fit in the half second's 30 frames, so each
+      // plan was worked on in many frames and what was left came at the end.
+      EXPECT_GE(OpponentAI::planSlices, 25 * computerShots);
+      EXPECT_GT(OpponentAI::planLeftAtEnd, 0);
+    } else if (slice >= 10) {
+      // All of it in one frame: nothing left for the end.
+      EXPECT_GE(OpponentAI::planSlices, computerShots);
+      EXPECT_LE(OpponentAI::planSlices, computerShots + 1);
+      EXPECT_EQ(OpponentAI::planLeftAtEnd, 0);
+    }
+  }
+  OpponentAI::planSliceSeconds = was;
 }
 
 }  // namespace
