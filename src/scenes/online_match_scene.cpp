@@ -113,6 +113,17 @@ void buildOnlineMatchScene(engine::Scene& scene) {
   view.noticeText = &label(scene, "OnlineNoticeText", {0, 0, 0}, "", 0.85f, kTitleGold, &notice);
   view.notice = &notice;
 
+  // Paused by either seat: RESUME, or MENU, which gives the match up.
+  SceneObject& paused = object(scene, "OnlinePaused", {0, geometry::kBoardCenterY, -7});
+  blocker(scene, "OnlinePausedShade", -7, engine::Color{0, 0, 0, 0.5f}, &paused);
+  quad(object(scene, "OnlinePausedPlate", {0, 0, -0.5f}, &paused), menuArt().popupPanel, {20, 9, 1});
+  label(scene, "OnlinePausedText", {0, 2.0f, -0.6f}, s(t.paused), 1.3f, kTitleGold, &paused);
+  widget(scene, "OnlineResume", {-4.0f, -1.8f, -0.7f}, {6.4f, 2.0f, 1}, menuArt().buttonGreen, t.resume,
+         [&view] { view.pressPause(); }, &paused);
+  widget(scene, "OnlinePausedMenu", {4.0f, -1.8f, -0.7f}, {6.4f, 2.0f, 1}, menuArt().buttonRed, t.menu,
+         [&view] { view.pressMenu(); }, &paused);
+  view.pausePanel = &paused;
+
   // Lost: why, and the way back.
   SceneObject& lost = object(scene, "OnlineLost", {0, geometry::kBoardCenterY, -8});
   blocker(scene, "OnlineLostShade", -8, engine::Color{0, 0, 0, 0.6f}, &lost);

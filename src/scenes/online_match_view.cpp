@@ -93,6 +93,7 @@ void OnlineMatchView::start() {
   }
   for (SceneObject* b : resultButtonsHidden) setActiveIf(b, false);
   setActiveIf(notice, false);
+  setActiveIf(pausePanel, false);
   setActiveIf(lostPanel, false);
   // The server racks the first formation: the men take its colours, in the order its boards list them.
   const scenes::GameArt& art = scenes::gameArt();
@@ -262,10 +263,11 @@ void OnlineMatchView::showNotice(OnlineSession& s) {
     case Status::Reconnecting: text = t.reconnecting; break;
     case Status::Connecting: text = t.connecting; break;
     default:
-      if (s.paused()) text = t.onlinePaused;
       break;
   }
   if (s.result()) text.clear();
+  // Paused: the match waits for either seat to resume it; MENU gives it up.
+  setActiveIf(pausePanel, s.paused() && !s.result() && s.status() != Status::Lost);
   setActiveIf(notice, !text.empty());
   if (noticeText != nullptr) noticeText->text = text;
   // Lost without a result: nothing more will come; the way back is MENU.

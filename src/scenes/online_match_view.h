@@ -27,6 +27,7 @@ class OnlineMatchView final : public engine::Component {
   engine::TextLabel* turnLine = nullptr;        // whose turn it is
   engine::SceneObject* notice = nullptr;        // the connection's state or the pause, over the board
   engine::TextLabel* noticeText = nullptr;
+  engine::SceneObject* pausePanel = nullptr;    // the match paused (by either seat): RESUME, MENU
   engine::SceneObject* lostPanel = nullptr;     // the session ended without a result: MENU
   engine::TextLabel* lostText = nullptr;
   engine::SceneObject* rematchButton = nullptr;

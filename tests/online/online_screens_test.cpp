@@ -234,6 +234,17 @@ TEST_P(OnlineScreensTest, JoinTakesATypedCodeAndADroppedServerIsShownOverTheBoar
   }
   picture("match");
 
+  // Either seat pauses the match for both: RESUME or MENU over the board.
+  tap(std::string(button::pause::kPause));
+  ASSERT_TRUE(waitFor([&] { return session().paused(); }, 5));
+  runner.runFrame();
+  EXPECT_TRUE(shown("OnlinePaused"));
+  picture("paused");
+  tap("OnlineResume");
+  ASSERT_TRUE(waitFor([&] { return !session().paused(); }, 5));
+  runner.runFrame();
+  EXPECT_FALSE(shown("OnlinePaused"));
+
   // The server goes: this seat says it is reconnecting.
   ASSERT_TRUE(own.stopCleanly());
   ASSERT_TRUE(waitFor([&] { return session().status() == Status::Reconnecting; }, 10));
