@@ -101,8 +101,10 @@ void buildOnlineMatchScene(engine::Scene& scene) {
   // SHOOT and pause become this seat's intents.
   if (gm->ShootButton != nullptr)
     gm->ShootButton->getComponent<engine::Button>()->onClick = [&view] { view.pressShoot(); };
-  if (SceneObject* pause = scene.findByName(s(button::pause::kPause)))
+  if (SceneObject* pause = scene.findByName(s(button::pause::kPause))) {
     if (auto* b = pause->getComponent<engine::Button>()) b->onClick = [&view] { view.pressPause(); };
+    view.pauseButton = pause;
+  }
 
   // Whose turn, over the board.
   view.turnLine = &label(scene, "OnlineTurn", {0, geometry::kBoardCenterY + 10.6f, -2}, "", 0.8f, kTitleGold);
@@ -139,7 +141,7 @@ void buildOnlineMatchScene(engine::Scene& scene) {
   SceneObject* holder = scene.findByNameIncludingInactive("StatusContent");
   view.rematchButton = &widget(scene, "OnlineRematch", {-3.0f, -6.5f, 0}, {5.0f, 1.5f, 1}, art.buttonGreen, t.rematch,
                                [&view] { view.pressRematch(); }, holder);
-  widget(scene, "OnlineMenu", {3.0f, -6.5f, 0}, {5.0f, 1.5f, 1}, art.button, t.menu, [&view] { view.pressMenu(); },
+  view.menuButton = &widget(scene, "OnlineMenu", {3.0f, -6.5f, 0}, {5.0f, 1.5f, 1}, art.button, t.menu, [&view] { view.pressMenu(); },
          holder);
   view.rematchLine = &label(scene, "OnlineRematchLine", {0, -4.0f, -0.05f}, "", 0.7f, kTitleGold, holder);
 }

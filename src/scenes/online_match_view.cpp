@@ -272,6 +272,7 @@ void OnlineMatchView::showNotice(OnlineSession& s) {
   if (noticeText != nullptr) noticeText->text = text;
   // Lost without a result: nothing more will come; the way back is MENU.
   const bool lost = s.status() == Status::Lost && !s.result();
+  setActiveIf(pauseButton, !s.result() && s.status() != Status::Lost);
   setActiveIf(lostPanel, lost);
   if (lost && lostText != nullptr)
     lostText->text = std::string(t.connectionLost) + ": " + std::string(t.onlineErrors[OnlineLobby::errorIndex(s.why())]);
@@ -315,7 +316,12 @@ void OnlineMatchView::showResult(OnlineSession& s) {
   if (!over) return;
   const TextTable& t = shownTexts();
   const bool canRematch = s.status() == Status::Playing || s.status() == Status::FriendAway;
-  setActiveIf(rematchButton, canRematch && !s.rematchAsked()[static_cast<size_t>(std::max(0, s.seat() - 1))]);
+  const bool offer = canRematch && !s.rematchAsked()[static_cast<size_t>(std::max(0, s.seat() - 1))];
+  setActiveIf(rematchButton, offer);
+  if (menuButton != nullptr && rematchButton != nullptr) {
+    const Vec3 at = menuButton->localPosition();
+    menuButton->setLocalPosition({offer ? -rematchButton->localPosition().x : 0.0f, at.y, at.z});
+  }
   if (rematchLine != nullptr) {
     const int other = s.seat() == 1 ? 2 : 1;
     rematchLine->text = canRematch && s.rematchAsked()[static_cast<size_t>(other - 1)] ? std::string(t.rematchAsked)

@@ -18,6 +18,7 @@
 #include "frontend/scene_names.h"
 #include "frontend/tags.h"
 #include "frontend/texts.h"
+#include "match/board_geometry.h"
 #include "match/global_game_manager.h"
 #include "profile/profile_keys.h"
 #include "scenes/online_match_view.h"
@@ -169,6 +170,18 @@ TEST_P(OnlineScreensTest, CreateShowsTheCodeTheFriendJoinsAndTheMatchPlaysToTheR
   EXPECT_EQ(text("StatusSide2Points"), numberText(texts(), result["score"][1].get<long long>()));
   EXPECT_EQ(text("StatusCoins"), "");
   EXPECT_EQ(text("PlayerGoalsText"), numberText(texts(), result["score"][0].get<long long>()));
+  // The pieces stand where the server's last board put them, pocketed ones gone.
+  GlobalGameManager& gm = component<GlobalGameManager>(tag::kGameController);
+  const auto& pieces = session().board()["pieces"];
+  int moved = 0;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    EXPECT_EQ(gm.geetiyan[i]->activeSelf(), pieces[i][3] != 0) << i;
+    if (pieces[i][3] == 0) continue;
+    EXPECT_NEAR(gm.geetiyan[i]->position().x, pieces[i][0].get<double>(), 1e-3) << i;
+    EXPECT_NEAR(gm.geetiyan[i]->position().y, pieces[i][1].get<double>(), 1e-3) << i;
+    moved += std::fabs(pieces[i][1].get<double>() - geometry::kBoardCenterY) > 2.5 ? 1 : 0;
+  }
+  EXPECT_GT(moved, 0) << "the match moved the pieces off the rack";
   EXPECT_EQ(store->getInt(profile::kPlayerMoney), 500);
   EXPECT_EQ(store->getInt(profile::kPlayerWins), 0);
   picture("result");
