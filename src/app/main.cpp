@@ -242,7 +242,7 @@ Options parseOptions(int argc, char** argv) {
   if ((o.onlineCreate || o.onlineJoin) && !o.online) fail("--create and --join go with --online");
   if (o.online && o.onlineCreate == o.onlineJoin.has_value()) fail("--online needs either --create or --join CODE");
   if (o.online && !(o.headless && o.autoplay))
-    fail("--online plays headless for now: give --headless --autoplay");
+    fail("--online plays headless: give --headless --autoplay (a window plays online from the menu, see --server)");
   return o;
 }
 

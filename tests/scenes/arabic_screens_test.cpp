@@ -3,8 +3,10 @@
 // bar fills from the right.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <set>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,9 @@
 #include "support/scripted_networks.h"
 #include "match/global_game_manager.h"
 #include "play/player_controller.h"
+#if CARROM_ONLINE
+#include "scenes/online_play.h"
+#endif
 
 namespace fronttest {
 namespace {
@@ -57,6 +62,7 @@ class ArabicScreensTest : public FrontEndFixture {
   using FrontEndFixture::runSeconds;
   using FrontEndFixture::scene;
   using FrontEndFixture::tap;
+  using FrontEndFixture::text;
 
  protected:
   void SetUp() override {
@@ -161,6 +167,23 @@ TEST_F(ArabicScreensTest, EveryScreenAndPanelShowsArabicOnly) {
          t.runSeconds(6);
        }},
       {"classic match, result", classicMatch, scene::kGame, finished},
+#if CARROM_ONLINE
+      {"online", none, scene::kOnline, nothing},
+      // CREATE against a server that is not there: the screen says so.
+      {"online, create", none, scene::kOnline,
+       [](ArabicScreensTest& t) {
+         scenes::OnlinePlay::setServer("127.0.0.1:1");
+         t.tap("OnlineCreate");
+         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         while (t.text("OnlineCreateStatus") != kArabicTexts.onlineErrors[4] && std::chrono::steady_clock::now() < until) {
+           t.runSeconds(0.05);
+           std::this_thread::sleep_for(std::chrono::milliseconds(5));
+         }
+         EXPECT_EQ(t.text("OnlineCreateStatus"), kArabicTexts.onlineErrors[4]);
+         scenes::OnlinePlay::end();
+         scenes::OnlinePlay::setServer(scenes::OnlinePlay::kDefaultServer);
+       }},
+#endif
   };
   for (const ScreenState& state : states) {
     SCOPED_TRACE(state.name);
