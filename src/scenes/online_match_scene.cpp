@@ -1,5 +1,7 @@
 // The online match: the match scene's own drawing with its play stood down, and the view that
 // draws what the server says over it.
+// Built where online play is (CARROM_ONLINE): the online library and its WebSocket.
+#if CARROM_ONLINE
 #include <string>
 #include <vector>
 
@@ -147,3 +149,5 @@ void buildOnlineMatchScene(engine::Scene& scene) {
 }
 
 }  // namespace scenes
+
+#endif  // CARROM_ONLINE

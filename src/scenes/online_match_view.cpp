@@ -1,3 +1,5 @@
+// Built where online play is (CARROM_ONLINE): the online library and its WebSocket.
+#if CARROM_ONLINE
 #include "scenes/online_match_view.h"
 
 #include <algorithm>
@@ -367,3 +369,5 @@ void OnlineMatchView::pressMenu() {
   scenes::OnlinePlay::end();
   scenes().loadScene(scene::kMenu);
 }
+
+#endif  // CARROM_ONLINE

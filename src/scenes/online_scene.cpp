@@ -1,4 +1,6 @@
 // The ONLINE screen: CREATE / JOIN, the room's code, the code typed in.
+// Built where online play is (CARROM_ONLINE): the online library and its WebSocket.
+#if CARROM_ONLINE
 #include <string>
 #include <vector>
 
@@ -86,3 +88,5 @@ void buildOnlineScene(engine::Scene& scene) {
 }
 
 }  // namespace scenes
+
+#endif  // CARROM_ONLINE
