@@ -267,6 +267,49 @@ TEST_P(OnlineScreensTest, JoinTakesATypedCodeAndADroppedServerIsShownOverTheBoar
   picture("dropped");
 }
 
+TEST_P(OnlineScreensTest, RematchAfterTheResultStartsANewMatchOnTheSameScreen) {
+  // Short matches played fast: the clock ends each one while nobody shoots.
+  Server own({"--match-seconds", "6", "--frames-per-tick", "4"});
+  ASSERT_GT(own.port, 0);
+  scenes::OnlinePlay::setServer(own.address());
+  load(scene::kOnline);
+  tap("OnlineCreate");
+  ASSERT_TRUE(waitFor([&] { return session().status() == Status::Waiting; }, 10));
+  // The friend: a seat of the test's own.
+  online::OnlineSession friendSeat([&] { return online::openSocket("127.0.0.1", std::to_string(own.port), online::kMaxMessageBytes); });
+  ASSERT_TRUE(friendSeat.join(session().code()));
+  const auto both = [&](const std::function<bool()>& done, double seconds) {
+    return waitFor([&] { friendSeat.update(); return done(); }, seconds);
+  };
+  ASSERT_TRUE(both([&] { return sceneName() == scene::kOnlineMatch && session().turn().is_object(); }, 10));
+  ASSERT_TRUE(both([&] { return session().result().has_value() && friendSeat.result().has_value(); }, 30));
+  runner.runFrame();
+  ASSERT_TRUE(shown("GameStatusPlane"));
+  ASSERT_TRUE(shown("OnlineRematch"));
+
+  // The friend asks first: the window says so; this seat's REMATCH starts the new match.
+  ASSERT_TRUE(friendSeat.rematch());
+  ASSERT_TRUE(both([&] { return session().rematchAsked()[1]; }, 5));
+  runner.runFrame();
+  EXPECT_EQ(text("OnlineRematchLine"), texts().rematchAsked);
+  picture("rematch-asked");
+  tap("OnlineRematch");
+  ASSERT_TRUE(both([&] { return !session().result().has_value() && session().turn().is_object(); }, 10));
+  runSeconds(0.2);
+  EXPECT_FALSE(shown("GameStatusPlane"));
+  EXPECT_EQ(sceneName(), scene::kOnlineMatch);
+  EXPECT_EQ(text("OnlineTurn"), texts().yourTurn);
+  // The new match starts from the rack: every piece back in view where the new board says.
+  GlobalGameManager& gm = component<GlobalGameManager>(tag::kGameController);
+  const auto& pieces = session().board()["pieces"];
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    EXPECT_EQ(pieces[i][3], 1) << i;
+    EXPECT_TRUE(gm.geetiyan[i]->activeSelf()) << i;
+    EXPECT_NEAR(gm.geetiyan[i]->position().y, pieces[i][1].get<double>(), 1e-3) << i;
+  }
+  friendSeat.leave();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, OnlineScreensTest, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& info) { return info.param == 0 ? "English" : "Arabic"; });
 
