@@ -256,7 +256,7 @@ Options parseOptions(int argc, char** argv) {
   if (o.online && !o.autoplay) fail("--online plays by itself for now: give --autoplay");
 #else
   if (o.online && !(o.headless && o.autoplay))
-    fail("--online plays headless for now: give --headless --autoplay");
+    fail("--online plays headless: give --headless --autoplay (a window plays online from the menu, see --server)");
 #endif
   return o;
 }

@@ -180,7 +180,6 @@ const TextTable kEnglishTexts = {
     .friendSide = "FRIEND",
     .friendsTurn = "YOUR FRIEND'S TURN",
     .erase = "DELETE",
-    .onlinePaused = "PAUSED",
     .onlineErrors = {"NO ROOM HAS THAT CODE", "THAT ROOM IS FULL", "TOO MANY TRIES: WAIT A MINUTE",
                      "THE ROOM IS CLOSED", "THE SERVER CANNOT BE REACHED"},
 };
@@ -363,7 +362,6 @@ const TextTable kArabicTexts = {
     .friendSide = "صديقك",
     .friendsTurn = "دور صديقك",
     .erase = "حذف",
-    .onlinePaused = "متوقفة",
     .onlineErrors = {"لا توجد غرفة بهذا الرمز", "الغرفة ممتلئة", "محاولات كثيرة: انتظر دقيقة", "الغرفة مغلقة",
                      "لا يمكن الوصول إلى الخادم"},
 };

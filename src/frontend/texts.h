@@ -66,7 +66,7 @@ struct TextTable {
   // state, the match's sides and the result's rematch. `onlineErrors` names why a room could
   // not be had or the session ended (see OnlineScreenTexts in scenes/online_texts.h).
   std::string_view online, create, join, roomCode, shareCode, waitingForFriend, typeCode, connecting, friendAway,
-      reconnecting, connectionLost, rematch, rematchAsked, friendSide, friendsTurn, erase, onlinePaused;
+      reconnecting, connectionLost, rematch, rematchAsked, friendSide, friendsTurn, erase;
   std::array<std::string_view, 5> onlineErrors;  // no such room, room full, too many tries, room closed, other
 };
 

@@ -1,3 +1,5 @@
+// Built where online play is (CARROM_ONLINE): the online library and its WebSocket.
+#if CARROM_ONLINE
 #include "scenes/online_lobby.h"
 
 #include <cctype>
@@ -129,3 +131,5 @@ void OnlineLobby::update() {
     scenes().loadScene(scene::kOnlineMatch);
   }
 }
+
+#endif  // CARROM_ONLINE

@@ -1,5 +1,7 @@
 // The online match: the match scene's own drawing with its play stood down, and the view that
 // draws what the server says over it.
+// Built where online play is (CARROM_ONLINE): the online library and its WebSocket.
+#if CARROM_ONLINE
 #include <string>
 #include <vector>
 
@@ -101,8 +103,10 @@ void buildOnlineMatchScene(engine::Scene& scene) {
   // SHOOT and pause become this seat's intents.
   if (gm->ShootButton != nullptr)
     gm->ShootButton->getComponent<engine::Button>()->onClick = [&view] { view.pressShoot(); };
-  if (SceneObject* pause = scene.findByName(s(button::pause::kPause)))
+  if (SceneObject* pause = scene.findByName(s(button::pause::kPause))) {
     if (auto* b = pause->getComponent<engine::Button>()) b->onClick = [&view] { view.pressPause(); };
+    view.pauseButton = pause;
+  }
 
   // Whose turn, over the board.
   view.turnLine = &label(scene, "OnlineTurn", {0, geometry::kBoardCenterY + 10.6f, -2}, "", 0.8f, kTitleGold);
@@ -112,6 +116,17 @@ void buildOnlineMatchScene(engine::Scene& scene) {
   quad(object(scene, "OnlineNoticePlate", {0, 0, 0.1f}, &notice), menuArt().popupPanel, {20, 3.0f, 1});
   view.noticeText = &label(scene, "OnlineNoticeText", {0, 0, 0}, "", 0.85f, kTitleGold, &notice);
   view.notice = &notice;
+
+  // Paused by either seat: RESUME, or MENU, which gives the match up.
+  SceneObject& paused = object(scene, "OnlinePaused", {0, geometry::kBoardCenterY, -7});
+  blocker(scene, "OnlinePausedShade", -7, engine::Color{0, 0, 0, 0.5f}, &paused);
+  quad(object(scene, "OnlinePausedPlate", {0, 0, -0.5f}, &paused), menuArt().popupPanel, {20, 9, 1});
+  label(scene, "OnlinePausedText", {0, 2.0f, -0.6f}, s(t.paused), 1.3f, kTitleGold, &paused);
+  widget(scene, "OnlineResume", {-4.0f, -1.8f, -0.7f}, {6.4f, 2.0f, 1}, menuArt().buttonGreen, t.resume,
+         [&view] { view.pressPause(); }, &paused);
+  widget(scene, "OnlinePausedMenu", {4.0f, -1.8f, -0.7f}, {6.4f, 2.0f, 1}, menuArt().buttonRed, t.menu,
+         [&view] { view.pressMenu(); }, &paused);
+  view.pausePanel = &paused;
 
   // Lost: why, and the way back.
   SceneObject& lost = object(scene, "OnlineLost", {0, geometry::kBoardCenterY, -8});
@@ -128,9 +143,11 @@ void buildOnlineMatchScene(engine::Scene& scene) {
   SceneObject* holder = scene.findByNameIncludingInactive("StatusContent");
   view.rematchButton = &widget(scene, "OnlineRematch", {-3.0f, -6.5f, 0}, {5.0f, 1.5f, 1}, art.buttonGreen, t.rematch,
                                [&view] { view.pressRematch(); }, holder);
-  widget(scene, "OnlineMenu", {3.0f, -6.5f, 0}, {5.0f, 1.5f, 1}, art.button, t.menu, [&view] { view.pressMenu(); },
+  view.menuButton = &widget(scene, "OnlineMenu", {3.0f, -6.5f, 0}, {5.0f, 1.5f, 1}, art.button, t.menu, [&view] { view.pressMenu(); },
          holder);
   view.rematchLine = &label(scene, "OnlineRematchLine", {0, -4.0f, -0.05f}, "", 0.7f, kTitleGold, holder);
 }
 
 }  // namespace scenes
+
+#endif  // CARROM_ONLINE

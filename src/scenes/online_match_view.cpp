@@ -1,3 +1,5 @@
+// Built where online play is (CARROM_ONLINE): the online library and its WebSocket.
+#if CARROM_ONLINE
 #include "scenes/online_match_view.h"
 
 #include <algorithm>
@@ -36,6 +38,11 @@ void setActiveIf(SceneObject* o, bool on) {
   if (o != nullptr && o->activeSelf() != on) o->setActive(on);
 }
 
+void showRenderer(SceneObject* o, bool shown) {
+  if (o == nullptr) return;
+  if (auto* r = o->getComponent<engine::Renderer>()) r->setShown(shown);
+}
+
 float lerpAngle(float a, float b, float t) {
   float d = std::fmod(b - a, 360.0f);
   if (d > 180) d -= 360;
@@ -46,7 +53,8 @@ float lerpAngle(float a, float b, float t) {
 }  // namespace
 
 std::string OnlineMatchView::clockText(double seconds) {
-  const int whole = std::max(0, static_cast<int>(std::ceil(seconds)));
+  // Whole seconds rounded up, in the digits the match's own clock shows in either language.
+  const int whole = std::max(0, static_cast<int>(std::ceil(std::min(seconds, 359999.0))));
   char text[16];
   std::snprintf(text, sizeof text, "%d:%02d", whole / 60, whole % 60);
   return text;
@@ -64,8 +72,9 @@ void OnlineMatchView::start() {
   for (SceneObject* o : match->Opponents) setActiveIf(o, false);
   setActiveIf(match->gameStatusPlane, false);
   setActiveIf(match->goalPlane, false);
-  if (SceneObject* cpu = scene().findWithTag(tag::kOpponent)) setActiveIf(cpu, false);
-  if (SceneObject* two = scene().findWithTag(tag::kPlayer2)) setActiveIf(two, true);
+  // Two people: the two-player match's side objects, not the computer's.
+  setActiveIf(scene().findByNameIncludingInactive("CpuSide"), false);
+  setActiveIf(scene().findByNameIncludingInactive("Player2Side"), true);
   // The sides: this seat is "you", the other "friend"; seat 1 plays from the near baseline.
   const TextTable& t = shownTexts();
   const OnlineSession* s = scenes::OnlinePlay::session();
@@ -86,6 +95,7 @@ void OnlineMatchView::start() {
   }
   for (SceneObject* b : resultButtonsHidden) setActiveIf(b, false);
   setActiveIf(notice, false);
+  setActiveIf(pausePanel, false);
   setActiveIf(lostPanel, false);
   // The server racks the first formation: the men take its colours, in the order its boards list them.
   const scenes::GameArt& art = scenes::gameArt();
@@ -97,8 +107,8 @@ void OnlineMatchView::start() {
     from_.push_back(sh);
   }
   to_ = shown_ = from_;
-  arrow_ = scene().findWithTag(tag::kHelperArrow);
-  ring_ = scene().findWithTag(tag::kShootCircle);
+  arrow_ = scene().findByNameIncludingInactive("HelperArrow");
+  ring_ = scene().findByNameIncludingInactive("ShootCircle");
   if (s != nullptr && s->board().is_object()) takeBoard(s->board());
   hideAim();
   setActiveIf(match->Striker, false);
@@ -164,8 +174,8 @@ void OnlineMatchView::placeStriker(OnlineSession& s) {
 }
 
 void OnlineMatchView::hideAim() {
-  setActiveIf(arrow_, false);
-  setActiveIf(ring_, false);
+  showRenderer(arrow_, false);
+  showRenderer(ring_, false);
 }
 
 void OnlineMatchView::handleInput(OnlineSession& s) {
@@ -204,19 +214,22 @@ void OnlineMatchView::handleInput(OnlineSession& s) {
     SceneObject* ring = ring_;
     const bool fires = pull >= playerController::kMinimumPull + 0.01f;
     const float deg = static_cast<float>(std::atan2(dy, dx) * 180 / kPi);
+    // Drawn as the match's own aim is: the arrow ahead of the striker along the shot, the ring
+    // round it, both growing with the pull.
+    const float k = playerController::scaleFactorForPull(pull);
+    const float rad = deg * static_cast<float>(kPi) / 180;
     if (arrow != nullptr) {
-      setActiveIf(arrow, fires);
-      const Vec3 was = arrow->position();
-      arrow->setPosition({at.x + std::cos(deg * static_cast<float>(kPi) / 180) * pull,
-                          at.y + std::sin(deg * static_cast<float>(kPi) / 180) * pull, was.z});
+      setActiveIf(arrow, true);
+      showRenderer(arrow, fires);
+      arrow->setPosition({at.x + std::cos(rad) * pull, at.y + std::sin(rad) * pull, playerController::kArrowZ});
       arrow->setEulerAngles({0, 0, deg});
-      arrow->setLocalScale({2 * pull, 1, 1});
+      arrow->setLocalScale({1 + k, 1 + k, 0.001f});
     }
     if (ring != nullptr) {
       setActiveIf(ring, true);
-      const Vec3 was = ring->position();
-      ring->setPosition({at.x, at.y, was.z});
-      ring->setLocalScale({2 * pull + 1, 2 * pull + 1, 1});
+      showRenderer(ring, fires);
+      ring->setPosition({at.x, at.y, at.z + playerController::kRingLift});
+      ring->setLocalScale({1 + 3 * k, 1 + 3 * k, 0.001f});
     }
     if (in.pointerWentUp()) {
       if (fires) s.shot(deg, pull / GlobalGameManager::maxDistance);
@@ -252,14 +265,16 @@ void OnlineMatchView::showNotice(OnlineSession& s) {
     case Status::Reconnecting: text = t.reconnecting; break;
     case Status::Connecting: text = t.connecting; break;
     default:
-      if (s.paused()) text = t.onlinePaused;
       break;
   }
   if (s.result()) text.clear();
+  // Paused: the match waits for either seat to resume it; MENU gives it up.
+  setActiveIf(pausePanel, s.paused() && !s.result() && s.status() != Status::Lost);
   setActiveIf(notice, !text.empty());
   if (noticeText != nullptr) noticeText->text = text;
   // Lost without a result: nothing more will come; the way back is MENU.
   const bool lost = s.status() == Status::Lost && !s.result();
+  setActiveIf(pauseButton, !s.result() && s.status() != Status::Lost);
   setActiveIf(lostPanel, lost);
   if (lost && lostText != nullptr)
     lostText->text = std::string(t.connectionLost) + ": " + std::string(t.onlineErrors[OnlineLobby::errorIndex(s.why())]);
@@ -303,7 +318,12 @@ void OnlineMatchView::showResult(OnlineSession& s) {
   if (!over) return;
   const TextTable& t = shownTexts();
   const bool canRematch = s.status() == Status::Playing || s.status() == Status::FriendAway;
-  setActiveIf(rematchButton, canRematch && !s.rematchAsked()[static_cast<size_t>(std::max(0, s.seat() - 1))]);
+  const bool offer = canRematch && !s.rematchAsked()[static_cast<size_t>(std::max(0, s.seat() - 1))];
+  setActiveIf(rematchButton, offer);
+  if (menuButton != nullptr && rematchButton != nullptr) {
+    const Vec3 at = menuButton->localPosition();
+    menuButton->setLocalPosition({offer ? -rematchButton->localPosition().x : 0.0f, at.y, at.z});
+  }
   if (rematchLine != nullptr) {
     const int other = s.seat() == 1 ? 2 : 1;
     rematchLine->text = canRematch && s.rematchAsked()[static_cast<size_t>(other - 1)] ? std::string(t.rematchAsked)
@@ -349,3 +369,5 @@ void OnlineMatchView::pressMenu() {
   scenes::OnlinePlay::end();
   scenes().loadScene(scene::kMenu);
 }
+
+#endif  // CARROM_ONLINE

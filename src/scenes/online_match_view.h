@@ -27,9 +27,12 @@ class OnlineMatchView final : public engine::Component {
   engine::TextLabel* turnLine = nullptr;        // whose turn it is
   engine::SceneObject* notice = nullptr;        // the connection's state or the pause, over the board
   engine::TextLabel* noticeText = nullptr;
+  engine::SceneObject* pausePanel = nullptr;    // the match paused (by either seat): RESUME, MENU
   engine::SceneObject* lostPanel = nullptr;     // the session ended without a result: MENU
   engine::TextLabel* lostText = nullptr;
   engine::SceneObject* rematchButton = nullptr;
+  engine::SceneObject* menuButton = nullptr;    // the result's MENU: in the middle when REMATCH is not offered
+  engine::SceneObject* pauseButton = nullptr;   // hidden once the match is over
   engine::TextLabel* rematchLine = nullptr;     // the friend asked for one, or this seat did
   std::vector<engine::SceneObject*> resultButtonsHidden;  // the offline result's own ways on
 

@@ -1,3 +1,5 @@
+// Built where online play is (CARROM_ONLINE): the online library and its WebSocket.
+#if CARROM_ONLINE
 #include "scenes/online_play.h"
 
 #include <vector>
@@ -58,3 +60,5 @@ void OnlinePlay::keepLeaving() {
 }
 
 }  // namespace scenes
+
+#endif  // CARROM_ONLINE

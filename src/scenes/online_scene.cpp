@@ -1,4 +1,6 @@
 // The ONLINE screen: CREATE / JOIN, the room's code, the code typed in.
+// Built where online play is (CARROM_ONLINE): the online library and its WebSocket.
+#if CARROM_ONLINE
 #include <string>
 #include <vector>
 
@@ -40,7 +42,7 @@ void buildOnlineScene(engine::Scene& scene) {
   OnlineLobby& lobby = root.addComponent<OnlineLobby>();
 
   label(scene, "OnlineTitle", {0, 8.6f, 4}, s(t.online), 2.0f, kTitleGold);
-  quad(object(scene, "OnlinePlate", {0, -0.6f, 6}), art.panel, {30, 16.4f, 1});
+  quad(object(scene, "OnlinePlate", {0, 0, 6}), art.panel, {28, 15.2f, 1});
 
   // ---- The choice ----------------------------------------------------------------------------
   SceneObject& choice = object(scene, "OnlineChoice", {0, 0, 0});
@@ -61,22 +63,22 @@ void buildOnlineScene(engine::Scene& scene) {
 
   // ---- Joining: the code typed, the letters to tap ---------------------------------------------
   SceneObject& joining = object(scene, "OnlineJoining", {0, 0, 0});
-  label(scene, "OnlineTypeCaption", {0, 6.3f, 2}, s(t.typeCode), 0.9f, kLabelCream, &joining);
-  quad(object(scene, "OnlineTypedPlate", {0, 4.1f, 3}, &joining), art.popupPanel, {20, 3.2f, 1});
-  lobby.typedLabel = &label(scene, "OnlineTyped", {0, 4.1f, 2}, "", 2.2f, kTitleGold, &joining);
-  lobby.joinStatus = &label(scene, "OnlineJoinStatus", {0, 1.9f, 2}, "", 0.8f, kTitleGold, &joining);
+  label(scene, "OnlineTypeCaption", {0, 6.5f, 2}, s(t.typeCode), 0.9f, kLabelCream, &joining);
+  quad(object(scene, "OnlineTypedPlate", {0, 4.5f, 3}, &joining), art.popupPanel, {20, 2.6f, 1});
+  lobby.typedLabel = &label(scene, "OnlineTyped", {0, 4.5f, 2}, "", 2.0f, kTitleGold, &joining);
+  lobby.joinStatus = &label(scene, "OnlineJoinStatus", {0, 2.65f, 2}, "", 0.8f, kTitleGold, &joining);
   // The code's 32 letters in four rows of eight, for a touch screen (a keyboard types them too).
   const float keyW = 3.0f, keyH = 1.75f, gapX = 0.35f, gapY = 0.3f;
   for (size_t i = 0; i < online::kCodeAlphabet.size(); ++i) {
     const char c = online::kCodeAlphabet[i];
     const float x = (static_cast<float>(i % 8) - 3.5f) * (keyW + gapX);
-    const float y = 0.1f - static_cast<float>(i / 8) * (keyH + gapY);
+    const float y = 1.2f - static_cast<float>(i / 8) * (keyH + gapY);
     widget(scene, std::string("OnlineKey-") + c, {x, y, 2}, {keyW, keyH, 1}, art.buttonGold, std::string(1, c),
            [&lobby, c] { lobby.type(c); }, &joining);
   }
-  widget(scene, "OnlineErase", {-6.0f, -8.2f, 2}, {6.4f, 1.9f, 1}, art.buttonRed, t.erase, [&lobby] { lobby.erase(); },
+  widget(scene, "OnlineErase", {-6.0f, -6.7f, 2}, {6.0f, 1.6f, 1}, art.buttonRed, t.erase, [&lobby] { lobby.erase(); },
          &joining);
-  widget(scene, "OnlineJoinGo", {6.0f, -8.2f, 2}, {6.4f, 1.9f, 1}, art.buttonGreen, t.join,
+  widget(scene, "OnlineJoinGo", {6.0f, -6.7f, 2}, {6.0f, 1.6f, 1}, art.buttonGreen, t.join,
          [&lobby] { lobby.submitJoin(); }, &joining);
   lobby.joinPanel = &joining;
 
@@ -86,3 +88,5 @@ void buildOnlineScene(engine::Scene& scene) {
 }
 
 }  // namespace scenes
+
+#endif  // CARROM_ONLINE

@@ -61,7 +61,11 @@ TEST(CommandLineTest, BadOptionsNameTheOptionAndExitWithTwo) {
       {"--online", "--online"},
       {"--online 127.0.0.1:1 --headless --autoplay", "--create"},
       {"--online 127.0.0.1:1 --create --join ABCD2345 --headless --autoplay", "--join"},
-      {"--online 127.0.0.1:1 --create", "--headless --autoplay"},  // no window client yet
+      {"--online 127.0.0.1:1 --create", "--headless --autoplay"},  // a window plays through the menu
+      {"--server", "--server"},
+      {"--server localhost", "--server"},
+      {"--server :8787", "--server"},
+      {"--server 127.0.0.1:", "--server"},
   };
   for (const Case& c : cases) {
     const Result r = run(c.args);

@@ -3,8 +3,10 @@
 // bar fills from the right.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <set>
+#include <thread>
 #include <string>
 #include <vector>
 

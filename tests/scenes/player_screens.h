@@ -3,17 +3,23 @@
 // as a player sees it (its language, the size of its texts) walk this one list.
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "ads/generic_popup.h"
 #include "frontend/button_names.h"
 #include "frontend/front_end_fixture.h"
 #include "frontend/scene_names.h"
+#include "frontend/texts.h"
 #include "match/global_game_manager.h"
 #include "play/player_controller.h"
 #include "profile/profile_keys.h"
 #include "support/scripted_networks.h"
+#if CARROM_ONLINE
+#include "scenes/online_play.h"
+#endif
 
 namespace fronttest {
 
@@ -24,6 +30,7 @@ class PlayerScreensTest : public FrontEndFixture {
   using FrontEndFixture::runSeconds;
   using FrontEndFixture::scene;
   using FrontEndFixture::tap;
+  using FrontEndFixture::text;
 
  protected:
   void SetUp() override {
@@ -110,6 +117,27 @@ inline std::vector<ScreenState> playerScreenStates() {
          t.runSeconds(6);
        }},
       {"classic match, result", classicMatch, scene::kGame, finished},
+#if CARROM_ONLINE
+      {"online", none, scene::kOnline, nothing},
+      // CREATE against a server that is not there: the screen says so, in the screen's language.
+      {"online, create", none, scene::kOnline,
+       [](PlayerScreensTest& t) {
+         scenes::OnlinePlay::setServer("127.0.0.1:1");
+         t.tap("OnlineCreate");
+         const auto said = [&t] {
+           const std::string status = t.text("OnlineCreateStatus");
+           return status == kEnglishTexts.onlineErrors[4] || status == kArabicTexts.onlineErrors[4];
+         };
+         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         while (!said() && std::chrono::steady_clock::now() < until) {
+           t.runSeconds(0.05);
+           std::this_thread::sleep_for(std::chrono::milliseconds(5));
+         }
+         EXPECT_TRUE(said()) << t.text("OnlineCreateStatus");
+         scenes::OnlinePlay::end();
+         scenes::OnlinePlay::setServer(scenes::OnlinePlay::kDefaultServer);
+       }},
+#endif
   };
 }
 

@@ -124,6 +124,8 @@ class BeastSocket final : public Socket {
   void writeNext() {
     ws_.async_write(asio::buffer(outbox_.front()), [this](beast::error_code ec, size_t) {
       if (ec) return fail("closed: " + ec.message());
+      // A close may have come between the write's end and this call: it emptied the outbox.
+      if (!open_ || outbox_.empty()) return;
       outbox_.pop_front();
       if (!outbox_.empty()) writeNext();
     });

@@ -87,3 +87,24 @@ TEST(Socket, ANoOneListeningAndAServerThatGoesAwayBothCloseWithAReason) {
 }
 
 }  // namespace
+
+namespace {
+
+// A close that comes while a write is on its way (a leave sent just before the seat goes) takes
+// the socket down cleanly: the write's end finds the outbox emptied and leaves it alone.
+TEST(Socket, ClosingRightAfterASendTakesItDownCleanly) {
+  Server server;
+  ASSERT_GT(server.port, 0);
+  for (int i = 0; i < 200; ++i) {
+    auto socket = online::openSocket("127.0.0.1", std::to_string(server.port), online::kMaxMessageBytes);
+    std::vector<std::string> got;
+    socket->send(online::encode(online::make(Kind::Create)));
+    ASSERT_TRUE(pollUntil(*socket, got, [&] { return !got.empty() || socket->state() == Socket::State::Closed; }));
+    for (int k = 0; k < 4; ++k) socket->send(online::encode(online::make(Kind::Leave)));
+    socket->close();
+    EXPECT_EQ(socket->state(), Socket::State::Closed);
+  }
+  EXPECT_TRUE(server.stopCleanly());
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -298,7 +299,7 @@ TEST_F(SdlWindowTest, KeysMapToGameKeysAndBackIsEscape) {
   const Case cases[] = {{SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape}, {SDLK_RETURN, Key::Enter},
                         {SDLK_SPACE, Key::Space},   {SDLK_LEFT, Key::Left},     {SDLK_p, Key::P},
                         {SDLK_r, Key::R},           {SDLK_m, Key::M},           {SDLK_w, Key::W},
-                        {SDLK_l, Key::L}};
+                        {SDLK_l, Key::L},           {SDLK_BACKSPACE, Key::Backspace}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     SDL_Event e{};
@@ -314,6 +315,20 @@ TEST_F(SdlWindowTest, KeysMapToGameKeysAndBackIsEscape) {
     input_.beginFrame();
     EXPECT_TRUE(input_.keyWentUp(c.key));
   }
+}
+
+TEST_F(SdlWindowTest, TypedTextReachesTheFrameOnceForFieldsAPlayerTypesInto) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::snprintf(e.text.text, sizeof e.text.text, "%s", "ab7");
+  push(e);
+  std::snprintf(e.text.text, sizeof e.text.text, "%s", "Z");
+  push(e);
+  window_->pumpEvents(input_);
+  input_.beginFrame();
+  EXPECT_EQ(input_.typed(), "ab7Z");
+  input_.beginFrame();
+  EXPECT_EQ(input_.typed(), "") << "what was typed belongs to one frame";
 }
 
 TEST_F(SdlWindowTest, PointerIsInOutputPixelsFromTheBottomLeft) {
