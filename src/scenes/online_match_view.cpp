@@ -12,6 +12,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "ads/ads_manager.h"
 #include "frontend/pub_r.h"
 #include "frontend/scene_names.h"
 #include "frontend/tags.h"
@@ -72,6 +73,8 @@ void OnlineMatchView::start() {
   for (SceneObject* o : match->Opponents) setActiveIf(o, false);
   setActiveIf(match->gameStatusPlane, false);
   setActiveIf(match->goalPlane, false);
+  // The menus' banner goes, as the match's own start takes it away: it would cover a side panel.
+  if (AdsManager::instance) AdsManager::instance->destroyRequestBanner();
   // Two people: the two-player match's side objects, not the computer's.
   setActiveIf(scene().findByNameIncludingInactive("CpuSide"), false);
   setActiveIf(scene().findByNameIncludingInactive("Player2Side"), true);
@@ -249,8 +252,19 @@ void OnlineMatchView::showHud(OnlineSession& s) {
     if (match->playerGoalsText != nullptr) match->playerGoalsText->text = numberText(t, (*score)[0].get<long long>());
     if (match->opponentGoalsText != nullptr) match->opponentGoalsText->text = numberText(t, (*score)[1].get<long long>());
   }
-  if (match->timeText != nullptr && turn.is_object() && turn.contains("timeLeft"))
-    match->timeText->text = clockText(turn["timeLeft"].get<double>());
+  if (match->timeText != nullptr && turn.is_object() && turn.contains("timeLeft")) {
+    const double now = clock().unscaledTime();
+    if (turn != clockTurn_) {
+      clockTurn_ = turn;
+      clockFrom_ = turn["timeLeft"].get<double>();
+      clockRun_ = 0;
+    } else if (clockTickedAt_ >= 0 && s.inMatch() && !s.paused() && !s.result() && s.status() == Status::Playing) {
+      // The server's clock stops while a seat is away or the match is paused; so does this one.
+      clockRun_ += now - clockTickedAt_;
+    }
+    clockTickedAt_ = now;
+    match->timeText->text = clockText(std::max(0.0, clockFrom_ - clockRun_));
+  }
   if (turnLine != nullptr) {
     const int toPlay = s.seatToPlay();
     turnLine->text = toPlay == 0 ? "" : std::string(toPlay == s.seat() ? t.yourTurn : t.friendsTurn);

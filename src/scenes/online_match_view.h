@@ -80,6 +80,12 @@ class OnlineMatchView final : public engine::Component {
   std::optional<float> handleX_;  // where this seat put the handle, until the server shows it there
   double handleSentAt_ = 0;
   bool resultShown_ = false;
+  // The match clock as shown: the time left the last turn message gave, run down here while the
+  // match is on (the server sends it only when a turn begins, and the clock runs through a turn).
+  double clockFrom_ = -1;        // the time left the last turn message gave
+  double clockRun_ = 0;          // seconds run since it came
+  double clockTickedAt_ = -1;    // the unscaled time of the last frame that ran it
+  nlohmann::json clockTurn_;     // the turn message it came with
   engine::Vec3 shootButtonHome_;
   engine::SceneObject* arrow_ = nullptr;  // the aim's arrow and power ring of the match scene
   engine::SceneObject* ring_ = nullptr;

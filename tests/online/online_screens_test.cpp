@@ -144,9 +144,22 @@ TEST_P(OnlineScreensTest, CreateShowsTheCodeTheFriendJoinsAndTheMatchPlaysToTheR
 
   Process friendSeat({CARROM_BINARY, "--online", server->address(), "--join", code, "--headless", "--autoplay"});
   ASSERT_TRUE(friendSeat.started());
+  const int bannersTakenBefore = ads->destroyRequestBannerCalls;
   ASSERT_TRUE(waitFor([&] { return sceneName() == scene::kOnlineMatch; }, 10));
   ASSERT_TRUE(waitFor([&] { return session().turn().is_object(); }, 10));
   EXPECT_EQ(session().seat(), 1);
+  EXPECT_GT(ads->destroyRequestBannerCalls, bannersTakenBefore) << "the menus' banner would cover a side panel";
+  // The shown clock runs down through the turn, though the server tells the time only as a
+  // turn begins: two seconds on this seat's first turn, nobody shooting, take two off it.
+  const nlohmann::json firstTurn = session().turn();
+  const double leftAtTurn = firstTurn["timeLeft"].get<double>();
+  runSeconds(2);
+  ASSERT_EQ(session().turn(), firstTurn) << "still the first turn";
+  // (A frame's worth either side: two seconds of frames may land on either side of a second.)
+  const std::string shownClock = text("TimeText");
+  EXPECT_TRUE(shownClock == OnlineMatchView::clockText(leftAtTurn - 2 - 0.02) ||
+              shownClock == OnlineMatchView::clockText(leftAtTurn - 2 + 0.02))
+      << shownClock << " shown, " << leftAtTurn << " s left at the turn";
 
   // This seat plays its turns by hand until the match ends; the friend plays its own.
   std::mt19937 random(7);
