@@ -153,7 +153,8 @@ void addMatchFrontEnd(engine::Scene& scene) {
   auto& hints = hintsObject.addComponent<FirstMatchHints>();
   constexpr float kHintY = -7.15f;
   SceneObject& plate = object(scene, "HintPlate", {0, kHintY, -1.3f});
-  quad(plate, art.panel, {15.5f, 1.5f, 1});
+  // See-through, so that a piece that does roll there still shows beneath the words.
+  quad(plate, art.panel, {15.5f, 1.5f, 1}, Color{1, 1, 1, 0.6f});
   hints.plate = &plate;
   const std::string_view english[] = {en.hintSlide, en.hintShoot, en.hintPull};
   const std::string_view arabic[] = {ar.hintSlide, ar.hintShoot, ar.hintPull};
