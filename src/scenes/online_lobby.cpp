@@ -2,14 +2,17 @@
 #if CARROM_ONLINE
 #include "scenes/online_lobby.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/core/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "frontend/config_controller.h"
 #include "frontend/scene_names.h"
 #include "frontend/texts.h"
 #include "online/room_code.h"
+#include "profile/profile_keys.h"
 #include "scenes/online_play.h"
 
 using online::OnlineSession;
@@ -38,10 +41,25 @@ void OnlineLobby::show(Panel panel) {
   refresh();
 }
 
+nlohmann::json OnlineLobby::creatorSetup(const engine::PreferenceStore& store) {
+  // Clamped to what the protocol takes, so an odd saved value cannot get the CREATE refused.
+  const auto read = [&store](std::string_view key, int low, int high) {
+    return std::clamp(static_cast<int>(store.getInt(key, 0)), low, high);
+  };
+  const int lastTeam = ConfigController::kTeams - 1;
+  const int team = read(profile::kPlayerFlag, 0, lastTeam);
+  int opponentTeam = read(profile::kPlayer2Flag, 0, lastTeam);
+  // Two sides alike could not be told apart.
+  if (opponentTeam == team) opponentTeam = (team + 1) % ConfigController::kTeams;
+  return {{"team", team},
+          {"opponentTeam", opponentTeam},
+          {"length", read(profile::kGameTime, 0, 2)},
+          {"quickTurns", store.getInt(profile::kQuickTurns, 0) == 1}};
+}
+
 void OnlineLobby::openCreate() {
-  // The online match is racked and played as the server's room sets it: the first formation,
-  // the shortest match (see the online match's view).
-  scenes::OnlinePlay::begin().create();
+  // The room plays the creator's own teams, match length and turns.
+  scenes::OnlinePlay::begin().create(creatorSetup(prefs()));
   show(Panel::Create);
 }
 

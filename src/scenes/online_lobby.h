@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/render/renderer.h"
 #include "engine/scene/component.h"
 
@@ -38,6 +40,11 @@ class OnlineLobby final : public engine::Component {
   static std::string spaced(const std::string& code);
   // What the lobby says of a session's end: one of the texts' `onlineErrors`.
   static size_t errorIndex(const std::string& why);
+  // The creator's set-up as CREATE sends it, from the saved profile: its team, the other side's
+  // team (never its own), the match length and quick turns. The rack stays the first formation
+  // and the rules Points: the online match colours the men by that rack's order (a board names
+  // no colours) and draws the Points panels.
+  static nlohmann::json creatorSetup(const engine::PreferenceStore& store);
 
   void start() override;
   void update() override;
