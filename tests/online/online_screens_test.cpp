@@ -29,6 +29,7 @@ namespace {
 using online::OnlineSession;
 using Status = OnlineSession::Status;
 using test_server::Process;
+using test_server::roomCode;
 using test_server::Server;
 
 class OnlineScreensTest : public fronttest::FrontEndFixture, public ::testing::WithParamInterface<int> {
@@ -213,12 +214,7 @@ TEST_P(OnlineScreensTest, JoinTakesATypedCodeAndADroppedServerIsShownOverTheBoar
   ASSERT_GT(own.port, 0);
   scenes::OnlinePlay::setServer(own.address());
   Process creator({CARROM_BINARY, "--online", own.address(), "--create", "--headless", "--autoplay"});
-  std::string code;
-  while (auto l = creator.line())
-    if (l->rfind("room: ", 0) == 0) {
-      code = l->substr(6);
-      break;
-    }
+  const std::string code = roomCode(creator);
   ASSERT_EQ(code.size(), 8u);
 
   load(scene::kOnline);

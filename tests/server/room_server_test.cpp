@@ -17,6 +17,7 @@ using online::Kind;
 using test_server::Client;
 using test_server::msg;
 using test_server::Process;
+using test_server::roomCode;
 using test_server::Server;
 
 // Two clients seated in one room, both past the start of seat 1's first turn.
@@ -54,15 +55,8 @@ TEST(RoomServer, TwoHeadlessGamesPlayAWholeMatchAndSeeTheSameSettledBoards) {
   ASSERT_GT(server.port, 0);
   Process creator({CARROM_BINARY, "--online", server.address(), "--create", "--headless", "--autoplay"});
   ASSERT_TRUE(creator.started());
-  std::string code;
   std::vector<std::string> creatorLines;
-  while (auto l = creator.line()) {
-    creatorLines.push_back(*l);
-    if (l->rfind("room: ", 0) == 0) {
-      code = l->substr(6);
-      break;
-    }
-  }
+  const std::string code = roomCode(creator, &creatorLines);
   ASSERT_EQ(code.size(), 8u) << "the creator printed no room code";
   // The creator's output is read while the joiner plays, so neither waits on a full pipe.
   std::thread reader([&] {
@@ -266,12 +260,7 @@ TEST(RoomServer, AHeadlessGameWhoseConnectionDropsComesBackAndFinishesTheMatch) 
   CuttableRelay relay(server.port);
   Process creator({CARROM_BINARY, "--online", "127.0.0.1:" + std::to_string(relay.port), "--create", "--headless",
                    "--autoplay"});
-  std::string code;
-  while (auto l = creator.line())
-    if (l->rfind("room: ", 0) == 0) {
-      code = l->substr(6);
-      break;
-    }
+  const std::string code = roomCode(creator);
   ASSERT_EQ(code.size(), 8u);
   Process joiner({CARROM_BINARY, "--online", server.address(), "--join", code, "--headless", "--autoplay"});
   // Once the match is under way (three settled boards), the creator's connection drops.

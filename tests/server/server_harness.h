@@ -98,6 +98,16 @@ class Process {
   bool waited_ = false;
 };
 
+// The room code a creating game prints ("room: CODE"), read from its output; empty when it ends
+// without one. The lines before it are added to `before` when given.
+inline std::string roomCode(Process& creator, std::vector<std::string>* before = nullptr) {
+  while (auto l = creator.line()) {
+    if (before != nullptr) before->push_back(*l);
+    if (l->rfind("room: ", 0) == 0) return l->substr(6);
+  }
+  return "";
+}
+
 // carrom-server on 127.0.0.1 and a free port the system picks, with `extra` options.
 class Server {
  public:
