@@ -60,7 +60,10 @@ const std::vector<KindShape>& shapes() {
        {{"code", Type::String, true, 1, kMaxCodeLength, Chars::Upper},
         {"seat", Type::Int, true, 1, 2},
         {"token", Type::String, false, kTokenLength, kTokenLength, Chars::Hex},
-        {"resumed", Type::Bool, false}}},
+        {"resumed", Type::Bool, false},
+        // The room's teams, seat 1's and seat 2's, so each seat's panels show the same flags.
+        {"team1", Type::Int, false, 0, 20},
+        {"team2", Type::Int, false, 0, 20}}},
       {Kind::Board, "board", From::Server,
        {{"frame", Type::Int, true, 0, 1e12},
         {"settled", Type::Bool, true},

@@ -265,10 +265,32 @@ void OnlineMatchView::showHud(OnlineSession& s) {
     clockTickedAt_ = now;
     match->timeText->text = clockText(std::max(0.0, clockFrom_ - clockRun_));
   }
+  showTeams(s);
   if (turnLine != nullptr) {
     const int toPlay = s.seatToPlay();
     turnLine->text = toPlay == 0 ? "" : std::string(toPlay == s.seat() ? t.yourTurn : t.friendsTurn);
   }
+}
+
+void OnlineMatchView::showTeams(OnlineSession& s) {
+  // The room's teams as the server names them, not this device's saved ones: the joiner's own
+  // set-up never reached the room, and the creator's two alike were made different.
+  const scenes::GameArt& art = scenes::gameArt();
+  const auto known = [&art](int team) { return team >= 0 && team < static_cast<int>(art.flags.size()); };
+  const std::array<int, 2>& teams = s.teams();
+  if (teams != shownTeams_) {
+    shownTeams_ = teams;
+    for (size_t i = 0; i < teams.size(); ++i) {
+      if (!known(teams[i])) continue;
+      if (SceneObject* flag = scene().findByNameIncludingInactive(i == 0 ? "Player1Flag" : "Player2Flag"))
+        if (auto* r = flag->getComponent<engine::Renderer>()) r->texture = art.flags[static_cast<size_t>(teams[i])];
+    }
+  }
+  // The striker wears the flag of the seat to play.
+  const int toPlay = s.seatToPlay();
+  if (toPlay != 0 && match->Striker != nullptr && known(teams[static_cast<size_t>(toPlay - 1)]))
+    if (auto* r = match->Striker->getComponent<engine::Renderer>())
+      r->texture = art.strikerFlags[static_cast<size_t>(teams[static_cast<size_t>(toPlay - 1)])];
 }
 
 void OnlineMatchView::showNotice(OnlineSession& s) {

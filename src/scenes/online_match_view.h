@@ -8,6 +8,7 @@
 // from the server's result, with REMATCH and MENU. No coin is ever counted here.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,12 +70,14 @@ class OnlineMatchView final : public engine::Component {
   void showHud(online::OnlineSession& s);
   void showResult(online::OnlineSession& s);
   void showNotice(online::OnlineSession& s);
+  void showTeams(online::OnlineSession& s);
   void hideAim();
 
   // The last two boards: the pieces move from `from_` to `to_` over kBoardInterval.
   std::vector<Shown> from_, to_, shown_;
   double boardAt_ = -1;
   nlohmann::json striker_;  // the last board's striker row
+  std::array<int, 2> shownTeams_{-1, -1};  // the teams the panels' flags show
   enum class Drag { None, Handle, Aim };
   Drag drag_ = Drag::None;
   std::optional<float> handleX_;  // where this seat put the handle, until the server shows it there

@@ -6,6 +6,7 @@
 // CARROM_ONLINE_SHOTS=DIR writes a picture of each screen there (to look at as a player).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <random>
@@ -21,6 +22,7 @@
 #include "match/board_geometry.h"
 #include "match/global_game_manager.h"
 #include "profile/profile_keys.h"
+#include "scenes/game_art.h"
 #include "scenes/online_match_view.h"
 #include "scenes/online_play.h"
 
@@ -216,6 +218,9 @@ TEST_P(OnlineScreensTest, JoinTakesATypedCodeAndADroppedServerIsShownOverTheBoar
   Process creator({CARROM_BINARY, "--online", own.address(), "--create", "--headless", "--autoplay"});
   const std::string code = roomCode(creator);
   ASSERT_EQ(code.size(), 8u);
+  // This device's own saved teams are not the room's (the creator's defaults, teams 0 and 1).
+  store->setInt(profile::kPlayerFlag, 7);
+  store->setInt(profile::kPlayer2Flag, 9);
 
   load(scene::kOnline);
   tap("OnlineJoin");
@@ -245,9 +250,19 @@ TEST_P(OnlineScreensTest, JoinTakesATypedCodeAndADroppedServerIsShownOverTheBoar
   ASSERT_TRUE(waitFor([&] { return session().turn().is_object() && session().board().is_object(); }, 10));
   EXPECT_EQ(session().seat(), 2);
   EXPECT_FALSE(shown("OnlineNotice"));
+  // Both panels and the striker show the room's teams.
+  GlobalGameManager& gm = component<GlobalGameManager>(tag::kGameController);
+  EXPECT_EQ(session().teams(), (std::array<int, 2>{0, 1}));
+  const auto face = [&](std::string_view name) {
+    engine::SceneObject* o = scene().findByNameIncludingInactive(std::string(name));
+    return o != nullptr ? o->getComponent<engine::Renderer>()->texture : engine::TextureId{};
+  };
+  EXPECT_EQ(face("Player1Flag"), scenes::gameArt().flags[0]);
+  EXPECT_EQ(face("Player2Flag"), scenes::gameArt().flags[1]);
+  EXPECT_EQ(gm.Striker->getComponent<engine::Renderer>()->texture,
+            scenes::gameArt().strikerFlags[static_cast<size_t>(session().teams()[static_cast<size_t>(session().seatToPlay() - 1)])]);
   // The pieces stand where the server's board says.
   const auto& pieces = session().board()["pieces"];
-  GlobalGameManager& gm = component<GlobalGameManager>(tag::kGameController);
   runSeconds(0.2);
   for (size_t i = 0; i < pieces.size(); ++i) {
     if (pieces[i][3] == 0) continue;

@@ -24,11 +24,12 @@ using test_server::Server;
 struct Table {
   Client one, two;
   std::string code, tokenOne, tokenTwo;
-  json board;  // the settled board that came with the first turn
+  json board;   // the settled board that came with the first turn
+  json joined;  // seat 2's joined message
 
-  bool seat(Server& server) {
+  bool seat(Server& server, const json& setup = json::object()) {
     if (!one.connect(server.port) || !two.connect(server.port)) return false;
-    one.send(msg(Kind::Create));
+    one.send(msg(Kind::Create, setup));
     const auto room = one.waitFor("room");
     if (!room) return false;
     code = (*room)["code"];
@@ -37,6 +38,7 @@ struct Table {
     const auto joined = two.waitFor("joined");
     if (!joined || (*joined)["seat"] != 2) return false;
     tokenTwo = (*joined)["token"];
+    this->joined = *joined;
     const auto t1 = one.waitFor("turn"), t2 = two.waitFor("turn");
     if (!t1 || !t2 || (*t1)["seat"] != 1) return false;
     for (const json& m : one.seen)
@@ -144,7 +146,14 @@ TEST(RoomServer, MovesOutOfTurnTooStrongOrFromOutsideAreRefusedAndChangeNothing)
 TEST(RoomServer, ADroppedSeatTakenBackWithItsTokenResumes) {
   Server server({"--resume-seconds", "60"});
   Table table;
-  ASSERT_TRUE(table.seat(server));
+  ASSERT_TRUE(table.seat(server, {{"team", 4}, {"opponentTeam", 11}}));
+  // Each seat is told the room's teams, so both show the same flags.
+  const auto toOne = std::find_if(table.one.seen.begin(), table.one.seen.end(), [](const json& m) { return m["kind"] == "joined"; });
+  ASSERT_NE(toOne, table.one.seen.end());
+  for (const json& joined : {*toOne, table.joined}) {
+    EXPECT_EQ(joined["team1"], 4);
+    EXPECT_EQ(joined["team2"], 11);
+  }
   table.two.drop();
   const auto away = table.one.waitFor("event");
   ASSERT_TRUE(away);
@@ -166,6 +175,8 @@ TEST(RoomServer, ADroppedSeatTakenBackWithItsTokenResumes) {
   ASSERT_TRUE(joined);
   EXPECT_EQ((*joined)["seat"], 2);
   EXPECT_EQ((*joined)["resumed"], true);
+  EXPECT_EQ((*joined)["team1"], 4);
+  EXPECT_EQ((*joined)["team2"], 11);
   const auto board = back.waitFor("board");
   ASSERT_TRUE(board);
   EXPECT_EQ((*board)["pieces"], table.board["pieces"]);

@@ -102,6 +102,8 @@ class OnlineSession {
   int seat() const { return seat_; }                  // 1 (creator) or 2; 0 before the server said
   const std::string& code() const { return code_; }   // the room's code, "" until known
   const std::string& token() const { return token_; }
+  // The room's teams, [0] seat 1's, as the server's joined message names them; -1 until it did.
+  const std::array<int, 2>& teams() const { return teams_; }
   // The last board and turn message (null until one came), the result (once the match ended).
   const nlohmann::json& board() const { return board_; }
   const nlohmann::json& turn() const { return turn_; }
@@ -148,6 +150,7 @@ class OnlineSession {
 
   int seat_ = 0;
   std::string code_, token_, why_;
+  std::array<int, 2> teams_{-1, -1};
   nlohmann::json board_, turn_;
   std::optional<nlohmann::json> result_;
   bool paused_ = false;
