@@ -113,7 +113,18 @@ void MenuController::Go() {
 
 void MenuController::OnHelp() {
   if (AdsManager::instance) AdsManager::instance->onClickPlay();
+  // The rules the player last chose are the ones it most likely wants to read.
+  showHelpPage(profile::readRules(prefs()) == 1);
   setActiveIf(helpPanel, true);
+}
+
+void MenuController::showHelpPage(bool classic) {
+  setActiveIf(helpPointsPage, !classic);
+  setActiveIf(helpClassicPage, classic);
+  for (engine::SceneObject* tab : {helpPointsTab, helpClassicTab})
+    if (tab != nullptr)
+      if (auto* r = tab->getComponent<engine::Renderer>())
+        r->texture = (tab == helpClassicTab) == classic ? helpTabChosenFace : helpTabFace;
 }
 
 void MenuController::OnCrossButton() { setActiveIf(helpPanel, false); }

@@ -20,6 +20,13 @@ class MenuController final : public ScreenController {
   engine::SceneObject* lang_opt_eng = nullptr; // "lang-option-eng", shown while English
   engine::SceneObject* lang_opt_arb = nullptr; // "lang-option-arb", shown while Arabic
   engine::SceneObject* helpPanel = nullptr;
+  // The help panel's pages of rules (the Points match's, the Classic match's), the tabs that
+  // choose them, and the tabs' faces.
+  engine::SceneObject* helpPointsPage = nullptr;
+  engine::SceneObject* helpClassicPage = nullptr;
+  engine::SceneObject* helpPointsTab = nullptr;
+  engine::SceneObject* helpClassicTab = nullptr;
+  engine::TextureId helpTabFace = 0, helpTabChosenFace = 0;
 
   // A button that opens a scene another part of the game supplies. While that scene is not
   // there the button wears its `unavailable` look (a greyed face and a "soon" badge) and a tap
@@ -40,7 +47,8 @@ class MenuController final : public ScreenController {
   // Operations bound to the menu's widgets.
   void OnPlayButton();   // loading shown; Go after 2 s
   void Go();             // interstitial, then "Difficulty"
-  void OnHelp();         // interstitial, then the help panel
+  void OnHelp();         // interstitial, then the help panel on the page of the saved rules
+  void showHelpPage(bool classic);  // the Points or the Classic page, its tab lit
   void OnCrossButton();  // the help panel closed
   void OnMoregames();
   void OnRateUs();

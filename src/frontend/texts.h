@@ -12,9 +12,11 @@ struct TextTable {
       moreGames, privacy, soon, languageSwitch;
   // Exit confirmation.
   std::string_view exitQuestion, yes, no;
-  // Help panel.
+  // Help panel: how to shoot (the first four lines) and the Points match's rules (the last four);
+  // the Classic match's rules stand in for the last four on its page.
   std::string_view helpTitle, close;
   std::array<std::string_view, 8> helpLines;
+  std::array<std::string_view, 4> helpClassicLines;
   // Difficulty screen.
   std::string_view chooseDifficulty, easy, medium, hard, loading;
   // Configuration screen.

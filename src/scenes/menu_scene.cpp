@@ -174,12 +174,30 @@ void buildMenuScene(engine::Scene& scene) {
   const LabelPair helpTitle =
       labelPair(scene, "HelpTitle", {0, 8.2f, -0.6f}, s(en.helpTitle), s(ar.helpTitle), 1.4f, kTitleGold, &help);
   menu.addLabelPair(&helpTitle.english->object(), &helpTitle.arabic->object());
-  for (size_t i = 0; i < en.helpLines.size(); ++i) {
-    const float y = 6.0f - static_cast<float>(i) * 1.55f;
-    const LabelPair line = labelPair(scene, "HelpLine-" + std::to_string(i), {0, y, -0.6f}, s(en.helpLines[i]),
-                                     s(ar.helpLines[i]), 0.78f, kLabelCream, &help);
+  // Two pages of rules, chosen by the tabs under the title: how to shoot stays on both, the
+  // Points match's rules or the Classic match's below it.
+  SceneObject& pointsPage = object(scene, "HelpPointsPage", {0, 0, 0}, &help);
+  SceneObject& classicPage = object(scene, "HelpClassicPage", {0, 0, 0}, &help);
+  const auto helpLine = [&](const std::string& name, size_t row, std::string_view english, std::string_view arabic,
+                            SceneObject* parent) {
+    const float y = 4.9f - static_cast<float>(row) * 1.45f;
+    const LabelPair line = labelPair(scene, name, {0, y, -0.6f}, s(english), s(arabic), 0.78f, kLabelCream, parent);
     menu.addLabelPair(&line.english->object(), &line.arabic->object());
-  }
+  };
+  constexpr size_t kShootingLines = 4;
+  for (size_t i = 0; i < en.helpLines.size(); ++i)
+    helpLine("HelpLine-" + std::to_string(i), i, en.helpLines[i], ar.helpLines[i], i < kShootingLines ? &help : &pointsPage);
+  for (size_t i = 0; i < en.helpClassicLines.size(); ++i)
+    helpLine("HelpClassicLine-" + std::to_string(i), kShootingLines + i, en.helpClassicLines[i], ar.helpClassicLines[i],
+             &classicPage);
+  menu.helpPointsPage = &pointsPage;
+  menu.helpClassicPage = &classicPage;
+  menu.helpTabFace = art.buttonBlue;
+  menu.helpTabChosenFace = art.buttonGold;
+  menu.helpPointsTab = &menuWidget(scene, menu, "HelpPoints", {-3.4f, 6.6f, -0.7f}, {6.4f, 1.6f, 1}, art.buttonGold,
+                                   en.rulesPoints, ar.rulesPoints, [&menu] { menu.showHelpPage(false); }, &help);
+  menu.helpClassicTab = &menuWidget(scene, menu, "HelpClassic", {3.4f, 6.6f, -0.7f}, {6.4f, 1.6f, 1}, art.buttonBlue,
+                                    en.rulesClassic, ar.rulesClassic, [&menu] { menu.showHelpPage(true); }, &help);
   menuWidget(scene, menu, "HelpClose", {0, -8.2f, -0.7f}, {6, 1.9f, 1}, art.buttonGreen, en.close, ar.close,
              [&menu] { menu.OnCrossButton(); }, &help);
   help.setActive(false);

@@ -212,6 +212,35 @@ TEST_F(MenuTest, HelpLinksAndQuickPlay) {
   EXPECT_EQ(ads->onClickPlayCalls, 2);
 }
 
+TEST_F(MenuTest, HelpHasAPageOfRulesForEachMatch) {
+  load(scene::kMenu);
+  tap("HelpBtn");
+  // Two pages of rules: the Points match's, then the Classic match's by its tab; how to shoot
+  // stays on both.
+  EXPECT_TRUE(shown("HelpLine-4-En"));
+  EXPECT_FALSE(shown("HelpClassicLine-0-En"));
+  runSeconds(0.3);
+  tap("HelpClassic");
+  runSeconds(0.3);
+  EXPECT_TRUE(shown("HelpClassicLine-0-En"));
+  EXPECT_FALSE(shown("HelpLine-4-En"));
+  EXPECT_TRUE(shown("HelpLine-3-En"));
+  tap("HelpPoints");
+  runSeconds(0.3);
+  EXPECT_TRUE(shown("HelpLine-4-En"));
+  EXPECT_FALSE(shown("HelpClassicLine-0-En"));
+  tap("HelpClose");
+  runSeconds(0.3);
+  // Opened again after Classic was chosen in the set-up, the help starts on the Classic page.
+  store->setInt(profile::kRules, 1);
+  tap("HelpBtn");
+  runSeconds(0.3);
+  EXPECT_TRUE(shown("HelpClassicLine-0-En"));
+  EXPECT_FALSE(shown("HelpLine-4-En"));
+  tap("HelpClose");
+  runSeconds(0.3);
+}
+
 TEST_F(MenuTest, DifficultyBarStepsFiveTimesThenTheMatchLoadsOnce) {
   load(scene::kDifficulty);
   auto& manager = component<DifficultyManager>("DifficultyManager");

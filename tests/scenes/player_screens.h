@@ -78,6 +78,8 @@ inline std::vector<ScreenState> playerScreenStates() {
   return {
       {"menu", none, scene::kMenu, nothing},
       {"menu help", none, scene::kMenu, [](PlayerScreensTest& t) { t.tap("HelpBtn"); t.runSeconds(0.5); }},
+      {"menu help classic", none, scene::kMenu,
+       [](PlayerScreensTest& t) { t.tap("HelpBtn"); t.runSeconds(0.3); t.tap("HelpClassic"); t.runSeconds(0.5); }},
       {"menu exit question", none, scene::kMenu, [](PlayerScreensTest& t) { t.tap("ExitBtn"); t.runSeconds(0.5); }},
       {"menu free coins", none, scene::kMenu, [](PlayerScreensTest& t) { t.tap("FreeCoinsBtn"); t.runSeconds(0.5); }},
       {"difficulty", none, scene::kDifficulty, nothing},
