@@ -64,7 +64,7 @@ void ConfigController::awake() {
     if (p1TeamSel) p1TeamSel->setPosition({0, 4.0f, -1});
     if (p1FormationSel) p1FormationSel->setPosition({0, -4.3f, -1});
     // The middle column is side 1's now: the turn timing stands beside it, under the picture.
-    if (turnsSel) turnsSel->setPosition({10.2f, -3.0f, -1});
+    if (turnsSel) turnsSel->setPosition({kTournamentTurnsX, -3.0f, -1});
     if (playBtn) playBtn->setPosition({16.21f, -8.99f, -1});
   }
   checkAvailableTeam();

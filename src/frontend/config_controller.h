@@ -24,6 +24,9 @@ class ConfigController final : public ScreenController {
   static constexpr int kTimes = 3;
   static constexpr double kStartWait = 0.5;
   static constexpr double kFlagWait = 0.07;
+  // In a tournament the turn timing stands here, beside side 1's board in the middle (the
+  // formation's picture above it).
+  static constexpr float kTournamentTurnsX = 10.6f;
 
   ConfigController() : ScreenController(11) {}
 

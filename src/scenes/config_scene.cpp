@@ -27,7 +27,8 @@ const TextTable& en = kEnglishTexts;
 const TextTable& ar = kArabicTexts;
 std::string s(std::string_view v) { return std::string(v); }
 
-constexpr float kColumnX = 9.5f;    // the two sides' columns
+// The two sides' columns: their boards' inner edges clear of the middle column's arrows.
+constexpr float kColumnX = 11.2f;
 constexpr float kArrowX = 4.6f;     // arrows either side of a selector's middle
 constexpr float kBarWidth = 4.6f;   // a full power bar (power 10)
 const Vec3 kArrowSize{1.9f, 1.9f, 1};
@@ -176,8 +177,8 @@ void buildConfigScene(engine::Scene& scene) {
   SceneObject& timeSel = object(scene, "timeSel", {0, -7.4f, -1});
   pair(c, labelPair(scene, "TimeCaption", {0, 1.3f, 0}, s(en.matchLength), s(ar.matchLength), 0.7f, kLabelCream,
                     &timeSel));
-  arrow(scene, names::kTimeLeft, {-3.8f, 0, -0.1f}, false, &timeSel);
-  arrow(scene, names::kTimeRight, {3.8f, 0, -0.1f}, true, &timeSel);
+  arrow(scene, names::kTimeLeft, {-3.7f, 0, -0.1f}, false, &timeSel);
+  arrow(scene, names::kTimeRight, {3.7f, 0, -0.1f}, true, &timeSel);
   quad(object(scene, "TimePlate", {0, 0, 0.05f}, &timeSel), art.panel, {5.2f, 1.7f, 1});
   c.gameTimeLabel = &label(scene, "gameTimeLabel", {0, 0, 0}, "", 0.9f, kTitleGold, &timeSel);
   c.arab_3_min = &label(scene, "arab_3_min", {0, 0, 0}, s(ar.matchLengths[0]), 0.9f, kTitleGold, &timeSel).object();
@@ -237,7 +238,7 @@ void buildConfigScene(engine::Scene& scene) {
   FormationPicture& picture = pictureHolder.addComponent<FormationPicture>();
   picture.config = &c;
   picture.betweenSides = {0, 5.4f, -1};
-  picture.tournamentSpot = {kColumnX, 0.5f, -1};
+  picture.tournamentSpot = {ConfigController::kTournamentTurnsX, 0.5f, -1};
   for (int f = 0; f < FormationPicture::kFormations; ++f) {
     SceneObject& preview =
         formationPreview(scene, "FormationPicture-" + std::to_string(f), {0, 0, 0}, 3.0f, f, &pictureHolder);
@@ -255,6 +256,10 @@ void buildConfigScene(engine::Scene& scene) {
   anchorNamed(scene, {"QuickMatchTitle", "VsModeTitle", "Tournament"}, 0, 1);
   anchorNamed(scene, {names::kBack}, -1, -1);
   anchorNamed(scene, {names::kStart}, 1, -1);
+  // On a wider window the sides move out by half the width it gains, so the middle column gets
+  // room and the sides keep a margin to the edges.
+  for (SceneObject* o : {one.teamSel, one.formationSel, two.teamSel, two.formationSel, &levelSel})
+    anchor(*o, ScreenAnchor::kBySide, 0).getComponent<ScreenAnchor>()->widen = 1;
 }
 
 }  // namespace scenes

@@ -17,8 +17,10 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
+#include "frontend/button_names.h"
 #include "frontend/scene_names.h"
 #include "match/match_fixture.h"
+#include "profile/profile_keys.h"
 #include "scenes/scene_registry.h"
 
 namespace scenestest {
@@ -158,6 +160,42 @@ TEST_F(ScreenLayoutTest, ControlsAndTextsAreWholeInTheWindowAndClearOfTheBanner)
         EXPECT_TRUE(e.vertical >= 0 || r.bottom <= kEdgeShare * 1.5f * h_) << e.name << " bottom " << r.bottom;
         EXPECT_TRUE(e.vertical <= 0 || r.top >= (1 - kEdgeShare * 2.5f) * h_) << e.name << " top " << r.top;
       }
+    }
+  }
+}
+
+// The set-up's middle column (turns, rules, match time) stands clear of the two sides' boards on
+// every window, in both of the modes that show both sides; a wider window moves the boards out.
+TEST_F(ScreenLayoutTest, TheSetUpsMiddleColumnIsClearOfTheSidesBoards) {
+  for (const Window& w : kWindows) {
+    for (const int mode : {0, 1}) {
+      SCOPED_TRACE(std::string(w.name) + (mode == 0 ? " one player" : " two players"));
+      engine::Runtime runtime;
+      engine::HeadlessRunner runner(runtime);
+      scenes::registerAllScenes(runtime.scenes());
+      runtime.prefs().setInt(profile::kGameMode, mode);
+      runtime.setViewportSize(w.width, w.height);
+      ASSERT_TRUE(runtime.scenes().loadNow(scene::kConfig));
+      runner.runSeconds(0.5);
+      const engine::Scene& scene = *runtime.scenes().activeScene();
+      const engine::Camera& cam = scene.camera();
+      const auto rectOf = [&](std::string_view name) {
+        const engine::SceneObject* o = scene.findByName(std::string(name));
+        EXPECT_NE(o, nullptr) << name;
+        if (o == nullptr) return PixelRect{0, 0, 0, 0};
+        const engine::Vec3 size = o->lossyScale();
+        return pixelsOf(cam, o->position(), {size.x, size.y});
+      };
+      namespace names = button::config;
+      const PixelRect boards[] = {rectOf("p1Board"), rectOf("p2Board")};
+      for (std::string_view control : {names::kTurnsLeft, names::kTurnsRight, names::kRulesLeft, names::kRulesRight,
+                                       names::kTimeLeft, names::kTimeRight}) {
+        const PixelRect r = rectOf(control);
+        for (const PixelRect& board : boards) EXPECT_FALSE(r.overlaps(board)) << control << " touches a side's board";
+      }
+      // Each board keeps a margin to its edge of the window.
+      EXPECT_GT(boards[0].left, 0.01f * static_cast<float>(w.width));
+      EXPECT_LT(boards[1].right, 0.99f * static_cast<float>(w.width));
     }
   }
 }
