@@ -7,6 +7,10 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <chrono>
+#include <thread>
+
+#include "online/net/online_session.h"
 #include "server_harness.h"
 
 namespace {
@@ -90,7 +94,7 @@ TEST(RoomDirectory, AJoinOnAnotherServerIsToldWhereTheRoomIs) {
   Server one({"--directory", redis.url()}), two({"--directory", redis.url()});
   ASSERT_TRUE(one.port != 0 && two.port != 0);
 
-  Client creator, lost, found;
+  Client creator, lost;
   ASSERT_TRUE(creator.connect(one.port));
   creator.send(msg(Kind::Create));
   const auto room = creator.waitFor("room");
@@ -102,10 +106,20 @@ TEST(RoomDirectory, AJoinOnAnotherServerIsToldWhereTheRoomIs) {
   std::string where;
   EXPECT_EQ(errorOf(lost, &where), "elsewhere");
   EXPECT_EQ(where, one.address());
-  // Where it said, the room is.
-  ASSERT_TRUE(found.connect(one.port));
-  found.send(msg(Kind::Join, {{"code", code}}));
-  EXPECT_TRUE(found.waitFor("joined"));
+  // Where it said, the room is: a seat that asked the wrong server follows the answer there by
+  // itself and takes the room's second seat.
+  online::OnlineSession seat(
+      [&] { return online::openSocket("127.0.0.1", std::to_string(two.port), online::kMaxMessageBytes); });
+  ASSERT_TRUE(seat.join(code));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (seat.status() != online::OnlineSession::Status::Playing && seat.status() != online::OnlineSession::Status::Lost &&
+         std::chrono::steady_clock::now() < until) {
+    seat.update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(seat.status(), online::OnlineSession::Status::Playing) << seat.why();
+  EXPECT_EQ(seat.seat(), 2);
+  EXPECT_TRUE(creator.waitFor("joined"));
 
   // A room that closed is gone from the directory too; a code nobody holds is no room anywhere.
   creator.send(msg(Kind::Leave));

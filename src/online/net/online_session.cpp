@@ -3,6 +3,8 @@
 #include <chrono>
 #include <utility>
 
+#include "online/host_port.h"
+
 namespace online {
 
 namespace {
@@ -116,6 +118,13 @@ std::vector<Message> OnlineSession::update() {
       keep(*checked.message);
       got.push_back(std::move(*checked.message));
       if (status_ == Status::Lost) return got;
+      if (following_) {
+        // The room is on another server: what else this one says is no longer ours.
+        following_ = false;
+        askedAt_ = now();
+        open();
+        return got;
+      }
     }
   }
   const double t = now();
@@ -212,7 +221,9 @@ void OnlineSession::keep(const Message& message) {
       break;
     case Kind::Error: {
       const std::string code = b.at("code").get<std::string>();
-      if (endsTheSession(code))
+      if (code == "elsewhere")
+        follow(b.value("text", ""));
+      else if (endsTheSession(code))
         lose(code);
       else
         lastRefusal_ = code, ++refusals_;
@@ -221,6 +232,16 @@ void OnlineSession::keep(const Message& message) {
     default:
       break;
   }
+}
+
+void OnlineSession::follow(const std::string& address) {
+  // Only an answer to create or join, and only once: a second server saying "elsewhere" too
+  // would send the seat round in circles.
+  std::string host, port;
+  if (answered_ || followed_ || !splitHostPort(address, host, port)) return lose("elsewhere");
+  followed_ = true;
+  following_ = true;
+  open_ = [host, port] { return openSocket(host, port, kMaxMessageBytes); };
 }
 
 int OnlineSession::seatToPlay() const {

@@ -131,6 +131,7 @@ class OnlineSession {
   void open();
   void keep(const Message& message);
   void lose(const std::string& why);
+  void follow(const std::string& address);
   double now() const;
 
   OpenSocket open_;
@@ -147,6 +148,10 @@ class OnlineSession {
   double nextTryAt_ = 0;
   bool friendAway_ = false;
   bool friendJoined_ = false;
+  // The room directory's answer that the room lives on another server: the session opens its
+  // connections there from then on (followed_), starting in this update (following_).
+  bool followed_ = false;
+  bool following_ = false;
 
   int seat_ = 0;
   std::string code_, token_, why_;
