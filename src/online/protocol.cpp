@@ -63,7 +63,9 @@ const std::vector<KindShape>& shapes() {
         {"resumed", Type::Bool, false},
         // The room's teams, seat 1's and seat 2's, so each seat's panels show the same flags.
         {"team1", Type::Int, false, 0, 20},
-        {"team2", Type::Int, false, 0, 20}}},
+        {"team2", Type::Int, false, 0, 20},
+        // The formation the room racks (seat 1's), so each seat colours the men as it does.
+        {"formation", Type::Int, false, 0, 4}}},
       {Kind::Board, "board", From::Server,
        {{"frame", Type::Int, true, 0, 1e12},
         {"settled", Type::Bool, true},

@@ -11,6 +11,7 @@
 #include "frontend/config_controller.h"
 #include "frontend/scene_names.h"
 #include "frontend/texts.h"
+#include "match/rack_formation.h"
 #include "online/room_code.h"
 #include "profile/profile_keys.h"
 #include "scenes/online_play.h"
@@ -51,8 +52,12 @@ nlohmann::json OnlineLobby::creatorSetup(const engine::PreferenceStore& store) {
   int opponentTeam = read(profile::kPlayer2Flag, 0, lastTeam);
   // Two sides alike could not be told apart.
   if (opponentTeam == team) opponentTeam = (team + 1) % ConfigController::kTeams;
+  const int lastFormation = RackFormation::kFormations - 1;
   return {{"team", team},
           {"opponentTeam", opponentTeam},
+          // Side 1's formation racks the board, as in a match on one device.
+          {"formation", read(profile::kPlayerFormation, 0, lastFormation)},
+          {"opponentFormation", read(profile::kPlayer2Formation, 0, lastFormation)},
           {"length", read(profile::kGameTime, 0, 2)},
           {"quickTurns", store.getInt(profile::kQuickTurns, 0) == 1}};
 }

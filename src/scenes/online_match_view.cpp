@@ -100,11 +100,7 @@ void OnlineMatchView::start() {
   setActiveIf(notice, false);
   setActiveIf(pausePanel, false);
   setActiveIf(lostPanel, false);
-  // The server racks the first formation: the men take its colours, in the order its boards list them.
-  const scenes::GameArt& art = scenes::gameArt();
-  const std::vector<RackFormation::Spot> spots = RackFormation::menOf(0);
-  for (size_t i = 0; i < match->geetiyan.size() && i < spots.size(); ++i)
-    if (auto* r = match->geetiyan[i]->getComponent<engine::Renderer>()) r->texture = spots[i].white ? art.whiteMan : art.blackMan;
+  if (s != nullptr) showTeams(*s);
   for (SceneObject* p : match->geetiyan) {
     Shown sh{p->position(), p->activeSelf()};
     from_.push_back(sh);
@@ -272,11 +268,21 @@ void OnlineMatchView::showHud(OnlineSession& s) {
   }
 }
 
-void OnlineMatchView::showTeams(OnlineSession& s) {
-  // The room's teams as the server names them, not this device's saved ones: the joiner's own
-  // set-up never reached the room, and the creator's two alike were made different.
+void OnlineMatchView::showTeams(const OnlineSession& s) {
+  // The room's teams and rack as the server names them, not this device's saved ones: the
+  // joiner's own set-up never reached the room, and the creator's two alike were made different.
   const scenes::GameArt& art = scenes::gameArt();
   const auto known = [&art](int team) { return team >= 0 && team < static_cast<int>(art.flags.size()); };
+  // The men take the colours of the formation the server racked, in the order its boards list
+  // them (a board names no colours); the first formation until the server said.
+  const int formation = std::max(0, s.formation());
+  if (formation != shownFormation_) {
+    shownFormation_ = formation;
+    const std::vector<RackFormation::Spot> spots = RackFormation::menOf(formation);
+    for (size_t i = 0; i < match->geetiyan.size() && i < spots.size(); ++i)
+      if (auto* r = match->geetiyan[i]->getComponent<engine::Renderer>())
+        r->texture = spots[i].white ? art.whiteMan : art.blackMan;
+  }
   const std::array<int, 2>& teams = s.teams();
   if (teams != shownTeams_) {
     shownTeams_ = teams;

@@ -70,7 +70,7 @@ class OnlineMatchView final : public engine::Component {
   void showHud(online::OnlineSession& s);
   void showResult(online::OnlineSession& s);
   void showNotice(online::OnlineSession& s);
-  void showTeams(online::OnlineSession& s);
+  void showTeams(const online::OnlineSession& s);
   void hideAim();
 
   // The last two boards: the pieces move from `from_` to `to_` over kBoardInterval.
@@ -78,6 +78,7 @@ class OnlineMatchView final : public engine::Component {
   double boardAt_ = -1;
   nlohmann::json striker_;  // the last board's striker row
   std::array<int, 2> shownTeams_{-1, -1};  // the teams the panels' flags show
+  int shownFormation_ = -1;                // the formation whose colours the men wear
   enum class Drag { None, Handle, Aim };
   Drag drag_ = Drag::None;
   std::optional<float> handleX_;  // where this seat put the handle, until the server shows it there

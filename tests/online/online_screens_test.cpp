@@ -21,6 +21,7 @@
 #include "frontend/texts.h"
 #include "match/board_geometry.h"
 #include "match/global_game_manager.h"
+#include "match/rack_formation.h"
 #include "profile/profile_keys.h"
 #include "scenes/game_art.h"
 #include "scenes/online_match_view.h"
@@ -136,6 +137,8 @@ TEST_P(OnlineScreensTest, CreateShowsTheCodeTheFriendJoinsAndTheMatchPlaysToTheR
   tap("OnlineBtn");
   ASSERT_TRUE(waitFor([&] { return sceneName() == scene::kOnline; }, 3));
   picture("online");
+  // The creator's own formation racks the room's board.
+  store->setInt(profile::kPlayerFormation, 3);
   tap("OnlineCreate");
   ASSERT_TRUE(waitFor([&] { return text("OnlineCode").size() == 9; }, 10)) << text("OnlineCreateStatus");
   EXPECT_EQ(text("OnlineCreateStatus"), texts().waitingForFriend);
@@ -152,6 +155,19 @@ TEST_P(OnlineScreensTest, CreateShowsTheCodeTheFriendJoinsAndTheMatchPlaysToTheR
   ASSERT_TRUE(waitFor([&] { return session().turn().is_object(); }, 10));
   EXPECT_EQ(session().seat(), 1);
   EXPECT_GT(ads->destroyRequestBannerCalls, bannersTakenBefore) << "the menus' banner would cover a side panel";
+  // The server racked that formation, and the men wear its colours in the order its boards list them.
+  EXPECT_EQ(session().formation(), 3);
+  {
+    GlobalGameManager& gm = component<GlobalGameManager>(tag::kGameController);
+    const auto& rack = session().board()["pieces"];
+    const std::vector<RackFormation::Spot> spots = RackFormation::menOf(3);
+    for (size_t i = 0; i < spots.size(); ++i) {
+      EXPECT_NEAR(rack[i][0].get<double>(), spots[i].offset.x, 1e-3) << i;
+      EXPECT_NEAR(rack[i][1].get<double>(), geometry::kBoardCenterY + spots[i].offset.y, 1e-3) << i;
+      EXPECT_EQ(gm.geetiyan[i]->getComponent<engine::Renderer>()->texture,
+                spots[i].white ? scenes::gameArt().whiteMan : scenes::gameArt().blackMan) << i;
+    }
+  }
   // The shown clock runs down through the turn, though the server tells the time only as a
   // turn begins: two seconds on this seat's first turn, nobody shooting, take two off it.
   const nlohmann::json firstTurn = session().turn();

@@ -14,16 +14,16 @@ namespace {
 struct Case {
   const char* name;
   int team, opponentTeam, formation, length, quickTurns;
-  int wantTeam, wantOpponent, wantLength;
+  int wantTeam, wantOpponent, wantFormation, wantLength;
   bool wantQuick;
 };
 
 TEST(OnlineLobby, CreateCarriesTheCreatorsSetUpNeverTwoAlikeSidesAndAlwaysPassesTheChecks) {
   const Case cases[] = {
-      {"a set-up as saved", 4, 9, 3, 2, 1, 4, 9, 2, true},
-      {"both sides the same team", 7, 7, 0, 0, 0, 7, 8, 0, false},
-      {"the last team against itself wraps", 20, 20, 1, 1, 0, 20, 0, 1, false},
-      {"values no screen writes are clamped", 99, -3, 17, 9, 5, 20, 0, 2, false},
+      {"a set-up as saved", 4, 9, 3, 2, 1, 4, 9, 3, 2, true},
+      {"both sides the same team", 7, 7, 0, 0, 0, 7, 8, 0, 0, false},
+      {"the last team against itself wraps", 20, 20, 1, 1, 0, 20, 0, 1, 1, false},
+      {"values no screen writes are clamped", 99, -3, 17, 9, 5, 20, 0, 4, 2, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -39,7 +39,7 @@ TEST(OnlineLobby, CreateCarriesTheCreatorsSetUpNeverTwoAlikeSidesAndAlwaysPasses
     EXPECT_EQ(setup["length"], c.wantLength);
     EXPECT_EQ(setup["quickTurns"], c.wantQuick);
     EXPECT_FALSE(setup.contains("rules")) << "the online match draws the Points panels";
-    EXPECT_FALSE(setup.contains("formation")) << "the online match colours the men by the first rack";
+    EXPECT_EQ(setup["formation"], c.wantFormation);
     const auto checked = online::check(online::encode(online::make(online::Kind::Create, setup)), online::From::Client);
     EXPECT_TRUE(checked) << checked.error;
   }

@@ -104,6 +104,8 @@ class OnlineSession {
   const std::string& token() const { return token_; }
   // The room's teams, [0] seat 1's, as the server's joined message names them; -1 until it did.
   const std::array<int, 2>& teams() const { return teams_; }
+  // The formation the room racks, as the joined message names it; -1 until it did.
+  int formation() const { return formation_; }
   // The last board and turn message (null until one came), the result (once the match ended).
   const nlohmann::json& board() const { return board_; }
   const nlohmann::json& turn() const { return turn_; }
@@ -156,6 +158,7 @@ class OnlineSession {
   int seat_ = 0;
   std::string code_, token_, why_;
   std::array<int, 2> teams_{-1, -1};
+  int formation_ = -1;
   nlohmann::json board_, turn_;
   std::optional<nlohmann::json> result_;
   bool paused_ = false;
