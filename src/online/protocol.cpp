@@ -65,7 +65,9 @@ const std::vector<KindShape>& shapes() {
         {"team1", Type::Int, false, 0, 20},
         {"team2", Type::Int, false, 0, 20},
         // The formation the room racks (seat 1's), so each seat colours the men as it does.
-        {"formation", Type::Int, false, 0, 4}}},
+        {"formation", Type::Int, false, 0, 4},
+        // The rules the room plays: 0 Points, 1 Classic.
+        {"rules", Type::Int, false, 0, 1}}},
       {Kind::Board, "board", From::Server,
        {{"frame", Type::Int, true, 0, 1e12},
         {"settled", Type::Bool, true},
@@ -80,7 +82,9 @@ const std::vector<KindShape>& shapes() {
        {{"seat", Type::Int, true, 1, 2},
         {"shot", Type::Int, true, 0, 1e9},
         {"score", Type::Row, true, 0, 0, Chars::Printable, 2},
-        {"timeLeft", Type::Number, false, 0, 1e6}}},
+        {"timeLeft", Type::Number, false, 0, 1e6},
+        // Under the Classic rules, the board being played (its breaker plays white).
+        {"board", Type::Int, false, 1, 1000}}},
       {Kind::Result, "result", From::Server,
        {{"score", Type::Row, true, 0, 0, Chars::Printable, 2},
         {"winner", Type::Int, true, 0, 2},

@@ -59,6 +59,7 @@ nlohmann::json OnlineLobby::creatorSetup(const engine::PreferenceStore& store) {
           {"formation", read(profile::kPlayerFormation, 0, lastFormation)},
           {"opponentFormation", read(profile::kPlayer2Formation, 0, lastFormation)},
           {"length", read(profile::kGameTime, 0, 2)},
+          {"rules", read(profile::kRules, 0, 1)},
           {"quickTurns", store.getInt(profile::kQuickTurns, 0) == 1}};
 }
 

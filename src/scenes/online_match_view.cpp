@@ -18,6 +18,8 @@
 #include "frontend/tags.h"
 #include "frontend/texts.h"
 #include "match/board_geometry.h"
+#include "match/classic_referee.h"
+#include "match/classic_rules.h"
 #include "match/global_game_manager.h"
 #include "match/rack_formation.h"
 #include "play/player_controller.h"
@@ -262,6 +264,7 @@ void OnlineMatchView::showHud(OnlineSession& s) {
     match->timeText->text = clockText(std::max(0.0, clockFrom_ - clockRun_));
   }
   showTeams(s);
+  showClassic(s);
   if (turnLine != nullptr) {
     const int toPlay = s.seatToPlay();
     turnLine->text = toPlay == 0 ? "" : std::string(toPlay == s.seat() ? t.yourTurn : t.friendsTurn);
@@ -297,6 +300,39 @@ void OnlineMatchView::showTeams(const OnlineSession& s) {
   if (toPlay != 0 && match->Striker != nullptr && known(teams[static_cast<size_t>(toPlay - 1)]))
     if (auto* r = match->Striker->getComponent<engine::Renderer>())
       r->texture = art.strikerFlags[static_cast<size_t>(teams[static_cast<size_t>(toPlay - 1)])];
+}
+
+void OnlineMatchView::showClassic(const OnlineSession& s) {
+  if (s.rules() != 1) return;
+  auto* referee = match->object().getComponent<ClassicReferee>();
+  if (referee == nullptr) return;
+  // A Classic game has no match clock: its panels show the colours, the men left and the board.
+  for (SceneObject* o : referee->hiddenInClassic) setActiveIf(o, false);
+  if (match->timeText != nullptr && match->timeText->shown()) match->timeText->setShown(false);
+  const nlohmann::json& turn = s.turn();
+  const int board = turn.is_object() && turn.contains("board") ? turn["board"].get<int>() : 1;
+  // The men left of each colour on the last board the server sent (all of them before it sent one).
+  const std::vector<RackFormation::Spot> spots = RackFormation::menOf(std::max(0, s.formation()));
+  const nlohmann::json& shownBoard = s.board();
+  int white = 0, black = 0;
+  for (size_t i = 0; i < spots.size(); ++i) {
+    const bool on = !shownBoard.is_object() || i >= shownBoard["pieces"].size() || shownBoard["pieces"][i][3] != 0;
+    if (on) ++(spots[i].white ? white : black);
+  }
+  const TextTable& t = shownTexts();
+  const auto show = [](engine::TextLabel* label, const std::string& text) {
+    if (label == nullptr) return;
+    if (label->text != text) label->text = text;
+    if (!label->shown()) label->setShown(true);
+  };
+  const auto side = [&](MatchSide which, engine::TextLabel* colour, engine::TextLabel* men) {
+    const bool isWhite = ClassicRules::colourOf(which, board) == ManColour::White;
+    show(colour, std::string(isWhite ? t.classicWhite : t.classicBlack));
+    show(men, numberText(t, isWhite ? white : black));
+  };
+  side(MatchSide::One, referee->side1Colour, referee->side1Men);
+  side(MatchSide::Two, referee->side2Colour, referee->side2Men);
+  show(referee->boardLabel, std::string(t.classicBoard) + " " + numberText(t, board));
 }
 
 void OnlineMatchView::showNotice(OnlineSession& s) {

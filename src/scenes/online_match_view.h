@@ -71,6 +71,7 @@ class OnlineMatchView final : public engine::Component {
   void showResult(online::OnlineSession& s);
   void showNotice(online::OnlineSession& s);
   void showTeams(const online::OnlineSession& s);
+  void showClassic(const online::OnlineSession& s);
   void hideAim();
 
   // The last two boards: the pieces move from `from_` to `to_` over kBoardInterval.

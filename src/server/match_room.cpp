@@ -12,6 +12,7 @@
 #include "engine/scene/scene.h"
 #include "frontend/tags.h"
 #include "profile/profile_keys.h"
+#include "match/classic_referee.h"
 #include "match/global_game_manager.h"
 #include "match/piece_behaviour.h"
 #include "play/player_controller.h"
@@ -65,7 +66,7 @@ class MatchRoom::Scope {
   MatchRoom& room_;
 };
 
-MatchRoom::MatchRoom(const MatchSetup& setup) {
+MatchRoom::MatchRoom(const MatchSetup& setup) : classic_(setup.rules == 1) {
   Scope scope(*this);
   runtime_ = std::make_unique<engine::Runtime>();
   scenes::registerAllScenes(runtime_->scenes());
@@ -267,7 +268,8 @@ void MatchRoom::watchFrame(std::vector<Outgoing>& out) {
     const int s1 = finalSeen_ ? final1_ : G::WhiteGeeti;
     const int s2 = finalSeen_ ? final2_ : G::opponentGoals;
     const int pocketed = finalSeen_ ? finalPocketed_ : G::TotalPocketedPieces;
-    finish(s1 > s2 ? 1 : s2 > s1 ? 2 : 0, s1, s2, pocketed > G::goalLimit ? "pieces" : "clock", out);
+    // A Classic game ends on its boards' points, a Points match with its pieces or its clock.
+    finish(s1 > s2 ? 1 : s2 > s1 ? 2 : 0, s1, s2, classic_ ? "boards" : pocketed > G::goalLimit ? "pieces" : "clock", out);
     return;
   }
   // A turn has begun when a person may place and the turn is not the one announced last.
@@ -286,6 +288,7 @@ void MatchRoom::watchFrame(std::vector<Outgoing>& out) {
                                                {"shot", G::turnBegunAfterShot},
                                                {"score", {G::WhiteGeeti, G::opponentGoals}},
                                                {"timeLeft", std::max(0.0, rounded(manager_->matchTimeLeft))}});
+    if (classic_) t["board"] = ClassicReferee::game.board;
     lastTurnText_ = online::encode(t);
     out.push_back({0, lastTurnText_});
   }

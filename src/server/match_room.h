@@ -128,6 +128,7 @@ class MatchRoom {
   std::string lastSettledRows_;
   std::string lastBoardText_, lastTurnText_, resultText_;
   int announcedRound_ = -1, announcedShot_ = -1;
+  bool classic_ = false;  // the room plays the Classic rules
   bool finished_ = false;
   // The match end's scores, read at its first log line (the end zeroes them in the same frame).
   bool finalSeen_ = false;

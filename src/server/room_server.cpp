@@ -604,7 +604,7 @@ void RoomServer::join(const std::shared_ptr<Session>& session, const online::Mes
     session->roomCode = room.code;
     session->seat = seat;
     session->send(online::encode(online::make(Kind::Joined, {{"code", room.code}, {"seat", seat}, {"resumed", true},
-                                                                {"team1", room.setup.team1}, {"team2", room.setup.team2}, {"formation", room.setup.formation1}})));
+                                                                {"team1", room.setup.team1}, {"team2", room.setup.team2}, {"formation", room.setup.formation1}, {"rules", room.setup.rules}})));
     sendTo(room, 2 - i, online::encode(online::make(Kind::Event, {{"what", "back"}, {"seat", seat}})));
     if (room.live) {
       std::lock_guard hold(room.live->lock);
@@ -630,9 +630,9 @@ void RoomServer::join(const std::shared_ptr<Session>& session, const online::Mes
   session->seat = 2;
   session->send(
       online::encode(online::make(Kind::Joined, {{"code", room.code}, {"seat", 2}, {"token", *seatToken},
-                                                   {"team1", room.setup.team1}, {"team2", room.setup.team2}, {"formation", room.setup.formation1}})));
+                                                   {"team1", room.setup.team1}, {"team2", room.setup.team2}, {"formation", room.setup.formation1}, {"rules", room.setup.rules}})));
   sendTo(room, 1, online::encode(online::make(Kind::Joined, {{"code", room.code}, {"seat", 2},
-                                                  {"team1", room.setup.team1}, {"team2", room.setup.team2}, {"formation", room.setup.formation1}})));
+                                                  {"team1", room.setup.team1}, {"team2", room.setup.team2}, {"formation", room.setup.formation1}, {"rules", room.setup.rules}})));
   if (!startMatch(room)) {
     const std::string code = room.code;  // the room goes with the call
     closeRoom(code, "no-match");

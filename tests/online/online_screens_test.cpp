@@ -307,6 +307,32 @@ TEST_P(OnlineScreensTest, JoinTakesATypedCodeAndADroppedServerIsShownOverTheBoar
   picture("dropped");
 }
 
+TEST_P(OnlineScreensTest, AClassicRoomShowsTheColoursTheMenLeftAndTheBoardWithoutAClock) {
+  // The creator chose the Classic rules in the set-up: the room plays them, and both panels say
+  // which colour each seat plays, how many of its men are left and which board it is.
+  store->setInt(profile::kRules, 1);
+  load(scene::kOnline);
+  tap("OnlineCreate");
+  ASSERT_TRUE(waitFor([&] { return session().status() == Status::Waiting; }, 10));
+  online::OnlineSession friendSeat([&] { return online::openSocket("127.0.0.1", std::to_string(server->port), online::kMaxMessageBytes); });
+  ASSERT_TRUE(friendSeat.join(session().code()));
+  ASSERT_TRUE(waitFor([&] { friendSeat.update(); return sceneName() == scene::kOnlineMatch && session().turn().is_object(); }, 10));
+  runSeconds(0.2);
+  EXPECT_EQ(session().rules(), 1);
+  EXPECT_EQ(friendSeat.rules(), 1);
+  EXPECT_EQ(session().turn()["board"], 1);
+  EXPECT_TRUE(shown("ClassicSide1Colour"));
+  EXPECT_EQ(text("ClassicSide1Colour"), texts().classicWhite) << "seat 1 breaks the first board";
+  EXPECT_EQ(text("ClassicSide2Colour"), texts().classicBlack);
+  EXPECT_EQ(text("ClassicSide1Men"), numberText(texts(), 9));
+  EXPECT_EQ(text("ClassicSide2Men"), numberText(texts(), 9));
+  EXPECT_EQ(text("ClassicBoard"), std::string(texts().classicBoard) + " " + numberText(texts(), 1));
+  EXPECT_FALSE(shown("MatchTimeTitle-En"));
+  EXPECT_FALSE(shown("MatchTimeTitle-Ar"));
+  picture("classic");
+  friendSeat.leave();
+}
+
 TEST_P(OnlineScreensTest, RematchAfterTheResultStartsANewMatchOnTheSameScreen) {
   // Short matches played fast: the clock ends each one while nobody shoots.
   Server own({"--match-seconds", "6", "--frames-per-tick", "4"});

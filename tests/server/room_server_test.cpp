@@ -26,6 +26,7 @@ struct Table {
   std::string code, tokenOne, tokenTwo;
   json board;   // the settled board that came with the first turn
   json joined;  // seat 2's joined message
+  json turn;    // the first turn, as seat 1 saw it
 
   bool seat(Server& server, const json& setup = json::object()) {
     if (!one.connect(server.port) || !two.connect(server.port)) return false;
@@ -41,6 +42,7 @@ struct Table {
     this->joined = *joined;
     const auto t1 = one.waitFor("turn"), t2 = two.waitFor("turn");
     if (!t1 || !t2 || (*t1)["seat"] != 1) return false;
+    turn = *t1;
     for (const json& m : one.seen)
       if (m["kind"] == "board") board = m;
     return !board.is_null();
@@ -143,6 +145,16 @@ TEST(RoomServer, MovesOutOfTurnTooStrongOrFromOutsideAreRefusedAndChangeNothing)
   EXPECT_TRUE(server.stopCleanly());
 }
 
+TEST(RoomServer, AClassicRoomSaysItsRulesAndWhichBoardIsPlayed) {
+  Server server;
+  Table table;
+  ASSERT_TRUE(table.seat(server, {{"rules", 1}}));
+  EXPECT_EQ(table.joined["rules"], 1);
+  EXPECT_EQ(table.turn["board"], 1);
+  EXPECT_EQ(table.turn["score"], json::array({0, 0}));
+  EXPECT_TRUE(server.stopCleanly());
+}
+
 TEST(RoomServer, ADroppedSeatTakenBackWithItsTokenResumes) {
   Server server({"--resume-seconds", "60"});
   Table table;
@@ -154,6 +166,7 @@ TEST(RoomServer, ADroppedSeatTakenBackWithItsTokenResumes) {
     EXPECT_EQ(joined["team1"], 4);
     EXPECT_EQ(joined["team2"], 11);
   }
+  EXPECT_FALSE(table.turn.contains("board")) << "a Points room has no boards";
   table.two.drop();
   const auto away = table.one.waitFor("event");
   ASSERT_TRUE(away);

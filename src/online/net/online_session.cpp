@@ -169,6 +169,7 @@ void OnlineSession::keep(const Message& message) {
     case Kind::Joined:
       if (b.contains("team1") && b.contains("team2")) teams_ = {b.at("team1").get<int>(), b.at("team2").get<int>()};
       if (b.contains("formation")) formation_ = b.at("formation").get<int>();
+      if (b.contains("rules")) rules_ = b.at("rules").get<int>();
       if (b.contains("token")) {
         // This seat joined someone's room.
         code_ = b.at("code").get<std::string>();

@@ -106,6 +106,9 @@ class OnlineSession {
   const std::array<int, 2>& teams() const { return teams_; }
   // The formation the room racks, as the joined message names it; -1 until it did.
   int formation() const { return formation_; }
+  // The rules the room plays (0 Points, 1 Classic), as the joined message names them; Points
+  // until it did.
+  int rules() const { return rules_; }
   // The last board and turn message (null until one came), the result (once the match ended).
   const nlohmann::json& board() const { return board_; }
   const nlohmann::json& turn() const { return turn_; }
@@ -159,6 +162,7 @@ class OnlineSession {
   std::string code_, token_, why_;
   std::array<int, 2> teams_{-1, -1};
   int formation_ = -1;
+  int rules_ = 0;
   nlohmann::json board_, turn_;
   std::optional<nlohmann::json> result_;
   bool paused_ = false;
