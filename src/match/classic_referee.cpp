@@ -59,6 +59,7 @@ void ClassicReferee::resetGame() {
   lastStroke = ClassicStroke{};
   menOnBoardAtEnd.clear();
   fouls = 0;
+  strokes = 0;
 }
 
 bool ClassicReferee::boardAtRest() const {
@@ -224,6 +225,7 @@ ClassicStroke ClassicReferee::endStroke(MatchSide shooter) {
   notePiecesOffBoard();
   const int boardBefore = game.board;
   lastStroke = ClassicRules::resolveStroke(game, shooter, strokeEvents);
+  ++strokes;
   strokeEvents.clear();
   const ClassicStroke& s = lastStroke;
   if (s.foul != ClassicFoul::None) ++fouls;

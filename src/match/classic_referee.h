@@ -32,6 +32,8 @@ class ClassicReferee final : public engine::Component {
   static inline thread_local std::vector<int> menOnBoardAtEnd;
   // Fouls in the game so far.
   static inline thread_local int fouls = 0;
+  // Strokes resolved in the game so far: a watcher sees a new verdict in `lastStroke` by it.
+  static inline thread_local int strokes = 0;
 
   // Whether every piece in play and the striker have come to rest.
   bool boardAtRest() const;

@@ -302,10 +302,39 @@ void OnlineMatchView::showTeams(const OnlineSession& s) {
       r->texture = art.strikerFlags[static_cast<size_t>(teams[static_cast<size_t>(toPlay - 1)])];
 }
 
+void OnlineMatchView::noteClassic(const OnlineSession& s, const nlohmann::json& event) {
+  auto* referee = match->object().getComponent<ClassicReferee>();
+  if (referee == nullptr || referee->notice == nullptr) return;
+  const TextTable& t = shownTexts();
+  const std::string what = event["what"].get<std::string>();
+  std::string part;
+  if (what == "classic-foul") part = t.classicFoul;
+  else if (what == "classic-due") part = t.classicDue;
+  else if (what == "classic-queen-covered") part = t.classicQueenCovered;
+  else if (what == "classic-queen-returned") part = t.classicQueenReturned;
+  else if (what == "classic-board") {
+    const nlohmann::json& turn = s.turn();
+    const int board = turn.is_object() && turn.contains("board") ? turn["board"].get<int>() : 1;
+    const bool mine = event.value("seat", 0) == s.seat();
+    part = std::string(t.classicBoard) + " " + numberText(t, board) + ": " + std::string(mine ? t.you : t.friendSide) +
+           " +" + numberText(t, event.value("points", 0));
+  }
+  if (part.empty()) return;
+  // The parts of one stroke's verdict come together and share a notice; a later one starts its own.
+  const double now = clock().unscaledTime();
+  std::string& text = referee->notice->text;
+  text = now - classicNoticeAt_ < 0.3 && !text.empty() ? text + "  " + part : part;
+  classicNoticeAt_ = now;
+  referee->notice->setShown(true);
+}
+
 void OnlineMatchView::showClassic(const OnlineSession& s) {
   if (s.rules() != 1) return;
   auto* referee = match->object().getComponent<ClassicReferee>();
   if (referee == nullptr) return;
+  if (referee->notice != nullptr && referee->notice->shown() &&
+      clock().unscaledTime() - classicNoticeAt_ > ClassicReferee::kNoticeSeconds)
+    referee->notice->setShown(false);
   // A Classic game has no match clock: its panels show the colours, the men left and the board.
   for (SceneObject* o : referee->hiddenInClassic) setActiveIf(o, false);
   if (match->timeText != nullptr && match->timeText->shown()) match->timeText->setShown(false);
@@ -417,8 +446,10 @@ void OnlineMatchView::update() {
     scenes().loadScene(scene::kMenu);
     return;
   }
-  for (const online::Message& m : s->update())
+  for (const online::Message& m : s->update()) {
     if (m.kind == online::Kind::Board) takeBoard(m.body);
+    if (m.kind == online::Kind::Event && m.body["what"].get<std::string>().starts_with("classic-")) noteClassic(*s, m.body);
+  }
   placePieces();
   handleInput(*s);
   placeStriker(*s);

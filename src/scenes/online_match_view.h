@@ -72,6 +72,8 @@ class OnlineMatchView final : public engine::Component {
   void showNotice(online::OnlineSession& s);
   void showTeams(const online::OnlineSession& s);
   void showClassic(const online::OnlineSession& s);
+  // Words a Classic stroke's verdict (the server's "classic-" events) over the board.
+  void noteClassic(const online::OnlineSession& s, const nlohmann::json& event);
   void hideAim();
 
   // The last two boards: the pieces move from `from_` to `to_` over kBoardInterval.
@@ -80,6 +82,7 @@ class OnlineMatchView final : public engine::Component {
   nlohmann::json striker_;  // the last board's striker row
   std::array<int, 2> shownTeams_{-1, -1};  // the teams the panels' flags show
   int shownFormation_ = -1;                // the formation whose colours the men wear
+  double classicNoticeAt_ = -1e9;          // when the last verdict's words were shown
   enum class Drag { None, Handle, Aim };
   Drag drag_ = Drag::None;
   std::optional<float> handleX_;  // where this seat put the handle, until the server shows it there

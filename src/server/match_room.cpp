@@ -259,6 +259,23 @@ void MatchRoom::watchFrame(std::vector<Outgoing>& out) {
     p.inPlay = on;
   }
 
+  // A Classic stroke's verdict, as the referee tells it over the board on one device: each seat
+  // words it in its own language.
+  if (classic_ && ClassicReferee::strokes != strokesSeen_) {
+    strokesSeen_ = ClassicReferee::strokes;
+    const ClassicStroke& s = ClassicReferee::lastStroke;
+    const auto event = [&out](const char* what, int seat, int points = 0) {
+      json fields = {{"what", what}, {"seat", seat}};
+      if (points != 0) fields["points"] = points;
+      out.push_back({0, online::encode(online::make(online::Kind::Event, fields))});
+    };
+    if (s.foul != ClassicFoul::None) event("classic-foul", turnSeat);
+    if (s.duesOwed > 0) event("classic-due", turnSeat);
+    if (s.queenCovered) event("classic-queen-covered", turnSeat);
+    if (s.queenReturned) event("classic-queen-returned", turnSeat);
+    if (s.boardOver) event("classic-board", s.board.winner == MatchSide::One ? 1 : 2, s.board.points);
+  }
+
   const bool nowMoving = anyMoving();
   if (nowMoving && frame_ % kBoardEvery == 0) sendBoard(false, boardRows(), out);
   if (!nowMoving && wasMoving_) sendBoard(true, boardRows(), out);

@@ -129,6 +129,7 @@ class MatchRoom {
   std::string lastBoardText_, lastTurnText_, resultText_;
   int announcedRound_ = -1, announcedShot_ = -1;
   bool classic_ = false;  // the room plays the Classic rules
+  int strokesSeen_ = 0;   // the Classic strokes whose verdicts went out
   bool finished_ = false;
   // The match end's scores, read at its first log line (the end zeroes them in the same frame).
   bool finalSeen_ = false;

@@ -50,6 +50,7 @@ MatchStatics MatchStatics::capture() {
   s.classicLastStroke = ClassicReferee::lastStroke;
   s.classicMenOnBoardAtEnd = ClassicReferee::menOnBoardAtEnd;
   s.classicFouls = ClassicReferee::fouls;
+  s.classicStrokes = ClassicReferee::strokes;
   s.canShoot = playerController::canShoot;
   s.opponentTeam = OpponentAI::myTeam;
   s.opponentCanShoot = OpponentAI::opponentCanShoot;
@@ -101,6 +102,7 @@ void MatchStatics::restore() const {
   ClassicReferee::lastStroke = classicLastStroke;
   ClassicReferee::menOnBoardAtEnd = classicMenOnBoardAtEnd;
   ClassicReferee::fouls = classicFouls;
+  ClassicReferee::strokes = classicStrokes;
   playerController::canShoot = canShoot;
   OpponentAI::myTeam = opponentTeam;
   OpponentAI::opponentCanShoot = opponentCanShoot;

@@ -53,6 +53,7 @@ class MatchStatics {
   ClassicStroke classicLastStroke{};
   std::vector<int> classicMenOnBoardAtEnd;
   int classicFouls = 0;
+  int classicStrokes = 0;
   bool canShoot = true;
   std::vector<engine::SceneObject*> opponentTeam;
   bool opponentCanShoot = true;

@@ -307,21 +307,25 @@ TEST_P(OnlineScreensTest, JoinTakesATypedCodeAndADroppedServerIsShownOverTheBoar
   picture("dropped");
 }
 
-TEST_P(OnlineScreensTest, AClassicRoomShowsTheColoursTheMenLeftAndTheBoardWithoutAClock) {
-  // The creator chose the Classic rules in the set-up: the room plays them, and both panels say
-  // which colour each seat plays, how many of its men are left and which board it is.
-  store->setInt(profile::kRules, 1);
-  load(scene::kOnline);
-  tap("OnlineCreate");
-  ASSERT_TRUE(waitFor([&] { return session().status() == Status::Waiting; }, 10));
+TEST_P(OnlineScreensTest, AClassicRoomShowsTheColoursTheMenLeftTheBoardAndEachVerdict) {
+  // The friend creates a Classic room; this window joins it. Both panels say which colour each
+  // seat plays, how many of its men are left and which board it is, with no match clock; a
+  // stroke's verdict is worded over the board in this window's language.
   online::OnlineSession friendSeat([&] { return online::openSocket("127.0.0.1", std::to_string(server->port), online::kMaxMessageBytes); });
-  ASSERT_TRUE(friendSeat.join(session().code()));
-  ASSERT_TRUE(waitFor([&] { friendSeat.update(); return sceneName() == scene::kOnlineMatch && session().turn().is_object(); }, 10));
+  ASSERT_TRUE(friendSeat.create({{"rules", 1}}));
+  ASSERT_TRUE(waitFor([&] { friendSeat.update(); return !friendSeat.code().empty(); }, 10));
+  load(scene::kOnline);
+  tap("OnlineJoin");
+  runtime.input.pushTyped(friendSeat.code());
+  runner.runFrame();
+  key(engine::Key::Enter);
+  const auto both = [&](const std::function<bool()>& done, double seconds) {
+    return waitFor([&] { friendSeat.update(); return done(); }, seconds);
+  };
+  ASSERT_TRUE(both([&] { return sceneName() == scene::kOnlineMatch && session().turn().is_object(); }, 10));
   runSeconds(0.2);
   EXPECT_EQ(session().rules(), 1);
-  EXPECT_EQ(friendSeat.rules(), 1);
   EXPECT_EQ(session().turn()["board"], 1);
-  EXPECT_TRUE(shown("ClassicSide1Colour"));
   EXPECT_EQ(text("ClassicSide1Colour"), texts().classicWhite) << "seat 1 breaks the first board";
   EXPECT_EQ(text("ClassicSide2Colour"), texts().classicBlack);
   EXPECT_EQ(text("ClassicSide1Men"), numberText(texts(), 9));
@@ -330,6 +334,21 @@ TEST_P(OnlineScreensTest, AClassicRoomShowsTheColoursTheMenLeftAndTheBoardWithou
   EXPECT_FALSE(shown("MatchTimeTitle-En"));
   EXPECT_FALSE(shown("MatchTimeTitle-Ar"));
   picture("classic");
+
+  // The friend sends the striker into its near left pocket: a foul and a due.
+  ASSERT_TRUE(friendSeat.handle(-4.0));
+  ASSERT_TRUE(both([&] { return std::fabs(friendSeat.board()["striker"][0].get<double>() + 4.0) < 0.06; }, 5));
+  ASSERT_TRUE(friendSeat.shoot());
+  ASSERT_TRUE(both([&] { return friendSeat.board()["striker"][3] == 2; }, 5));
+  ASSERT_TRUE(friendSeat.shot(207.3, 0.6));
+  engine::TextLabel* notice = find("ClassicNotice")->getComponent<engine::TextLabel>();
+  ASSERT_TRUE(both([&] { return notice->shown(); }, 15));
+  runner.runFrame();
+  EXPECT_EQ(notice->text, std::string(texts().classicFoul) + "  " + std::string(texts().classicDue));
+  picture("classic-foul");
+  // It goes after a while, and the turn passes: a foul ends it.
+  ASSERT_TRUE(both([&] { return !notice->shown(); }, 15));
+  EXPECT_TRUE(both([&] { return session().myTurn(); }, 15));
   friendSeat.leave();
 }
 

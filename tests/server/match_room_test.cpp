@@ -93,6 +93,33 @@ TEST(MatchRoom, TheCreatorsRulesAndQuickTurnsReachTheReferee) {
   }
 }
 
+TEST(MatchRoom, AClassicRoomSendsEachStrokesVerdict) {
+  // Seat 1 sends the striker into the near left pocket with nothing pocketed: a foul, and a due
+  // (no man of its own to put back), told to both seats as the stroke is judged.
+  MatchSetup setup;
+  setup.rules = 1;
+  MatchRoom room(setup);
+  ASSERT_TRUE(room.ok());
+  ASSERT_FALSE(runUntil(room, turnOf(1)).is_null());
+  ASSERT_EQ(room.intent(1, move(Kind::Handle, {{"x", -4.0}})), "");
+  ASSERT_FALSE(runUntil(room, settledWith(1), 60).is_null());
+  ASSERT_EQ(room.intent(1, move(Kind::Shoot)), "");
+  ASSERT_FALSE(runUntil(room, settledWith(2), 60).is_null());
+  ASSERT_EQ(room.intent(1, move(Kind::Shot, {{"direction", 207.3}, {"strength", 0.6}})), "");
+  std::vector<std::string> verdict;
+  const json next = runUntil(room, [&](const json& m) {
+    if (m["kind"] == "event" && m["what"].get<std::string>().starts_with("classic-")) {
+      verdict.push_back(m["what"]);
+      EXPECT_EQ(m["seat"], 1);
+    }
+    return m["kind"] == "turn";
+  });
+  ASSERT_FALSE(next.is_null());
+  EXPECT_EQ(next["seat"], 2) << "a foul ends the turn";
+  EXPECT_EQ(verdict, (std::vector<std::string>{"classic-foul", "classic-due"}));
+  EXPECT_EQ(next["board"], 1);
+}
+
 TEST(MatchRoom, RoomsPlayedInTurnKeepTheirOwnMatchState) {
   MatchRoom a(MatchSetup{}), b(MatchSetup{});
   ASSERT_TRUE(a.ok() && b.ok());
