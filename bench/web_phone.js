@@ -9,6 +9,10 @@
 //   network (the service worker's and the HTTP cache's copies cost none);
 // - a match of the computer on Hard against autoplay at CPU 4x: the longest gap between two
 //   display frames and the longest task, over MATCH_SECONDS (default 60).
+// WEB_PHONE_PROFILE=FILE also records the match's CPU profile (the DevTools protocol's sampling
+// profiler) into FILE (.cpuprofile, for DevTools' Performance panel) and prints the functions
+// with the most time, their own and with what they call. A site linked with --profiling-funcs
+// names its .wasm functions (bench/web_profile_site.sh makes one).
 const puppeteer = require('puppeteer-core');
 
 const kPhone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -41,6 +45,34 @@ function firstFrameHook() {
       window.__longTasks.push([e.startTime, e.duration]);
     }
   }).observe({ type: 'longtask', buffered: true });
+}
+
+// The functions with the most samples: own time, and time with everything they call (a function
+// counted once per sample however deep it recurses).
+function summarizeProfile(profile) {
+  const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+  const parent = new Map();
+  for (const n of profile.nodes) for (const c of n.children || []) parent.set(c, n.id);
+  const nameOf = (n) => n.callFrame.functionName || `(${n.callFrame.url.split('/').pop() || 'anonymous'})`;
+  const selfMs = new Map(), totalMs = new Map();
+  const times = profile.timeDeltas;
+  for (let i = 0; i < profile.samples.length; ++i) {
+    const ms = (times[i + 1] !== undefined ? times[i + 1] : 0) / 1000;
+    let node = byId.get(profile.samples[i]);
+    selfMs.set(nameOf(node), (selfMs.get(nameOf(node)) || 0) + ms);
+    const seen = new Set();
+    for (let id = node.id; id !== undefined; id = parent.get(id)) {
+      const name = nameOf(byId.get(id));
+      if (seen.has(name)) continue;
+      seen.add(name);
+      totalMs.set(name, (totalMs.get(name) || 0) + ms);
+    }
+  }
+  const top = (m, n) => [...m].sort((a, b) => b[1] - a[1]).slice(0, n);
+  console.log('profile: own time');
+  for (const [name, ms] of top(selfMs, 40)) console.log(`${String(Math.round(ms)).padStart(8)} ms  ${name}`);
+  console.log('profile: with what they call');
+  for (const [name, ms] of top(totalMs, 60)) console.log(`${String(Math.round(ms)).padStart(8)} ms  ${name}`);
 }
 
 async function tabIn(context, cpu, network) {
@@ -109,7 +141,7 @@ async function firstFrameOf(page, url) {
     }
     if (parts.includes('match')) {
       const context = await browser.createBrowserContext();
-      const { page } = await tabIn(context, 4, null);
+      const { page, cdp } = await tabIn(context, 4, null);
       await firstFrameOf(page, `${origin}/?scene=Game-c%23&autoplay&difficulty=hard&seed=3&log-level=info${process.env.WEB_PHONE_QUERY || ''}`);
       await new Promise((r) => setTimeout(r, 3000));
       await page.evaluate(() => {
@@ -119,7 +151,18 @@ async function firstFrameOf(page, url) {
         requestAnimationFrame(tick);
         window.__longest = 0;
       });
+      const profileTo = process.env.WEB_PHONE_PROFILE;
+      if (profileTo) {
+        await cdp.send('Profiler.enable');
+        await cdp.send('Profiler.setSamplingInterval', { interval: 250 });
+        await cdp.send('Profiler.start');
+      }
       await new Promise((r) => setTimeout(r, Number(seconds) * 1000));
+      if (profileTo) {
+        const { profile } = await cdp.send('Profiler.stop');
+        require('fs').writeFileSync(profileTo, JSON.stringify(profile));
+        summarizeProfile(profile);
+      }
       const { gaps, longest, longTasks, log } = await page.evaluate(
           () => ({ gaps: window.__gaps, longest: window.__longest, longTasks: window.__longTasks, log: window.__log }));
       if (process.env.WEB_PHONE_EXPLAIN) {
