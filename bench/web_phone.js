@@ -9,6 +9,10 @@
 //   network (the service worker's and the HTTP cache's copies cost none);
 // - a match of the computer on Hard against autoplay at CPU 4x: the longest gap between two
 //   display frames and the longest task, over MATCH_SECONDS (default 60).
+// WEB_PHONE_GPU=1 lets the headless browser composite the page through SwiftShader as a phone's
+// GPU does. Without it (the default) a machine without a GPU composites in software, and every
+// drawn frame of the canvas is then read back whole from the GL (ReadPixels of the 2532x1170
+// canvas in the main thread's commit, 20-50 ms at CPU 4x here), a cost no phone pays.
 // WEB_PHONE_PROFILE=FILE also records the match's CPU profile (the DevTools protocol's sampling
 // profiler) into FILE (.cpuprofile, for DevTools' Performance panel) and prints the functions
 // with the most time, their own and with what they call. A site linked with --profiling-funcs
@@ -69,6 +73,39 @@ function summarizeProfile(profile) {
     }
   }
   const top = (m, n) => [...m].sort((a, b) => b[1] - a[1]).slice(0, n);
+  // Each stretch of samples between idle ones is a task; for those over 50 ms, where their time
+  // went: the functions named below, with what they call (the rest is the browser's own).
+  const watched = ['(program)', '(garbage collector)', 'engine::Runtime::runFrame(float)',
+                   'engine::Runtime::collectDrawList(engine::DrawList&)',
+                   'engine::SdlDrawer::draw(engine::DrawList const&, engine::Camera const&)', 'FlushRenderCommands',
+                   'SDL_RenderPresent', 'ShotPlanJob::playRange(unsigned long, unsigned long, unsigned int)',
+                   'engine::Box2dWorld::step(float)', 'engine::SdlText::render', 'TTF_RenderUTF8_Blended'];
+  const shortName = (name) => name.replace(/\(.*$/, '').replace(/^engine::/, '');
+  let task = null;
+  const tasks = [];
+  for (let i = 0; i < profile.samples.length; ++i) {
+    const ms = (times[i + 1] !== undefined ? times[i + 1] : 0) / 1000;
+    const node = byId.get(profile.samples[i]);
+    if (nameOf(node) === '(idle)') {
+      if (task) tasks.push(task);
+      task = null;
+      continue;
+    }
+    if (!task) task = { ms: 0, parts: new Map() };
+    task.ms += ms;
+    const seen = new Set();
+    for (let id = node.id; id !== undefined; id = parent.get(id)) {
+      const name = nameOf(byId.get(id));
+      if (seen.has(name)) continue;
+      seen.add(name);
+      const watch = watched.find((w) => name === w || name.startsWith(w));
+      if (watch) task.parts.set(watch, (task.parts.get(watch) || 0) + ms);
+    }
+  }
+  console.log('profile: tasks over 50 ms (by the samples)');
+  for (const t of tasks.filter((x) => x.ms > 50))
+    console.log(`${String(Math.round(t.ms)).padStart(6)} ms: ` +
+                [...t.parts].sort((a, b) => b[1] - a[1]).map(([n, ms]) => `${shortName(n)} ${Math.round(ms)}`).join(', '));
   console.log('profile: own time');
   for (const [name, ms] of top(selfMs, 40)) console.log(`${String(Math.round(ms)).padStart(8)} ms  ${name}`);
   console.log('profile: with what they call');
@@ -104,7 +141,9 @@ async function firstFrameOf(page, url) {
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
     args: [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []), '--enable-unsafe-swiftshader',
-           '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+           '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
+           ...(process.env.WEB_PHONE_GPU === '1'
+               ? ['--ignore-gpu-blocklist', '--enable-gpu-rasterization', '--use-angle=swiftshader'] : [])],
   });
   const rows = [];
   try {
@@ -182,5 +221,6 @@ async function firstFrameOf(page, url) {
   } finally {
     await browser.close();
   }
+  console.log(`compositing: ${process.env.WEB_PHONE_GPU === '1' ? 'GPU (SwiftShader)' : 'software (the default)'}`);
   for (const r of rows) console.log(`${r[0].padEnd(38)} ${r[1].padEnd(22)} ${r[2]}`);
 })().catch((e) => { console.error(e); process.exit(1); });

@@ -448,7 +448,6 @@ class WindowGame {
     }
     const double drawSeconds = secondsSince(drawBegun);
     const double seconds = secondsSince(begun);
-    runtime_.setLastFrameSeconds(seconds);
     stats_.record(seconds, drawn);
     logSceneFrame(seconds, threadCpuSeconds() - cpuBegun, runSeconds, drawSeconds);
     if (frames_ == 0) {

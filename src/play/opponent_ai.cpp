@@ -13,7 +13,6 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/renderer.h"
-#include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
 #include "frontend/tags.h"
 #include "frontend/teams_manager.h"
@@ -224,9 +223,10 @@ engine::Task OpponentAI::planInSlices(std::shared_ptr<ShotPlanJob> job, double s
   while (!job->done()) {
     co_await engine::NextFrame{};
     const bool held = clock().held();
-    // The frame's own work, as the last one measured it without this plan's share (0 where
-    // nothing measures): the plan takes what the budget leaves of it.
-    const double frameOwn = std::max(0.0, scene().runtime().lastFrameSeconds() - lastSlice);
+    // What a frame costs without this plan: the last frame's real length (its work, the
+    // browser's own work on it such as compositing, and any wait for the display) less the
+    // plan's share of it. The plan takes what the budget leaves of that.
+    const double frameOwn = std::max(0.0, static_cast<double>(clock().unscaledDeltaTime()) - lastSlice);
     const double budget = std::max(sliceSeconds, kPlanFrameBudget - frameOwn);
     double slice = budget;
     if (!held && job->played() > 0) {

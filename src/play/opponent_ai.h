@@ -43,8 +43,8 @@ class OpponentAI : public engine::Component {
   // Where the platform has no threads (the browser) the plan is worked on in the frames of that
   // half second, on the frame's thread: at least this much of each frame (seconds of the steady
   // clock; 0 plays out exactly one shot a frame), more when the rest of the plan would not fit in
-  // the frames left, but never so much that the frame's whole work (its own, as the window's
-  // loop measured the last one, plus the plan's share) passes kPlanFrameBudget. A device too slow
+  // the frames left, but never so much that a frame's real length (what the last one took
+  // without the plan's share, plus the plan's share) passes kPlanFrameBudget. A device too slow
   // to finish within the half second holds the game's clock (see `Clock::hold`) shortly before
   // it ends and goes on planning in later frames with no game time passing, so the shot is the
   // same and leaves at the same game moment as on the desktop, whatever the device's speed and
@@ -53,7 +53,7 @@ class OpponentAI : public engine::Component {
   // browser does).
   static std::optional<double> planSliceSeconds;
   static constexpr double kBrowserPlanSlice = 0.002;
-  static constexpr double kPlanFrameBudget = 0.030;
+  static constexpr double kPlanFrameBudget = 0.040;
   // The game time before the half second's end at which a plan not yet done holds the clock:
   // the longest frame the clock takes (its clamp) and a margin, so the half second cannot end
   // before the hold is in force.

@@ -66,12 +66,6 @@ class Runtime {
   void setTextFloor(float linePixels) { textFloor_ = linePixels; }
   float textFloor() const { return textFloor_; }
 
-  // The last frame's work in seconds of the steady clock (its run and its drawing, not the wait
-  // for the display), as the window's loop measured it; 0 where nothing measures (headless).
-  // Work spread over frames sizes its share of a frame from it.
-  void setLastFrameSeconds(double seconds) { lastFrameSeconds_ = seconds; }
-  double lastFrameSeconds() const { return lastFrameSeconds_; }
-
   // The overlay that shares the frames (the desktop's test adverts), or null. Not owned.
   void setOverlay(FrameOverlay* overlay) { overlay_ = overlay; }
   FrameOverlay* overlay() const { return overlay_; }
@@ -97,7 +91,6 @@ class Runtime {
   int viewportWidth_ = 0;  // 0: the cameras keep their own size
   int viewportHeight_ = 0;
   float textFloor_ = 0;
-  double lastFrameSeconds_ = 0;
   void applyViewport();
   bool freshScene_ = false;
   bool layerPress_ = false;
