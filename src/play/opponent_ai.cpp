@@ -33,6 +33,7 @@ thread_local int OpponentAI::planHeldFrames = 0;
 thread_local int OpponentAI::planMostInOneFrame = 0;
 thread_local int OpponentAI::planLeftAtEnd = 0;
 std::optional<OpponentLevel> OpponentAI::levelOverride;
+double OpponentAI::planFrameBudgetSeconds = 0.040;
 std::optional<double> OpponentAI::planSliceSeconds =
     engine::kHasThreads ? std::nullopt : std::optional<double>(OpponentAI::kBrowserPlanSlice);
 
@@ -227,7 +228,7 @@ engine::Task OpponentAI::planInSlices(std::shared_ptr<ShotPlanJob> job, double s
     // browser's own work on it such as compositing, and any wait for the display) less the
     // plan's share of it. The plan takes what the budget leaves of that.
     const double frameOwn = std::max(0.0, static_cast<double>(clock().unscaledDeltaTime()) - lastSlice);
-    const double budget = std::max(sliceSeconds, kPlanFrameBudget - frameOwn);
+    const double budget = std::max(sliceSeconds, planFrameBudgetSeconds - frameOwn);
     double slice = budget;
     if (!held && job->played() > 0) {
       // Spread what is left over the frames left before the hold would begin, at this frame's
@@ -237,6 +238,12 @@ engine::Task OpponentAI::planInSlices(std::shared_ptr<ShotPlanJob> job, double s
       const double framesLeft = std::max(1.0, (halfSecondEnds - kPlanHoldAhead - clock().time()) / frame);
       const double needed = job->secondsWorked() / job->played() * job->left() / framesLeft;
       slice = std::clamp(needed, sliceSeconds, budget);
+      // The rest does not fit at this budget: the game waits for it from the next frame on,
+      // rather than frames that move and draw each taking the plan's share on top.
+      if (needed > budget && !hold) {
+        report->leftAtHold = job->left();
+        hold.emplace(clock());
+      }
     }
     const int before = job->played();
     const auto begun = std::chrono::steady_clock::now();

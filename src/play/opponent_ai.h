@@ -44,16 +44,16 @@ class OpponentAI : public engine::Component {
   // half second, on the frame's thread: at least this much of each frame (seconds of the steady
   // clock; 0 plays out exactly one shot a frame), more when the rest of the plan would not fit in
   // the frames left, but never so much that a frame's real length (what the last one took
-  // without the plan's share, plus the plan's share) passes kPlanFrameBudget. A device too slow
-  // to finish within the half second holds the game's clock (see `Clock::hold`) shortly before
-  // it ends and goes on planning in later frames with no game time passing, so the shot is the
-  // same and leaves at the same game moment as on the desktop, whatever the device's speed and
-  // frame rate, and no frame does the rest at once. Unset, the plan runs whole on a worker
-  // thread. The command line's --plan-slice sets it for a run (the desktop then thinks as the
-  // browser does).
+  // without the plan's share, plus the plan's share) passes planFrameBudgetSeconds. A device too
+  // slow for that (the rest would not fit at that budget, or the half second is about to end)
+  // holds the game's clock (see `Clock::hold`) and goes on planning in later frames with no game
+  // time passing (nothing moves, so those frames are cheap to show), so the shot is the same and
+  // leaves at the same game moment as on the desktop, whatever the device's speed and frame
+  // rate, and no frame does the rest at once. Unset, the plan runs whole on a worker thread. The
+  // command line's --plan-slice sets it for a run (the desktop then thinks as the browser does).
   static std::optional<double> planSliceSeconds;
   static constexpr double kBrowserPlanSlice = 0.002;
-  static constexpr double kPlanFrameBudget = 0.040;
+  static double planFrameBudgetSeconds;  // 0.040 (tests lower it to act as a slow device)
   // The game time before the half second's end at which a plan not yet done holds the clock:
   // the longest frame the clock takes (its clamp) and a margin, so the half second cannot end
   // before the hold is in force.

@@ -381,9 +381,16 @@ TEST(PlannedOpponent, ThinkingInSlicesPlaysTheSameMatch) {
   OpponentAI::planSliceSeconds.reset();
   const Autoplay::MatchResult onWorker = Autoplay::playMatch(scenes::registerAllScenes, 31, options);
   ASSERT_GT(onWorker.shots - onWorker.sideOneShots, 3) << "the computer takes its turns";
-  for (const double slice : {0.0, 0.002, 10.0}) {
-    SCOPED_TRACE(testing::Message() << "slice " << slice << " s");
-    OpponentAI::planSliceSeconds = slice;
+  // Each case: the least slice, the frame's budget (0: a device whose frames leave the plan
+  // nothing, so it holds the clock from its second frame on).
+  struct Case {
+    double slice, budget;
+  };
+  const double budgetWas = OpponentAI::planFrameBudgetSeconds;
+  for (const Case c : {Case{0.0, budgetWas}, Case{0.0, 0.0}, Case{0.002, budgetWas}, Case{10.0, budgetWas}}) {
+    SCOPED_TRACE(testing::Message() << "slice " << c.slice << " s, budget " << c.budget << " s");
+    OpponentAI::planSliceSeconds = c.slice;
+    OpponentAI::planFrameBudgetSeconds = c.budget;
     OpponentAI::planSlices = 0;
     OpponentAI::planHeldFrames = 0;
     OpponentAI::planMostInOneFrame = 0;
@@ -396,19 +403,24 @@ TEST(PlannedOpponent, ThinkingInSlicesPlaysTheSameMatch) {
     // The half second never ends with play-outs left: the hold waited for them.
     EXPECT_EQ(OpponentAI::planLeftAtEnd, 0);
     const int computerShots = onWorker.shots - onWorker.sideOneShots;
-    if (slice == 0) {
+    if (c.slice == 0) {
       // One play-out a frame, the held frames included: each plan was worked on in more frames
       // than the half second has, the game waiting for it.
       EXPECT_GE(OpponentAI::planSlices, 30 * computerShots);
       EXPECT_GT(OpponentAI::planHeldFrames, 0);
       EXPECT_EQ(OpponentAI::planMostInOneFrame, 1);
-    } else if (slice >= 10) {
+      // With no budget, all but each plan's first two frames were held.
+      if (c.budget == 0) {
+        EXPECT_GE(OpponentAI::planHeldFrames, OpponentAI::planSlices - 2 * computerShots);
+      }
+    } else if (c.slice >= 10) {
       // All of it in one frame, never held.
       EXPECT_GE(OpponentAI::planSlices, computerShots);
       EXPECT_LE(OpponentAI::planSlices, computerShots + 1);
       EXPECT_EQ(OpponentAI::planHeldFrames, 0);
     }
   }
+  OpponentAI::planFrameBudgetSeconds = budgetWas;
   OpponentAI::planSliceSeconds = was;
 }
 
