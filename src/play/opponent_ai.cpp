@@ -221,6 +221,8 @@ engine::Task OpponentAI::planInSlices(std::shared_ptr<ShotPlanJob> job, double s
                                       std::shared_ptr<SlicedPlan> report) {
   std::optional<ClockHold> hold;
   double lastSlice = 0;  // steady-clock seconds of this task's work in the last frame
+  constexpr int kShortFramesToHold = 3;
+  int shortFrames = 0;  // frames running whose budget was short of the plan's pace
   while (!job->done()) {
     co_await engine::NextFrame{};
     const bool held = clock().held();
@@ -238,9 +240,11 @@ engine::Task OpponentAI::planInSlices(std::shared_ptr<ShotPlanJob> job, double s
       const double framesLeft = std::max(1.0, (halfSecondEnds - kPlanHoldAhead - clock().time()) / frame);
       const double needed = job->secondsWorked() / job->played() * job->left() / framesLeft;
       slice = std::clamp(needed, sliceSeconds, budget);
-      // The rest does not fit at this budget: the game waits for it from the next frame on,
+      // The rest has not fitted at this budget for a few frames running (one long frame, such
+      // as the turn's first, is not enough): the game waits for it from the next frame on,
       // rather than frames that move and draw each taking the plan's share on top.
-      if (needed > budget && !hold) {
+      shortFrames = needed > budget ? shortFrames + 1 : 0;
+      if (shortFrames >= kShortFramesToHold && !hold) {
         report->leftAtHold = job->left();
         hold.emplace(clock());
       }

@@ -45,11 +45,11 @@ class OpponentAI : public engine::Component {
   // clock; 0 plays out exactly one shot a frame), more when the rest of the plan would not fit in
   // the frames left, but never so much that a frame's real length (what the last one took
   // without the plan's share, plus the plan's share) passes planFrameBudgetSeconds. A device too
-  // slow for that (the rest would not fit at that budget, or the half second is about to end)
-  // holds the game's clock (see `Clock::hold`) and goes on planning in later frames with no game
-  // time passing (nothing moves, so those frames are cheap to show), so the shot is the same and
-  // leaves at the same game moment as on the desktop, whatever the device's speed and frame
-  // rate, and no frame does the rest at once. Unset, the plan runs whole on a worker thread. The
+  // slow for that (the rest did not fit at that budget three frames running, or the half second
+  // is about to end) holds the game's clock (see `Clock::hold`) and goes on planning in later
+  // frames with no game time passing (nothing moves, so those frames are cheap to show), so the
+  // shot is the same and leaves at the same game moment as on the desktop, whatever the device's
+  // speed and frame rate, and no frame does the rest at once. Unset, the plan runs whole on a worker thread. The
   // command line's --plan-slice sets it for a run (the desktop then thinks as the browser does).
   static std::optional<double> planSliceSeconds;
   static constexpr double kBrowserPlanSlice = 0.002;

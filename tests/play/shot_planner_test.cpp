@@ -382,7 +382,7 @@ TEST(PlannedOpponent, ThinkingInSlicesPlaysTheSameMatch) {
   const Autoplay::MatchResult onWorker = Autoplay::playMatch(scenes::registerAllScenes, 31, options);
   ASSERT_GT(onWorker.shots - onWorker.sideOneShots, 3) << "the computer takes its turns";
   // Each case: the least slice, the frame's budget (0: a device whose frames leave the plan
-  // nothing, so it holds the clock from its second frame on).
+  // nothing, so it holds the clock after a few frames).
   struct Case {
     double slice, budget;
   };
@@ -409,9 +409,10 @@ TEST(PlannedOpponent, ThinkingInSlicesPlaysTheSameMatch) {
       EXPECT_GE(OpponentAI::planSlices, 30 * computerShots);
       EXPECT_GT(OpponentAI::planHeldFrames, 0);
       EXPECT_EQ(OpponentAI::planMostInOneFrame, 1);
-      // With no budget, all but each plan's first two frames were held.
+      // With no budget, all but each plan's first four frames were held (the first plays the
+      // first play-out, the next three find the budget short).
       if (c.budget == 0) {
-        EXPECT_GE(OpponentAI::planHeldFrames, OpponentAI::planSlices - 2 * computerShots);
+        EXPECT_GE(OpponentAI::planHeldFrames, OpponentAI::planSlices - 4 * computerShots);
       }
     } else if (c.slice >= 10) {
       // All of it in one frame, never held.
