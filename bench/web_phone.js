@@ -9,6 +9,14 @@
 //   network (the service worker's and the HTTP cache's copies cost none);
 // - a match of the computer on Hard against autoplay at CPU 4x: the longest gap between two
 //   display frames and the longest task, over MATCH_SECONDS (default 60).
+// WEB_PHONE_GPU=1 lets the headless browser composite the page through SwiftShader as a phone's
+// GPU does. Without it (the default) a machine without a GPU composites in software, and every
+// drawn frame of the canvas is then read back whole from the GL (ReadPixels of the 2532x1170
+// canvas in the main thread's commit, 20-50 ms at CPU 4x here), a cost no phone pays.
+// WEB_PHONE_PROFILE=FILE also records the match's CPU profile (the DevTools protocol's sampling
+// profiler) into FILE (.cpuprofile, for DevTools' Performance panel) and prints the functions
+// with the most time, their own and with what they call. A site linked with --profiling-funcs
+// names its .wasm functions (bench/web_profile_site.sh makes one).
 const puppeteer = require('puppeteer-core');
 
 const kPhone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -43,6 +51,67 @@ function firstFrameHook() {
   }).observe({ type: 'longtask', buffered: true });
 }
 
+// The functions with the most samples: own time, and time with everything they call (a function
+// counted once per sample however deep it recurses).
+function summarizeProfile(profile) {
+  const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+  const parent = new Map();
+  for (const n of profile.nodes) for (const c of n.children || []) parent.set(c, n.id);
+  const nameOf = (n) => n.callFrame.functionName || `(${n.callFrame.url.split('/').pop() || 'anonymous'})`;
+  const selfMs = new Map(), totalMs = new Map();
+  const times = profile.timeDeltas;
+  for (let i = 0; i < profile.samples.length; ++i) {
+    const ms = (times[i + 1] !== undefined ? times[i + 1] : 0) / 1000;
+    let node = byId.get(profile.samples[i]);
+    selfMs.set(nameOf(node), (selfMs.get(nameOf(node)) || 0) + ms);
+    const seen = new Set();
+    for (let id = node.id; id !== undefined; id = parent.get(id)) {
+      const name = nameOf(byId.get(id));
+      if (seen.has(name)) continue;
+      seen.add(name);
+      totalMs.set(name, (totalMs.get(name) || 0) + ms);
+    }
+  }
+  const top = (m, n) => [...m].sort((a, b) => b[1] - a[1]).slice(0, n);
+  // Each stretch of samples between idle ones is a task; for those over 50 ms, where their time
+  // went: the functions named below, with what they call (the rest is the browser's own).
+  const watched = ['(program)', '(garbage collector)', 'engine::Runtime::runFrame(float)',
+                   'engine::Runtime::collectDrawList(engine::DrawList&)',
+                   'engine::SdlDrawer::draw(engine::DrawList const&, engine::Camera const&)', 'FlushRenderCommands',
+                   'SDL_RenderPresent', 'ShotPlanJob::playRange(unsigned long, unsigned long, unsigned int)',
+                   'engine::Box2dWorld::step(float)', 'engine::SdlText::render', 'TTF_RenderUTF8_Blended'];
+  const shortName = (name) => name.replace(/\(.*$/, '').replace(/^engine::/, '');
+  let task = null;
+  const tasks = [];
+  for (let i = 0; i < profile.samples.length; ++i) {
+    const ms = (times[i + 1] !== undefined ? times[i + 1] : 0) / 1000;
+    const node = byId.get(profile.samples[i]);
+    if (nameOf(node) === '(idle)') {
+      if (task) tasks.push(task);
+      task = null;
+      continue;
+    }
+    if (!task) task = { ms: 0, parts: new Map() };
+    task.ms += ms;
+    const seen = new Set();
+    for (let id = node.id; id !== undefined; id = parent.get(id)) {
+      const name = nameOf(byId.get(id));
+      if (seen.has(name)) continue;
+      seen.add(name);
+      const watch = watched.find((w) => name === w || name.startsWith(w));
+      if (watch) task.parts.set(watch, (task.parts.get(watch) || 0) + ms);
+    }
+  }
+  console.log('profile: tasks over 50 ms (by the samples)');
+  for (const t of tasks.filter((x) => x.ms > 50))
+    console.log(`${String(Math.round(t.ms)).padStart(6)} ms: ` +
+                [...t.parts].sort((a, b) => b[1] - a[1]).map(([n, ms]) => `${shortName(n)} ${Math.round(ms)}`).join(', '));
+  console.log('profile: own time');
+  for (const [name, ms] of top(selfMs, 40)) console.log(`${String(Math.round(ms)).padStart(8)} ms  ${name}`);
+  console.log('profile: with what they call');
+  for (const [name, ms] of top(totalMs, 60)) console.log(`${String(Math.round(ms)).padStart(8)} ms  ${name}`);
+}
+
 async function tabIn(context, cpu, network) {
   const page = await context.newPage();
   if (process.env.BENCH_VERBOSE) page.on('console', (m) => console.log('page: ' + m.text().slice(0, 200)));
@@ -72,7 +141,9 @@ async function firstFrameOf(page, url) {
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
     args: [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []), '--enable-unsafe-swiftshader',
-           '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+           '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
+           ...(process.env.WEB_PHONE_GPU === '1'
+               ? ['--ignore-gpu-blocklist', '--enable-gpu-rasterization', '--use-angle=swiftshader'] : [])],
   });
   const rows = [];
   try {
@@ -109,7 +180,7 @@ async function firstFrameOf(page, url) {
     }
     if (parts.includes('match')) {
       const context = await browser.createBrowserContext();
-      const { page } = await tabIn(context, 4, null);
+      const { page, cdp } = await tabIn(context, 4, null);
       await firstFrameOf(page, `${origin}/?scene=Game-c%23&autoplay&difficulty=hard&seed=3&log-level=info${process.env.WEB_PHONE_QUERY || ''}`);
       await new Promise((r) => setTimeout(r, 3000));
       await page.evaluate(() => {
@@ -119,7 +190,18 @@ async function firstFrameOf(page, url) {
         requestAnimationFrame(tick);
         window.__longest = 0;
       });
+      const profileTo = process.env.WEB_PHONE_PROFILE;
+      if (profileTo) {
+        await cdp.send('Profiler.enable');
+        await cdp.send('Profiler.setSamplingInterval', { interval: 250 });
+        await cdp.send('Profiler.start');
+      }
       await new Promise((r) => setTimeout(r, Number(seconds) * 1000));
+      if (profileTo) {
+        const { profile } = await cdp.send('Profiler.stop');
+        require('fs').writeFileSync(profileTo, JSON.stringify(profile));
+        summarizeProfile(profile);
+      }
       const { gaps, longest, longTasks, log } = await page.evaluate(
           () => ({ gaps: window.__gaps, longest: window.__longest, longTasks: window.__longTasks, log: window.__log }));
       if (process.env.WEB_PHONE_EXPLAIN) {
@@ -139,5 +221,6 @@ async function firstFrameOf(page, url) {
   } finally {
     await browser.close();
   }
+  console.log(`compositing: ${process.env.WEB_PHONE_GPU === '1' ? 'GPU (SwiftShader)' : 'software (the default)'}`);
   for (const r of rows) console.log(`${r[0].padEnd(38)} ${r[1].padEnd(22)} ${r[2]}`);
 })().catch((e) => { console.error(e); process.exit(1); });

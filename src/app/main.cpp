@@ -78,7 +78,8 @@ constexpr const char* kUsage =
     "  --versus L         with --headless --autoplay: side 1's level, easy (default), medium or hard\n"
     "  --plan-slice MS    the computer thinks as in the browser: its plan is worked on in the\n"
     "                     frames of its half second, at least MS milliseconds a frame (0: one\n"
-    "                     shot played out a frame), on the frame's thread; the shots are the same\n"
+    "                     shot played out a frame), on the frame's thread, the game's clock held\n"
+    "                     while a plan is late; the shots and the match are the same\n"
     "  --rules R          the rules of this run's one- and two-player matches: points (the\n"
     "                     game's own) or classic (the international rules); default: the saved\n"
     "                     choice\n"
@@ -428,7 +429,9 @@ class WindowGame {
     runtime_.setViewportSize(window_->outputWidth(), window_->outputHeight());
     setTextFloor();
     const int loadsBefore = runtime_.scenes().loadCount();
+    const auto runBegun = SteadyClock::now();
     runtime_.runFrame(delta);
+    const double runSeconds = secondsSince(runBegun);
     engine::Scene* scene = runtime_.scenes().activeScene();
     if (!scene) return false;
     // A scene loaded at this frame's end is as its builder left it: its starts (the language's
@@ -437,14 +440,16 @@ class WindowGame {
     // its started one, drawn once.
     const bool loaded = frames_ > 0 && runtime_.scenes().loadCount() != loadsBefore;
     bool drawn = false;
+    const auto drawBegun = SteadyClock::now();
     if (!loaded) {
       runtime_.collectDrawList(list_);
       // Only a frame that differs from the one on screen is drawn.
       drawn = window_->presentIfChanged(list_, scene->camera());
     }
+    const double drawSeconds = secondsSince(drawBegun);
     const double seconds = secondsSince(begun);
     stats_.record(seconds, drawn);
-    logSceneFrame(seconds, threadCpuSeconds() - cpuBegun);
+    logSceneFrame(seconds, threadCpuSeconds() - cpuBegun, runSeconds, drawSeconds);
     if (frames_ == 0) {
       const auto ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - gStarted).count();
       engine::log::info("start-up: first frame drawn after " + std::to_string(static_cast<int>(ms)) + " ms (" +
@@ -460,11 +465,12 @@ class WindowGame {
     return true;
   }
 
-  // The frames a player feels at a screen's start, in the information log: the frame that
-  // loads (builds) a scene, its first drawn frame, and each later frame of its first seconds that
-  // took longer than a display refresh, with what its drawing did (pictures uploaded, lines
-  // shaped, the cached layer drawn afresh, pixels drawn) and the main thread's own time in it.
-  void logSceneFrame(double seconds, double cpuSeconds) {
+  // The frames a player feels, in the information log: the frame that loads (builds) a scene,
+  // its first drawn frame, each later frame of its first seconds that took longer than a display
+  // refresh and any later one that took longer than two, with the main thread's own time in it,
+  // its run and its drawing, and what the drawing did (pictures uploaded, lines shaped, the
+  // cached layer drawn afresh, pixels drawn).
+  void logSceneFrame(double seconds, double cpuSeconds, double runSeconds, double drawSeconds) {
     constexpr double kRefresh = 1.0 / 60;
     constexpr double kWatchSeconds = 5;
     const engine::SceneManager& scenes = runtime_.scenes();
@@ -477,13 +483,15 @@ class WindowGame {
     } else {
       ++sceneFrame_;
     }
-    if (sceneFrame_ <= 1 || (seconds > kRefresh && secondsSince(sceneStarted_) < kWatchSeconds)) {
-      char line[256];
+    if (sceneFrame_ <= 1 || (seconds > kRefresh && secondsSince(sceneStarted_) < kWatchSeconds) ||
+        seconds > 2 * kRefresh) {
+      char line[320];
       std::snprintf(line, sizeof line,
-                    "frames: %s frame %lld%s took %.1f ms (main thread %.1f ms; %llu uploads, %llu lines shaped, "
-                    "%llu layer builds, %.2f screens of pixels)",
+                    "frames: %s frame %lld%s took %.1f ms (main thread %.1f ms; run %.1f ms, draw %.1f ms; %llu uploads, "
+                    "%llu lines shaped, %llu layer builds, %.2f screens of pixels)",
                     scenes.activeSceneName().c_str(), sceneFrame_,
                     loaded && frames_ > 0 ? " (built, not drawn)" : "", seconds * 1000, cpuSeconds * 1000,
+                    runSeconds * 1000, drawSeconds * 1000,
                     static_cast<unsigned long long>(now.textureUploads - drawn_.textureUploads),
                     static_cast<unsigned long long>(now.textRasterisations - drawn_.textRasterisations),
                     static_cast<unsigned long long>(now.layerBuilds - drawn_.layerBuilds),

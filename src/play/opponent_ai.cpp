@@ -29,8 +29,11 @@ thread_local std::vector<engine::SceneObject*> OpponentAI::myTeam;
 thread_local bool OpponentAI::opponentCanShoot = true;
 thread_local int OpponentAI::shotsFired = 0;
 thread_local int OpponentAI::planSlices = 0;
+thread_local int OpponentAI::planHeldFrames = 0;
+thread_local int OpponentAI::planMostInOneFrame = 0;
 thread_local int OpponentAI::planLeftAtEnd = 0;
 std::optional<OpponentLevel> OpponentAI::levelOverride;
+double OpponentAI::planFrameBudgetSeconds = 0.040;
 std::optional<double> OpponentAI::planSliceSeconds =
     engine::kHasThreads ? std::nullopt : std::optional<double>(OpponentAI::kBrowserPlanSlice);
 
@@ -197,25 +200,73 @@ PlannedShot OpponentAI::playedByHand(const PlannedShot& plan, const ShooterSide&
   return ShotPlanner::withNoise(plan, side, level, aim, strength);
 }
 
-engine::Task OpponentAI::planInSlices(std::shared_ptr<ShotPlanJob> job, double sliceSeconds) {
-  double waited = 0;  // game seconds of the half second gone
+namespace {
+
+// Holds the game's clock while it lives; released however the plan's task ends (done, or
+// destroyed with its scene while waiting).
+class ClockHold {
+ public:
+  explicit ClockHold(engine::Clock& clock) : clock_(clock) { clock_.hold(); }
+  ~ClockHold() { clock_.release(); }
+  ClockHold(const ClockHold&) = delete;
+  ClockHold& operator=(const ClockHold&) = delete;
+
+ private:
+  engine::Clock& clock_;
+};
+
+}  // namespace
+
+engine::Task OpponentAI::planInSlices(std::shared_ptr<ShotPlanJob> job, double sliceSeconds, double halfSecondEnds,
+                                      std::shared_ptr<SlicedPlan> report) {
+  std::optional<ClockHold> hold;
+  double lastSlice = 0;  // steady-clock seconds of this task's work in the last frame
+  constexpr int kShortFramesToHold = 3;
+  int shortFrames = 0;  // frames running whose budget was short of the plan's pace
   while (!job->done()) {
     co_await engine::NextFrame{};
-    waited += clock().deltaTime();
-    // Spread what is left over the frames left before the last fifth of the half second (a
-    // margin for frames that come slower), at this frame's length; never less than the slice,
-    // never so much that the frame stalls. (Only how much is done per frame follows time; the
-    // plan's order of work is fixed, so its shot is not.)
-    double slice = sliceSeconds;
-    const double frame = clock().deltaTime();
-    if (sliceSeconds > 0 && job->played() > 0 && frame > 0) {
-      const double framesLeft = std::max(1.0, (0.8 * kPlanSeconds - waited) / frame);
+    const bool held = clock().held();
+    // What a frame costs without this plan: the last frame's real length (its work, the
+    // browser's own work on it such as compositing, and any wait for the display) less the
+    // plan's share of it. The plan takes what the budget leaves of that.
+    const double frameOwn = std::max(0.0, static_cast<double>(clock().unscaledDeltaTime()) - lastSlice);
+    const double budget = std::max(sliceSeconds, planFrameBudgetSeconds - frameOwn);
+    double slice = budget;
+    if (!held && job->played() > 0) {
+      // Spread what is left over the frames left before the hold would begin, at this frame's
+      // length: a device that can finish in time does so in even pieces. (Only how much is done
+      // per frame follows time; the plan's order of work is fixed, so its shot is not.)
+      const double frame = std::max(1e-3, static_cast<double>(clock().deltaTime()));
+      const double framesLeft = std::max(1.0, (halfSecondEnds - kPlanHoldAhead - clock().time()) / frame);
       const double needed = job->secondsWorked() / job->played() * job->left() / framesLeft;
-      slice = std::clamp(needed, sliceSeconds, std::max(sliceSeconds, kPlanSliceMost));
+      slice = std::clamp(needed, sliceSeconds, budget);
+      // The rest has not fitted at this budget for a few frames running (one long frame, such
+      // as the turn's first, is not enough): the game waits for it from the next frame on,
+      // rather than frames that move and draw each taking the plan's share on top.
+      shortFrames = needed > budget ? shortFrames + 1 : 0;
+      if (shortFrames >= kShortFramesToHold && !hold) {
+        report->leftAtHold = job->left();
+        hold.emplace(clock());
+      }
     }
-    if (slice <= 0) job->advance(1);
+    const int before = job->played();
+    const auto begun = std::chrono::steady_clock::now();
+    if (sliceSeconds <= 0) job->advance(1);
     else job->advanceFor(slice);
+    lastSlice = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    planMostInOneFrame = std::max(planMostInOneFrame, job->played() - before);
     ++planSlices;
+    ++report->frames;
+    if (held) {
+      ++planHeldFrames;
+      ++report->heldFrames;
+    }
+    // Not done this close to the half second's end: the game waits for the plan from the next
+    // frame on, rather than the half second ending first and its last frame doing the rest.
+    if (!job->done() && !hold && halfSecondEnds - clock().time() <= kPlanHoldAhead) {
+      report->leftAtHold = job->left();
+      hold.emplace(clock());
+    }
   }
 }
 
@@ -227,22 +278,20 @@ engine::Task OpponentAI::plannedShot() {
   PlannedShot chosen;
   if (planSliceSeconds) {
     auto job = std::make_shared<ShotPlanJob>(BoardCopy::fromScene(scene()), shooter, thinking);
-    const int slicesAtStart = planSlices;
-    startTask(planInSlices(job, *planSliceSeconds));
+    auto report = std::make_shared<SlicedPlan>();
+    startTask(planInSlices(job, *planSliceSeconds, clock().time() + kPlanSeconds, report));
     co_await engine::WaitSeconds{kPlanSeconds};
-    // A device too slow to fit the plan in the half second finishes it here, in this frame: the
-    // shot then leaves on time.
+    // The slices end before the half second does (the clock waits for them); should a frame
+    // ever come that is longer than the clock allows, the rest is done here.
     const int left = job->left();
-    const int frames = planSlices - slicesAtStart;
-    const double worked = job->secondsWorked(), longest = job->longestCall();
     planLeftAtEnd += left;
-    const auto end = std::chrono::steady_clock::now();
     job->finish();
-    const double last = std::chrono::duration<double>(std::chrono::steady_clock::now() - end).count();
     const auto ms = [](double s) { return std::to_string(static_cast<int>(std::lround(s * 1000))); };
-    engine::log::info("computer: planned in " + std::to_string(frames) + " frames, " + ms(worked) + " ms (at most " +
-                      ms(longest) + " a frame), " + std::to_string(left) + " of " + std::to_string(job->played()) +
-                      " play-outs left for the last (" + ms(last) + " ms)");
+    engine::log::info("computer: planned in " + std::to_string(report->frames) + " frames, " +
+                      ms(job->secondsWorked()) + " ms (at most " + ms(job->longestCall()) + " a frame), " +
+                      std::to_string(report->heldFrames) + " frames with the clock held for " +
+                      std::to_string(report->leftAtHold) + " of " + std::to_string(job->played()) +
+                      " play-outs, " + std::to_string(left) + " left for the last");
     chosen = job->result();
   } else {
     std::future<PlannedShot> plan = engine::startInBackground([board = BoardCopy::fromScene(scene()), shooter,

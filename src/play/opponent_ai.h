@@ -42,14 +42,22 @@ class OpponentAI : public engine::Component {
   static std::optional<OpponentLevel> levelOverride;
   // Where the platform has no threads (the browser) the plan is worked on in the frames of that
   // half second, on the frame's thread: at least this much of each frame (seconds of the steady
-  // clock), more when the rest of the plan would not fit in the frames left, up to
-  // kPlanSliceMost; 0 plays out exactly one shot a frame. Whatever is left when the half second ends is done at
-  // once, so the shot leaves at the same moment as on the desktop whatever the device's speed,
-  // and is the same shot. Unset, the plan runs whole on a worker thread. The command line's
-  // --plan-slice sets it for a run (the desktop then thinks as the browser does).
+  // clock; 0 plays out exactly one shot a frame), more when the rest of the plan would not fit in
+  // the frames left, but never so much that a frame's real length (what the last one took
+  // without the plan's share, plus the plan's share) passes planFrameBudgetSeconds. A device too
+  // slow for that (the rest did not fit at that budget three frames running, or the half second
+  // is about to end) holds the game's clock (see `Clock::hold`) and goes on planning in later
+  // frames with no game time passing (nothing moves, so those frames are cheap to show), so the
+  // shot is the same and leaves at the same game moment as on the desktop, whatever the device's
+  // speed and frame rate, and no frame does the rest at once. Unset, the plan runs whole on a worker thread. The
+  // command line's --plan-slice sets it for a run (the desktop then thinks as the browser does).
   static std::optional<double> planSliceSeconds;
-  static constexpr double kBrowserPlanSlice = 0.006;
-  static constexpr double kPlanSliceMost = 0.022;
+  static constexpr double kBrowserPlanSlice = 0.002;
+  static double planFrameBudgetSeconds;  // 0.040 (tests lower it to act as a slow device)
+  // The game time before the half second's end at which a plan not yet done holds the clock:
+  // the longest frame the clock takes (its clamp) and a margin, so the half second cannot end
+  // before the hold is in force.
+  static constexpr double kPlanHoldAhead = 0.11;
   // A unit must lie strictly more than this to the right of the target to be a candidate.
   static constexpr float kCandidateMargin = 1.5f;
   // At or below this angle (degrees) between basket centre and target, the shot goes straight.
@@ -92,8 +100,16 @@ class OpponentAI : public engine::Component {
   // A planning level's shot: plan on a copy of the board while the second passes, slide the
   // striker to the planned point, then one impulse as the original opponent gives.
   engine::Task plannedShot();
-  // Works on `job` a slice a frame until it is done (see planSliceSeconds).
-  engine::Task planInSlices(std::shared_ptr<ShotPlanJob> job, double sliceSeconds);
+  // What one sliced plan did, for its log line.
+  struct SlicedPlan {
+    int frames = 0;      // frames that worked on it
+    int heldFrames = 0;  // of them, frames with the game's clock held
+    int leftAtHold = 0;  // play-outs left when the clock was first held
+  };
+  // Works on `job` a slice a frame until it is done (see planSliceSeconds), the half second
+  // ending `halfSecondEnds` (game time).
+  engine::Task planInSlices(std::shared_ptr<ShotPlanJob> job, double sliceSeconds, double halfSecondEnds,
+                            std::shared_ptr<SlicedPlan> report);
   // Draws the hand's error for `plan` from the match's generator and applies it.
   static PlannedShot playedByHand(const PlannedShot& plan, const ShooterSide& side, OpponentLevel level,
                                   engine::Random& rng);
@@ -124,8 +140,12 @@ class OpponentAI : public engine::Component {
 
   // Shots this component has started since the process began (for reports and tests).
   static thread_local int shotsFired;
-  // Of the plans worked on in slices since the process began: the frames that did a slice, and
-  // the play-outs left over for the ends of the half seconds (for reports and tests).
+  // Of the plans worked on in slices since the process began: the frames that did a slice, the
+  // frames of them with the clock held, the most play-outs any one frame did, and the play-outs
+  // still left when a half second ended (never any: the hold waits for them; for reports and
+  // tests).
   static thread_local int planSlices;
+  static thread_local int planHeldFrames;
+  static thread_local int planMostInOneFrame;
   static thread_local int planLeftAtEnd;
 };

@@ -222,8 +222,14 @@ bool ShotPlanJob::advanceFor(double seconds) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
   const Clock::time_point end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  // A play-out is begun only when one of this plan's average length still fits, so a slice
+  // overruns its time by less than a play-out's length on average rather than by a whole one.
+  const auto averagePlayOut = [this] {
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(played_ > 0 ? worked_ / played_ : 0.0));
+  };
   do advance(1);
-  while (!done() && Clock::now() < end);
+  while (!done() && Clock::now() + averagePlayOut() < end);
   longestCall_ = std::max(longestCall_, std::chrono::duration<double>(Clock::now() - start).count());
   return done();
 }

@@ -26,8 +26,8 @@ class ShotPlanJob {
   // Plays out the next `count` shots on the calling thread (fewer where the plan needs fewer)
   // and returns whether the plan is complete.
   bool advance(int count);
-  // Plays out shots on the calling thread until `seconds` of the steady clock have gone (at least
-  // one whenever any is left) and returns whether the plan is complete. Time decides only how much
+  // Plays out shots on the calling thread while another of average length fits in `seconds` of the
+  // steady clock (at least one whenever any is left) and returns whether the plan is complete. Time decides only how much
   // is done in this call, never which shot comes out.
   bool advanceFor(double seconds);
   // Plays out everything left, spread over up to `threads` threads.

@@ -13,6 +13,7 @@
 #include "engine/platform/headless/headless_runner.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/runtime.h"
+#include "frontend/scene_names.h"
 #include "match/global_game_manager.h"
 #include "play/autoplay.h"
 #include "play/board_copy.h"
@@ -367,10 +368,12 @@ TEST(PlannedOpponent, ThinksWithoutTouchingTheBoardThenShootsOnceFromItsPoint) {
 }
 
 TEST(PlannedOpponent, ThinkingInSlicesPlaysTheSameMatch) {
-  // The browser's computer works on its plan in the frames of its half second and finishes
-  // whatever is left at the end of it; the desktop's thinks on a worker. A Hard match must come
-  // out the same, line for line, whether each frame does one play-out (the plan then does not
-  // fit in the half second), as much as a frame's slice of time allows, or all of it.
+  // The browser's computer works on its plan in the frames of its half second; a device too slow
+  // for that holds the game's clock until the plan is done; the desktop's thinks on a worker. A
+  // Hard match must come out the same, line for line, whether each frame does one play-out (a
+  // slow device: the plan then does not fit in the half second's 30 frames and the clock is
+  // held), as much as a frame's slice of time allows, or all of it; and no frame ever does the
+  // rest of a late plan at once.
   Autoplay::Options options;
   options.sideTwoLevel = OpponentLevel::Hard;
   options.maxGameSeconds = 900;
@@ -378,27 +381,83 @@ TEST(PlannedOpponent, ThinkingInSlicesPlaysTheSameMatch) {
   OpponentAI::planSliceSeconds.reset();
   const Autoplay::MatchResult onWorker = Autoplay::playMatch(scenes::registerAllScenes, 31, options);
   ASSERT_GT(onWorker.shots - onWorker.sideOneShots, 3) << "the computer takes its turns";
-  for (const double slice : {0.0, 0.002, 10.0}) {
-    SCOPED_TRACE(testing::Message() << "slice " << slice << " s");
-    OpponentAI::planSliceSeconds = slice;
+  // Each case: the least slice, the frame's budget (0: a device whose frames leave the plan
+  // nothing, so it holds the clock after a few frames).
+  struct Case {
+    double slice, budget;
+  };
+  const double budgetWas = OpponentAI::planFrameBudgetSeconds;
+  for (const Case c : {Case{0.0, budgetWas}, Case{0.0, 0.0}, Case{0.002, budgetWas}, Case{10.0, budgetWas}}) {
+    SCOPED_TRACE(testing::Message() << "slice " << c.slice << " s, budget " << c.budget << " s");
+    OpponentAI::planSliceSeconds = c.slice;
+    OpponentAI::planFrameBudgetSeconds = c.budget;
     OpponentAI::planSlices = 0;
+    OpponentAI::planHeldFrames = 0;
+    OpponentAI::planMostInOneFrame = 0;
     OpponentAI::planLeftAtEnd = 0;
     const Autoplay::MatchResult sliced = Autoplay::playMatch(scenes::registerAllScenes, 31, options);
     EXPECT_EQ(Autoplay::describe(sliced, 1), Autoplay::describe(onWorker, 1));
     EXPECT_EQ(sliced.shots, onWorker.shots);
     EXPECT_EQ(sliced.piecesToSideTwo, onWorker.piecesToSideTwo);
     EXPECT_EQ(sliced.gameSeconds, onWorker.gameSeconds);
+    // The half second never ends with play-outs left: the hold waited for them.
+    EXPECT_EQ(OpponentAI::planLeftAtEnd, 0);
     const int computerShots = onWorker.shots - onWorker.sideOneShots;
-    if (slice == 0) {
-      // One play-out a frame: a Hard plan does not fit in the half second's 30 frames, so each
-      // plan was worked on in many frames and what was left came at the end.
-      EXPECT_GE(OpponentAI::planSlices, 25 * computerShots);
-      EXPECT_GT(OpponentAI::planLeftAtEnd, 0);
-    } else if (slice >= 10) {
-      // All of it in one frame: nothing left for the end.
+    if (c.slice == 0) {
+      // One play-out a frame, the held frames included: each plan was worked on in more frames
+      // than the half second has, the game waiting for it.
+      EXPECT_GE(OpponentAI::planSlices, 30 * computerShots);
+      EXPECT_GT(OpponentAI::planHeldFrames, 0);
+      EXPECT_EQ(OpponentAI::planMostInOneFrame, 1);
+      // With no budget, all but each plan's first four frames were held (the first plays the
+      // first play-out, the next three find the budget short).
+      if (c.budget == 0) {
+        EXPECT_GE(OpponentAI::planHeldFrames, OpponentAI::planSlices - 4 * computerShots);
+      }
+    } else if (c.slice >= 10) {
+      // All of it in one frame, never held.
       EXPECT_GE(OpponentAI::planSlices, computerShots);
       EXPECT_LE(OpponentAI::planSlices, computerShots + 1);
-      EXPECT_EQ(OpponentAI::planLeftAtEnd, 0);
+      EXPECT_EQ(OpponentAI::planHeldFrames, 0);
+    }
+  }
+  OpponentAI::planFrameBudgetSeconds = budgetWas;
+  OpponentAI::planSliceSeconds = was;
+}
+
+TEST(PlannedOpponent, ALatePlanHoldsTheGameUntilItIsDoneAndLetsGoWithItsScene) {
+  // One play-out a frame: a slow device. Its first plan holds the clock: no game time, no
+  // physics, no waits go by while it finishes, and the computer shoots once it is done. A match
+  // left while a plan holds the clock does not leave the next screen's clock held.
+  const std::optional<double> was = OpponentAI::planSliceSeconds;
+  OpponentAI::planSliceSeconds = 0.0;
+  for (const bool leave : {false, true}) {
+    SCOPED_TRACE(leave ? "left mid-plan" : "played on");
+    engine::Runtime runtime;
+    scenes::registerAllScenes(runtime.scenes());
+    runtime.prefs().setInt(profile::kDifficulty, 2);
+    ASSERT_TRUE(runtime.scenes().loadNow("Game-c#"));
+    engine::Scene& scene = *runtime.scenes().activeScene();
+    scene.createObject(Autoplay::kObjectName).addComponent<Autoplay>();
+    engine::HeadlessRunner runner(runtime);
+    ASSERT_TRUE(runner.runUntil([&] { return runtime.clock.held(); }, 60 * 120));
+    const double heldAt = runtime.clock.time();
+    const int shots = OpponentAI::shotsFired;
+    runner.runFrames(5);
+    ASSERT_TRUE(runtime.clock.held());
+    EXPECT_EQ(runtime.clock.time(), heldAt);
+    EXPECT_EQ(runtime.clock.deltaTime(), 0.0f);
+    if (leave) {
+      ASSERT_TRUE(runtime.scenes().loadNow(scene::kMenu));
+      runner.runFrame();
+      EXPECT_FALSE(runtime.clock.held());
+      runner.runFrame();
+      EXPECT_GT(runtime.clock.time(), heldAt);
+    } else {
+      ASSERT_TRUE(runner.runUntil([&] { return !runtime.clock.held(); }, 200));
+      EXPECT_EQ(OpponentAI::shotsFired, shots) << "no shot before the plan is done";
+      ASSERT_TRUE(runner.runUntil([&] { return OpponentAI::shotsFired != shots; }, 60 * 8));
+      EXPECT_GT(runtime.clock.time(), heldAt);
     }
   }
   OpponentAI::planSliceSeconds = was;
