@@ -53,6 +53,12 @@ float lerpAngle(float a, float b, float t) {
   return a + d * t;
 }
 
+// The Classic board being played, as the last turn named it; the first before any turn did.
+int classicBoard(const OnlineSession& s) {
+  const nlohmann::json& turn = s.turn();
+  return turn.is_object() && turn.contains("board") ? turn["board"].get<int>() : 1;
+}
+
 }  // namespace
 
 std::string OnlineMatchView::clockText(double seconds) {
@@ -313,8 +319,7 @@ void OnlineMatchView::noteClassic(const OnlineSession& s, const nlohmann::json& 
   else if (what == "classic-queen-covered") part = t.classicQueenCovered;
   else if (what == "classic-queen-returned") part = t.classicQueenReturned;
   else if (what == "classic-board") {
-    const nlohmann::json& turn = s.turn();
-    const int board = turn.is_object() && turn.contains("board") ? turn["board"].get<int>() : 1;
+    const int board = classicBoard(s);
     const bool mine = event.value("seat", 0) == s.seat();
     part = std::string(t.classicBoard) + " " + numberText(t, board) + ": " + std::string(mine ? t.you : t.friendSide) +
            " +" + numberText(t, event.value("points", 0));
@@ -338,8 +343,7 @@ void OnlineMatchView::showClassic(const OnlineSession& s) {
   // A Classic game has no match clock: its panels show the colours, the men left and the board.
   for (SceneObject* o : referee->hiddenInClassic) setActiveIf(o, false);
   if (match->timeText != nullptr && match->timeText->shown()) match->timeText->setShown(false);
-  const nlohmann::json& turn = s.turn();
-  const int board = turn.is_object() && turn.contains("board") ? turn["board"].get<int>() : 1;
+  const int board = classicBoard(s);
   // The men left of each colour on the last board the server sent (all of them before it sent one).
   const std::vector<RackFormation::Spot> spots = RackFormation::menOf(std::max(0, s.formation()));
   const nlohmann::json& shownBoard = s.board();

@@ -41,6 +41,16 @@ std::string errorText(const std::string& code, const std::string& text = {}) {
   return online::encode(online::make(Kind::Error, std::move(fields)));
 }
 
+// A joined message: the room's code, the seat taken and `extra`, with the room's set-up that
+// every seat draws alike (its teams, the rack's formation, the rules).
+std::string joinedText(const std::string& code, int seat, const MatchSetup& setup, nlohmann::json extra = {}) {
+  nlohmann::json fields = {{"code", code},           {"seat", seat},
+                           {"team1", setup.team1},   {"team2", setup.team2},
+                           {"formation", setup.formation1}, {"rules", setup.rules}};
+  if (extra.is_object()) fields.update(extra);
+  return online::encode(online::make(Kind::Joined, std::move(fields)));
+}
+
 }  // namespace
 
 // ---- One connection -----------------------------------------------------------------------------
@@ -603,8 +613,7 @@ void RoomServer::join(const std::shared_ptr<Session>& session, const online::Mes
     room.lastActivity = Clock::now();
     session->roomCode = room.code;
     session->seat = seat;
-    session->send(online::encode(online::make(Kind::Joined, {{"code", room.code}, {"seat", seat}, {"resumed", true},
-                                                                {"team1", room.setup.team1}, {"team2", room.setup.team2}, {"formation", room.setup.formation1}, {"rules", room.setup.rules}})));
+    session->send(joinedText(room.code, seat, room.setup, {{"resumed", true}}));
     sendTo(room, 2 - i, online::encode(online::make(Kind::Event, {{"what", "back"}, {"seat", seat}})));
     if (room.live) {
       std::lock_guard hold(room.live->lock);
@@ -628,11 +637,8 @@ void RoomServer::join(const std::shared_ptr<Session>& session, const online::Mes
   room.lastActivity = Clock::now();
   session->roomCode = room.code;
   session->seat = 2;
-  session->send(
-      online::encode(online::make(Kind::Joined, {{"code", room.code}, {"seat", 2}, {"token", *seatToken},
-                                                   {"team1", room.setup.team1}, {"team2", room.setup.team2}, {"formation", room.setup.formation1}, {"rules", room.setup.rules}})));
-  sendTo(room, 1, online::encode(online::make(Kind::Joined, {{"code", room.code}, {"seat", 2},
-                                                  {"team1", room.setup.team1}, {"team2", room.setup.team2}, {"formation", room.setup.formation1}, {"rules", room.setup.rules}})));
+  session->send(joinedText(room.code, 2, room.setup, {{"token", *seatToken}}));
+  sendTo(room, 1, joinedText(room.code, 2, room.setup));
   if (!startMatch(room)) {
     const std::string code = room.code;  // the room goes with the call
     closeRoom(code, "no-match");
