@@ -181,7 +181,9 @@ void OnlineMatchView::placeStriker(OnlineSession& s) {
     const Vec3 was = striker->position();
     const engine::Vec2 at = seatView_.shown({x, y});
     striker->setPosition({at.x, at.y, was.z});
-    striker->setEulerAngles({0, 0, seatView_.shownAngle(striker_[2].get<float>())});
+    // Its spin, not turned with the board: a half turn keeps the way it spins, and the flag it
+    // wears then reads upright in both windows as it stands on the baseline.
+    striker->setEulerAngles({0, 0, striker_[2].get<float>()});
   }
 }
 

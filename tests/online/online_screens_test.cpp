@@ -378,6 +378,8 @@ TEST_P(OnlineScreensTest, TheJoinerSeesTheBoardFromItsOwnSideAndItsShotGoesWhere
   const engine::Vec3 s = gm.Striker->position();
   EXPECT_NEAR(s.x, 2.0, 0.06);
   EXPECT_NEAR(s.y, geometry::kSide1BaselineY, 1e-3);
+  // The striker turns with its spin alone: the flag it wears reads upright on this seat's baseline.
+  EXPECT_NEAR(wrapped(gm.Striker->eulerAngles().z - board(session(), 2)), 0, 0.01);
 
   // Pulled back down and to the right on the screen, away from the rack: the arrow points up
   // and to the left of the striker, at the rack, as on one device, and the shot goes that way on
