@@ -17,8 +17,6 @@ class OnlineMatchSeatView {
   // Seat 2 sees the board turned; seat 1, and a window before its seat is known, as it is.
   explicit OnlineMatchSeatView(int seat = 1) : turned_(seat == 2) {}
 
-  bool turned() const { return turned_; }
-
   // A point of the board where this window draws it, and a point of the window's drawing back
   // on the board (a half turn undoes itself).
   engine::Vec2 shown(engine::Vec2 board) const {

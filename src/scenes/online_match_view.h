@@ -62,8 +62,6 @@ class OnlineMatchView final : public engine::Component {
     bool visible = false;
   };
   const std::vector<Shown>& shownPieces() const { return shown_; }
-  // How this window turns the board: set when the match starts, from this window's seat.
-  const OnlineMatchSeatView& seatView() const { return seatView_; }
 
   // Buttons.
   void pressShoot();
@@ -85,7 +83,7 @@ class OnlineMatchView final : public engine::Component {
   void noteClassic(const online::OnlineSession& s, const nlohmann::json& event);
   void hideAim();
 
-  OnlineMatchSeatView seatView_;
+  OnlineMatchSeatView seatView_;  // how this window turns the board: from its seat, as the match starts
   // The last two boards: the pieces move from `from_` to `to_` over kBoardInterval.
   std::vector<Shown> from_, to_, shown_;
   double boardAt_ = -1;
