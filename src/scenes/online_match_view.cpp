@@ -90,6 +90,7 @@ void OnlineMatchView::start() {
   const TextTable& t = shownTexts();
   const OnlineSession* s = scenes::OnlinePlay::session();
   const int seat = s != nullptr ? s->seat() : 1;
+  seatView_ = OnlineMatchSeatView(seat);
   const auto title = [&](const char* name, std::string_view text) {
     for (const char* lang : {"-En", "-Ar"})
       if (SceneObject* o = scene().findByNameIncludingInactive(std::string(name) + lang))
@@ -109,9 +110,10 @@ void OnlineMatchView::start() {
   setActiveIf(pausePanel, false);
   setActiveIf(lostPanel, false);
   if (s != nullptr) showTeams(*s);
+  // Until the server's first board, the pieces stand where the scene racked them.
   for (SceneObject* p : match->geetiyan) {
-    Shown sh{p->position(), p->activeSelf()};
-    from_.push_back(sh);
+    const engine::Vec2 at = seatView_.board({p->position().x, p->position().y});
+    from_.push_back(Shown{{at.x, at.y, 0}, p->activeSelf()});
   }
   to_ = shown_ = from_;
   arrow_ = scene().findByNameIncludingInactive("HelperArrow");
@@ -151,8 +153,9 @@ void OnlineMatchView::placePieces() {
     SceneObject* p = match->geetiyan[i];
     setActiveIf(p, sh.visible);
     const Vec3 was = p->position();
-    p->setPosition({sh.at.x, sh.at.y, was.z});
-    p->setEulerAngles({0, 0, sh.at.z});
+    const engine::Vec2 at = seatView_.shown({sh.at.x, sh.at.y});
+    p->setPosition({at.x, at.y, was.z});
+    p->setEulerAngles({0, 0, seatView_.shownAngle(sh.at.z)});
   }
 }
 
@@ -171,11 +174,15 @@ void OnlineMatchView::placeStriker(OnlineSession& s) {
   if (handleX_ && (std::fabs(*handleX_ - x) < 0.06f || clock().unscaledTime() - handleSentAt_ > 1.5)) handleX_.reset();
   if (state == 1 && handle != nullptr) {
     const Vec3 was = handle->position();
-    handle->setPosition({handleX_ ? *handleX_ : x, y, was.z});
+    const engine::Vec2 at = seatView_.shown({handleX_ ? *handleX_ : x, y});
+    handle->setPosition({at.x, at.y, was.z});
   }
   if (state == 2 && striker != nullptr) {
     const Vec3 was = striker->position();
-    striker->setPosition({x, y, was.z});
+    const engine::Vec2 at = seatView_.shown({x, y});
+    striker->setPosition({at.x, at.y, was.z});
+    // Its spin, not turned with the board: a half turn keeps the way it spins, and the flag it
+    // wears then reads upright in both windows as it stands on the baseline.
     striker->setEulerAngles({0, 0, striker_[2].get<float>()});
   }
 }
@@ -195,6 +202,8 @@ void OnlineMatchView::handleInput(OnlineSession& s) {
     hideAim();
     return;
   }
+  // The pointer on this window's drawing of the board (turned for seat 2): the handle and the
+  // striker are grabbed and the aim drawn there, and the intents turned back onto the board.
   const Vec3 world = camera().screenToWorld(in.pointerPosition(), geometry::kStrikerZ);
   if (in.pointerWentDown()) {
     SceneObject* grab = state == 1 ? match->StrikerPos : state == 2 ? match->Striker : nullptr;
@@ -204,7 +213,7 @@ void OnlineMatchView::handleInput(OnlineSession& s) {
     }
   }
   if (drag_ == Drag::Handle) {
-    handleX_ = std::clamp(world.x, PlayerMove::kMinX, PlayerMove::kMaxX);
+    handleX_ = std::clamp(seatView_.board({world.x, world.y}).x, PlayerMove::kMinX, PlayerMove::kMaxX);
     handleSentAt_ = clock().unscaledTime();
     if (in.pointerWentUp()) {
       s.handle(*handleX_);
@@ -239,7 +248,7 @@ void OnlineMatchView::handleInput(OnlineSession& s) {
       ring->setLocalScale({1 + 3 * k, 1 + 3 * k, 0.001f});
     }
     if (in.pointerWentUp()) {
-      if (fires) s.shot(deg, pull / GlobalGameManager::maxDistance);
+      if (fires) s.shot(seatView_.boardAngle(deg), pull / GlobalGameManager::maxDistance);
       drag_ = Drag::None;
       hideAim();
     }

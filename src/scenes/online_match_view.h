@@ -6,6 +6,10 @@
 // back from the striker become intents to the server; the connection's state (the friend away,
 // this seat reconnecting, lost) and the pause stand over the board; the result screen comes
 // from the server's result, with REMATCH and MENU. No coin is ever counted here.
+//
+// Each window shows the board from its own seat's side (see OnlineMatchSeatView): seat 2's
+// turned a half turn, its own baseline at the bottom. The boards it keeps are in the server's
+// coordinates; only the drawing and the pointer pass through the turn.
 #pragma once
 
 #include <array>
@@ -17,6 +21,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/component.h"
 #include "online/net/online_session.h"
+#include "scenes/online_match_seat_view.h"
 
 class GlobalGameManager;
 
@@ -49,7 +54,9 @@ class OnlineMatchView final : public engine::Component {
   void start() override;
   void update() override;
 
-  // The pieces and striker drawn now, for tests: x, y, angle of each, and whether it is shown.
+  // The pieces as they stand now, moved smoothly from board to board: x, y, angle of each in the
+  // board's own coordinates (as the server sends them, before this window turns them), and
+  // whether it is shown.
   struct Shown {
     engine::Vec3 at;
     bool visible = false;
@@ -76,6 +83,7 @@ class OnlineMatchView final : public engine::Component {
   void noteClassic(const online::OnlineSession& s, const nlohmann::json& event);
   void hideAim();
 
+  OnlineMatchSeatView seatView_;  // how this window turns the board: from its seat, as the match starts
   // The last two boards: the pieces move from `from_` to `to_` over kBoardInterval.
   std::vector<Shown> from_, to_, shown_;
   double boardAt_ = -1;
@@ -85,7 +93,8 @@ class OnlineMatchView final : public engine::Component {
   double classicNoticeAt_ = -1e9;          // when the last verdict's words were shown
   enum class Drag { None, Handle, Aim };
   Drag drag_ = Drag::None;
-  std::optional<float> handleX_;  // where this seat put the handle, until the server shows it there
+  // Where this seat put the handle (on the board, not as shown), until the server shows it there.
+  std::optional<float> handleX_;
   double handleSentAt_ = 0;
   bool resultShown_ = false;
   // The match clock as shown: the time left the last turn message gave, run down here while the

@@ -10,6 +10,8 @@ namespace {
 constexpr timeval kTimeout{1, 0};  // a directory slower than this counts as unreachable
 
 std::string key(const std::string& code) { return "room:" + code; }
+std::string loadKey(const std::string& server) { return "load:" + server; }
+constexpr std::string_view kLoadPrefix = "load:";
 
 struct ReplyDeleter {
   void operator()(redisReply* r) const { freeReplyObject(r); }
@@ -89,4 +91,59 @@ std::optional<std::string> RoomDirectory::find(const std::string& code) {
   const Reply r(static_cast<redisReply*>(redisCommand(context_, "GET %s", key(code).c_str())));
   if (!r || r->type != REDIS_REPLY_STRING) return std::nullopt;
   return std::string(r->str, r->len);
+}
+
+void RoomDirectory::publishLoad(int rooms) {
+  if (!ready()) return;
+  const Reply r(static_cast<redisReply*>(
+      redisCommand(context_, "SET %s %d EX %d", loadKey(here_).c_str(), rooms, kLoadTtlSeconds)));
+}
+
+std::optional<std::string> RoomDirectory::placeCreate(int roomsHere) {
+  if (!ready()) return std::nullopt;
+  // Every server's count: the keys by SCAN (a few per server at most), their values in one MGET.
+  std::vector<std::string> keys;
+  std::string cursor = "0";
+  do {
+    const Reply r(static_cast<redisReply*>(
+        redisCommand(context_, "SCAN %s MATCH %s* COUNT 100", cursor.c_str(), std::string(kLoadPrefix).c_str())));
+    if (!r || r->type != REDIS_REPLY_ARRAY || r->elements != 2 || r->element[0]->type != REDIS_REPLY_STRING ||
+        r->element[1]->type != REDIS_REPLY_ARRAY)
+      return std::nullopt;
+    cursor.assign(r->element[0]->str, r->element[0]->len);
+    const redisReply* found = r->element[1];
+    for (size_t i = 0; i < found->elements; ++i)
+      if (found->element[i]->type == REDIS_REPLY_STRING) keys.emplace_back(found->element[i]->str, found->element[i]->len);
+  } while (cursor != "0");
+  if (keys.empty()) return std::nullopt;
+  std::vector<const char*> argv{"MGET"};
+  std::vector<size_t> lengths{4};
+  for (const std::string& k : keys) {
+    argv.push_back(k.c_str());
+    lengths.push_back(k.size());
+  }
+  const Reply values(static_cast<redisReply*>(
+      redisCommandArgv(context_, static_cast<int>(argv.size()), argv.data(), lengths.data())));
+  if (!values || values->type != REDIS_REPLY_ARRAY || values->elements != keys.size()) return std::nullopt;
+  std::optional<std::string> best;
+  int bestRooms = roomsHere - kCreateMargin + 1;  // only a server at least the margin below here
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const redisReply* v = values->element[i];
+    if (v->type != REDIS_REPLY_STRING) continue;  // expired between the SCAN and the MGET
+    int rooms = 0;
+    const auto [end, ec] = std::from_chars(v->str, v->str + v->len, rooms);
+    if (ec != std::errc() || end != v->str + v->len) continue;
+    std::string server = keys[i].substr(kLoadPrefix.size());
+    if (server == here_) continue;
+    if (rooms < bestRooms || (rooms == bestRooms && best && server < *best)) {
+      bestRooms = rooms;
+      best = std::move(server);
+    }
+  }
+  return best;
+}
+
+void RoomDirectory::withdraw() {
+  if (!ready()) return;
+  const Reply r(static_cast<redisReply*>(redisCommand(context_, "DEL %s", loadKey(here_).c_str())));
 }

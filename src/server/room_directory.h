@@ -4,6 +4,12 @@
 // it), with a time to live that the holding server refreshes while the room lives and deletes
 // when it closes; a server that dies leaves its rooms to expire.
 //
+// Each server also tells how many rooms it holds: a key "load:HOST:PORT" with a short time to
+// live, renewed about every second and after each room it opens or closes. A create is sent on
+// to the server holding the fewest rooms when that is clearly fewer than here (kCreateMargin):
+// the margin keeps a create from being sent round again by the server it was sent to, and a
+// server that died drops out of the choice within kLoadTtlSeconds.
+//
 // The calls are synchronous, on the network thread: a create or a join asks once, and the
 // refresh of all a server's rooms goes as one pipelined batch. A directory that stops answering
 // makes creates fail ("no-code") and joins to unknown codes answer "no-room", until it is back
@@ -41,6 +47,19 @@ class RoomDirectory {
   void release(const std::string& code);
   // The address of the server that holds `code`, if any holds it.
   std::optional<std::string> find(const std::string& code);
+
+  // How long a server's room count lives unrenewed, and how many fewer rooms another server must
+  // hold for a create to go there instead of here.
+  static constexpr int kLoadTtlSeconds = 5;
+  static constexpr int kCreateMargin = 2;
+  // Tells the other servers this one holds `rooms` rooms.
+  void publishLoad(int rooms);
+  // Takes this server out of the choice (it is stopping).
+  void withdraw();
+  // Where a create that reached this server (holding `roomsHere` rooms) should be made instead:
+  // the live server with the fewest rooms (by address among equals), when it holds at least
+  // kCreateMargin fewer; nothing when here will do, or the directory cannot be reached.
+  std::optional<std::string> placeCreate(int roomsHere);
 
  private:
   bool ready();

@@ -27,6 +27,8 @@ constexpr auto kSweep = std::chrono::milliseconds(100);
 // A room's directory entry lives this long unless its server renews it, every third of that.
 constexpr int kDirectoryTtlSeconds = 90;
 constexpr auto kDirectoryRefresh = std::chrono::seconds(30);
+// How often the room count is told to the directory (besides after each room opened or closed).
+constexpr auto kLoadPublish = std::chrono::seconds(1);
 // A connection whose unsent messages pile up past this is not reading: it is dropped rather
 // than kept growing.
 constexpr size_t kMaxOutbox = 512;
@@ -272,6 +274,7 @@ bool RoomServer::listen(std::string& error) {
     directory_ = std::make_unique<RoomDirectory>(at->first, at->second, here, kDirectoryTtlSeconds);
     if (!directory_->connect(error)) return false;
     directoryRefreshed_ = Clock::now();
+    publishLoad();
   }
   return true;
 }
@@ -308,6 +311,8 @@ void RoomServer::start() {
 
 void RoomServer::stop() {
   stopping_ = true;
+  // No create is sent here any more.
+  if (directory_) directory_->withdraw();
   beast::error_code ec;
   acceptor_.close(ec);
   sweepTimer_.cancel();
@@ -405,6 +410,7 @@ void RoomServer::sweep() {
     }
   }
   for (const auto& [code, why] : closing) closeRoom(code, why);
+  if (directory_ && now - loadPublished_ >= kLoadPublish) publishLoad();
   if (directory_ && now - directoryRefreshed_ >= kDirectoryRefresh) {
     directoryRefreshed_ = now;
     std::vector<std::string> codes;
@@ -454,6 +460,12 @@ void RoomServer::closeRoom(const std::string& code, const std::string& why) {
   }
   if (directory_) directory_->release(code);
   rooms_.erase(it);
+  if (directory_) publishLoad();
+}
+
+void RoomServer::publishLoad() {
+  loadPublished_ = Clock::now();
+  directory_->publishLoad(static_cast<int>(rooms_.size()));
 }
 
 void RoomServer::onClosed(const std::shared_ptr<Session>& session) {
@@ -533,6 +545,11 @@ void RoomServer::onMessage(const std::shared_ptr<Session>& session, const online
 
 void RoomServer::create(const std::shared_ptr<Session>& session, const online::Message& message) {
   if (!session->roomCode.empty()) return session->send(errorText("in-room"));
+  // A server with clearly fewer rooms takes the create: the seat is sent there, as a join to a
+  // room held elsewhere is.
+  if (directory_)
+    if (const std::optional<std::string> there = directory_->placeCreate(static_cast<int>(rooms_.size())))
+      return session->send(errorText("elsewhere", *there));
   if (static_cast<int>(rooms_.size()) >= settings_.maxRooms) return session->send(errorText("full", "no room free"));
   std::optional<std::string> code;
   // A code is this server's once no room here has it and the directory (if any) gave it to no
@@ -566,6 +583,7 @@ void RoomServer::create(const std::shared_ptr<Session>& session, const online::M
   session->roomCode = *code;
   session->seat = 1;
   rooms_.emplace(*code, std::move(room));
+  if (directory_) publishLoad();
   session->send(online::encode(online::make(Kind::Room, {{"code", *code}, {"seat", 1}, {"token", *token}})));
 }
 

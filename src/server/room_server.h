@@ -76,6 +76,8 @@ class RoomServer {
   void deliver(Room& room, const std::vector<Outgoing>& out);
   void sendTo(Room& room, int seat, const std::string& text);
   void closeRoom(const std::string& code, const std::string& why);
+  // Tells the directory how many rooms this server holds (with a directory only).
+  void publishLoad();
 
   // Called by sessions.
   friend class Session;
@@ -98,6 +100,7 @@ class RoomServer {
   // sweep every kDirectoryRefresh.
   std::unique_ptr<RoomDirectory> directory_;
   Clock::time_point directoryRefreshed_;
+  Clock::time_point loadPublished_;  // when this server's room count last went to the directory
   // Last: they stop (and no longer hand anything over) before the rooms go.
   std::vector<std::unique_ptr<RoomThread>> threads_;
 };

@@ -8,7 +8,9 @@
 
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -277,13 +279,13 @@ TEST_P(OnlineScreensTest, JoinTakesATypedCodeAndADroppedServerIsShownOverTheBoar
   EXPECT_EQ(face("Player2Flag"), scenes::gameArt().flags[1]);
   EXPECT_EQ(gm.Striker->getComponent<engine::Renderer>()->texture,
             scenes::gameArt().strikerFlags[static_cast<size_t>(session().teams()[static_cast<size_t>(session().seatToPlay() - 1)])]);
-  // The pieces stand where the server's board says.
+  // The pieces stand where the server's board says, turned a half turn for this seat.
   const auto& pieces = session().board()["pieces"];
   runSeconds(0.2);
   for (size_t i = 0; i < pieces.size(); ++i) {
     if (pieces[i][3] == 0) continue;
-    EXPECT_NEAR(gm.geetiyan[i]->position().x, pieces[i][0].get<double>(), 1e-3);
-    EXPECT_NEAR(gm.geetiyan[i]->position().y, pieces[i][1].get<double>(), 1e-3);
+    EXPECT_NEAR(gm.geetiyan[i]->position().x, -pieces[i][0].get<double>(), 1e-3);
+    EXPECT_NEAR(gm.geetiyan[i]->position().y, 2 * geometry::kBoardCenterY - pieces[i][1].get<double>(), 1e-3);
   }
   picture("match");
 
@@ -305,6 +307,131 @@ TEST_P(OnlineScreensTest, JoinTakesATypedCodeAndADroppedServerIsShownOverTheBoar
   EXPECT_TRUE(shown("OnlineNotice"));
   EXPECT_EQ(text("OnlineNoticeText"), texts().reconnecting);
   picture("dropped");
+}
+
+// A direction in degrees, brought within (-180, 180], to compare two.
+double wrapped(double degrees) {
+  const double d = std::fmod(degrees + 180.0, 360.0);
+  return (d <= 0 ? d + 360.0 : d) - 180.0;
+}
+
+TEST_P(OnlineScreensTest, TheJoinerSeesTheBoardFromItsOwnSideAndItsShotGoesWhereItAimed) {
+  // The friend creates the room; this window joins it as seat 2, whose baseline is across the
+  // board from seat 1's. The window shows the board turned a half turn: this seat's striker at the
+  // bottom, the friend's at the top; a drag and a pull on the turned board reach the server in
+  // the board's own coordinates; after the shot every piece stands where the friend's board says,
+  // turned.
+  Server own({"--match-seconds", "120", "--frames-per-tick", "2"});
+  ASSERT_GT(own.port, 0);
+  scenes::OnlinePlay::setServer(own.address());
+  online::OnlineSession friendSeat([&] { return online::openSocket("127.0.0.1", std::to_string(own.port), online::kMaxMessageBytes); });
+  ASSERT_TRUE(friendSeat.create());
+  ASSERT_TRUE(waitFor([&] { friendSeat.update(); return !friendSeat.code().empty(); }, 10));
+  load(scene::kOnline);
+  tap("OnlineJoin");
+  runtime.input.pushTyped(friendSeat.code());
+  runner.runFrame();
+  key(engine::Key::Enter);
+  const auto both = [&](const std::function<bool()>& done, double seconds) {
+    return waitFor([&] { friendSeat.update(); return done(); }, seconds);
+  };
+  ASSERT_TRUE(both([&] { return sceneName() == scene::kOnlineMatch && session().turn().is_object(); }, 10));
+  ASSERT_EQ(session().seat(), 2);
+  ASSERT_EQ(session().seatToPlay(), 1);
+  GlobalGameManager& gm = component<GlobalGameManager>(tag::kGameController);
+  const float across = 2 * geometry::kBoardCenterY;
+  const auto board = [](const OnlineSession& seat, size_t i) { return seat.board()["striker"][i].get<double>(); };
+
+  // The friend's turn: its handle, moved to its left, stands at the top of this window, on this
+  // window's right.
+  ASSERT_TRUE(friendSeat.handle(-3.0));
+  ASSERT_TRUE(both([&] { return std::fabs(board(session(), 0) + 3.0) < 0.06; }, 5));
+  runSeconds(0.1);
+  ASSERT_TRUE(shown("StrikerPos"));
+  EXPECT_NEAR(gm.StrikerPos->position().x, 3.0, 1e-3);
+  EXPECT_NEAR(gm.StrikerPos->position().y, geometry::kSide2BaselineY, 1e-3);
+  EXPECT_NEAR(board(session(), 1), geometry::kSide1BaselineY, 1e-3) << "the server's board is not turned";
+  EXPECT_FALSE(shown("ShootButton")) << "not this seat's turn";
+  picture("seat2-friends-turn");
+  // A soft shot along its baseline, into nothing: the turn passes to this seat.
+  ASSERT_TRUE(friendSeat.shoot());
+  ASSERT_TRUE(both([&] { return friendSeat.board()["striker"][3] == 2; }, 5));
+  ASSERT_TRUE(friendSeat.shot(0, 0.2));
+  ASSERT_TRUE(both([&] { return session().myTurn() && session().board()["striker"][3] == 1; }, 20))
+      << "seat to play " << session().seatToPlay();
+  runSeconds(0.1);
+
+  // This seat's turn: its handle is at the bottom of the window, on the server's far baseline.
+  ASSERT_TRUE(shown("StrikerPos"));
+  EXPECT_NEAR(gm.StrikerPos->position().y, geometry::kSide1BaselineY, 1e-3);
+  EXPECT_NEAR(board(session(), 1), geometry::kSide2BaselineY, 1e-3);
+  // Dragged to the window's right: the server puts it on the board's left, as this seat sees it.
+  const engine::Vec3 handleAt = gm.StrikerPos->position();
+  drag(handleAt, {2.0f, handleAt.y, handleAt.z});
+  ASSERT_TRUE(both([&] { return std::fabs(board(session(), 0) + 2.0) < 0.06; }, 5)) << "handle at " << board(session(), 0);
+  runner.runFrame();
+  EXPECT_NEAR(gm.StrikerPos->position().x, 2.0, 0.06);
+  ASSERT_TRUE(shown("ShootButton"));
+  tap("ShootButton");
+  ASSERT_TRUE(both([&] { return session().board()["striker"][3] == 2; }, 5));
+  runner.runFrame();
+  const engine::Vec3 s = gm.Striker->position();
+  EXPECT_NEAR(s.x, 2.0, 0.06);
+  EXPECT_NEAR(s.y, geometry::kSide1BaselineY, 1e-3);
+  // The striker turns with its spin alone: the flag it wears reads upright on this seat's baseline.
+  EXPECT_NEAR(wrapped(gm.Striker->eulerAngles().z - board(session(), 2)), 0, 0.01);
+
+  // Pulled back down and to the right on the screen, away from the rack: the arrow points up
+  // and to the left of the striker, at the rack, as on one device, and the shot goes that way on
+  // the board this window shows.
+  const float pullX = 0.86f, pullY = -2.77f;
+  const engine::Vec2 a = runner.screenOf(s), b = runner.screenOf({s.x + pullX, s.y + pullY, s.z});
+  runner.pointerDown(a);
+  runner.runFrame();
+  for (int i = 1; i <= 6; ++i) {
+    runner.pointerMove({a.x + (b.x - a.x) * i / 6, a.y + (b.y - a.y) * i / 6});
+    runner.runFrame();
+  }
+  engine::SceneObject* arrow = find("HelperArrow");
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_LT(arrow->position().x, s.x - 0.5f);
+  EXPECT_GT(arrow->position().y, s.y + 2.0f);
+  picture("seat2-aiming");
+  const double aimedOnScreen = std::atan2(-pullY, -pullX) * 180 / 3.14159265358979323846;
+  const double startX = board(session(), 0), startY = board(session(), 1);
+  runner.pointerUp(b);
+  runner.runFrame();
+  // The striker's first move on the server's board, before it meets anything: read from the
+  // first board that shows it (the friend may take several in one update).
+  std::optional<double> went;
+  ASSERT_TRUE(waitFor([&] {
+    for (const online::Message& m : friendSeat.update()) {
+      if (m.kind != online::Kind::Board || went) continue;
+      const double dx = m.body["striker"][0].get<double>() - startX, dy = m.body["striker"][1].get<double>() - startY;
+      if (std::hypot(dx, dy) >= 0.3) went = std::atan2(dy, dx) * 180 / 3.14159265358979323846;
+    }
+    return went.has_value();
+  }, 5));
+  EXPECT_NEAR(wrapped(*went - (aimedOnScreen + 180)), 0, 2.0) << "went " << *went << " on the board";
+  ASSERT_TRUE(both([&] { return friendSeat.board()["settled"].get<bool>() && session().board()["settled"].get<bool>(); }, 20));
+  runSeconds(0.2);
+  friendSeat.update();
+
+  // Both seats see the same board; this window draws every piece on it turned.
+  const auto& pieces = friendSeat.board()["pieces"];
+  ASSERT_EQ(pieces, session().board()["pieces"]);
+  int moved = 0;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    EXPECT_EQ(gm.geetiyan[i]->activeSelf(), pieces[i][3] != 0) << i;
+    if (pieces[i][3] == 0) continue;
+    EXPECT_NEAR(gm.geetiyan[i]->position().x, -pieces[i][0].get<double>(), 1e-3) << i;
+    EXPECT_NEAR(gm.geetiyan[i]->position().y, across - pieces[i][1].get<double>(), 1e-3) << i;
+    EXPECT_NEAR(wrapped(gm.geetiyan[i]->eulerAngles().z - pieces[i][2].get<double>() - 180), 0, 0.01) << i;
+    moved += std::fabs(pieces[i][1].get<double>() - geometry::kBoardCenterY) > 2.5 ? 1 : 0;
+  }
+  EXPECT_GT(moved, 0) << "the shot broke the rack";
+  picture("seat2-after-shot");
+  friendSeat.leave();
 }
 
 TEST_P(OnlineScreensTest, AClassicRoomShowsTheColoursTheMenLeftTheBoardAndEachVerdict) {

@@ -1,6 +1,6 @@
 // The room directory: servers sharing a Redis (started by the test on 127.0.0.1 and a free
 // port, stopped at the end) know which of them holds a room, and a join that reaches the wrong
-// one is told where to go.
+// one is told where to go; a create goes to the server holding clearly fewer rooms.
 #include "server/room_directory.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +132,101 @@ TEST(RoomDirectory, AJoinOnAnotherServerIsToldWhereTheRoomIs) {
   EXPECT_EQ(errorOf(late), "no-room");
   EXPECT_TRUE(one.stopCleanly());
   EXPECT_TRUE(two.stopCleanly());
+}
+
+TEST(RoomDirectory, ACreateIsPlacedOnTheServerHoldingClearlyFewerRooms) {
+  Redis redis;
+  ASSERT_TRUE(redis.up);
+  RoomDirectory a("127.0.0.1", redis.port, "a.example:1", 60), b("127.0.0.1", redis.port, "b.example:2", 60),
+      c("127.0.0.1", redis.port, "c.example:3", 60);
+  std::string error;
+  ASSERT_TRUE(a.connect(error) && b.connect(error) && c.connect(error)) << error;
+  EXPECT_EQ(a.placeCreate(7), std::nullopt) << "no server has told its rooms yet";
+  a.publishLoad(7);
+  c.publishLoad(4);
+  b.publishLoad(4);
+  // (here, the rooms it holds, where its create goes): the fewest rooms at least the margin
+  // below here, the first address of two alike; here when none is.
+  const struct {
+    RoomDirectory* here;
+    int rooms;
+    std::optional<std::string> there;
+  } cases[] = {
+      {&a, 7, "b.example:2"},
+      {&a, 6, "b.example:2"},
+      {&a, 4 + RoomDirectory::kCreateMargin - 1, std::nullopt},
+      {&b, 4, std::nullopt},
+      {&c, 4, std::nullopt},
+      {&c, 9, "b.example:2"},
+  };
+  for (const auto& k : cases) EXPECT_EQ(k.here->placeCreate(k.rooms), k.there) << k.here->here() << " with " << k.rooms;
+  // A server that stops is out of the choice at once.
+  b.withdraw();
+  EXPECT_EQ(a.placeCreate(7), "c.example:3");
+  c.publishLoad(6);
+  EXPECT_EQ(a.placeCreate(7), std::nullopt);
+
+  RoomDirectory gone("127.0.0.1", freePort(), "d.example:4", 60);
+  EXPECT_FALSE(gone.connect(error));
+  EXPECT_EQ(gone.placeCreate(100), std::nullopt);
+}
+
+TEST(RoomDirectory, ASeatCreatingOnABusyServerIsSentToTheQuietOneAndPlaysThere) {
+  Redis redis;
+  ASSERT_TRUE(redis.up);
+  Server one({"--directory", redis.url()}), two({"--directory", redis.url()});
+  ASSERT_TRUE(one.port != 0 && two.port != 0);
+  // Two rooms on one, none on two.
+  Client first, second;
+  for (Client* c : {&first, &second}) {
+    ASSERT_TRUE(c->connect(one.port));
+    c->send(msg(Kind::Create));
+    ASSERT_TRUE(c->waitFor("room"));
+  }
+  // A create on one is told to go to two; the seat follows by itself and its room is on two.
+  online::OnlineSession seat(
+      [&] { return online::openSocket("127.0.0.1", std::to_string(one.port), online::kMaxMessageBytes); });
+  ASSERT_TRUE(seat.create());
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (seat.code().empty() && seat.status() != online::OnlineSession::Status::Lost &&
+         std::chrono::steady_clock::now() < until) {
+    seat.update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_FALSE(seat.code().empty()) << seat.why();
+  EXPECT_EQ(seat.status(), online::OnlineSession::Status::Waiting);
+  RoomDirectory look("127.0.0.1", redis.port, "look.example:0", 60);
+  std::string error;
+  ASSERT_TRUE(look.connect(error)) << error;
+  EXPECT_EQ(look.find(seat.code()), two.address());
+  // A friend joining through one is sent on to two as well, and the match begins there.
+  online::OnlineSession friendSeat(
+      [&] { return online::openSocket("127.0.0.1", std::to_string(one.port), online::kMaxMessageBytes); });
+  ASSERT_TRUE(friendSeat.join(seat.code()));
+  while ((seat.status() != online::OnlineSession::Status::Playing ||
+          friendSeat.status() != online::OnlineSession::Status::Playing) &&
+         friendSeat.status() != online::OnlineSession::Status::Lost && std::chrono::steady_clock::now() < until + std::chrono::seconds(10)) {
+    seat.update();
+    friendSeat.update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(friendSeat.status(), online::OnlineSession::Status::Playing) << friendSeat.why();
+  EXPECT_EQ(seat.status(), online::OnlineSession::Status::Playing) << seat.why();
+
+  // Now two holds one room and one two: within the margin, a create stays where it asked.
+  Client third;
+  ASSERT_TRUE(third.connect(one.port));
+  third.send(msg(Kind::Create));
+  EXPECT_TRUE(third.waitFor("room"));
+  // Once two stops, nothing is sent there, though it held the fewest rooms.
+  Client fourth;
+  ASSERT_TRUE(fourth.connect(one.port));
+  seat.leave();
+  friendSeat.leave();
+  EXPECT_TRUE(two.stopCleanly());
+  fourth.send(msg(Kind::Create));
+  EXPECT_TRUE(fourth.waitFor("room"));
+  EXPECT_TRUE(one.stopCleanly());
 }
 
 TEST(RoomDirectory, AServerWhoseDirectoryDoesNotAnswerDoesNotStart) {
