@@ -11,7 +11,8 @@ constexpr timeval kTimeout{1, 0};  // a directory slower than this counts as unr
 
 std::string key(const std::string& code) { return "room:" + code; }
 std::string loadKey(const std::string& server) { return "load:" + server; }
-constexpr std::string_view kLoadPrefix = "load:";
+// The addresses of the servers that tell their room counts.
+constexpr const char* kServersKey = "servers";
 
 struct ReplyDeleter {
   void operator()(redisReply* r) const { freeReplyObject(r); }
@@ -95,29 +96,30 @@ std::optional<std::string> RoomDirectory::find(const std::string& code) {
 
 void RoomDirectory::publishLoad(int rooms) {
   if (!ready()) return;
-  const Reply r(static_cast<redisReply*>(
-      redisCommand(context_, "SET %s %d EX %d", loadKey(here_).c_str(), rooms, kLoadTtlSeconds)));
+  // The count under its own key (so it expires if this server dies) and this server's name in
+  // the set of servers, so a create reads every count without walking the rooms' keys.
+  redisAppendCommand(context_, "SET %s %d EX %d", loadKey(here_).c_str(), rooms, kLoadTtlSeconds);
+  redisAppendCommand(context_, "SADD %s %s", kServersKey, here_.c_str());
+  for (int i = 0; i < 2; ++i) {
+    void* raw = nullptr;
+    if (redisGetReply(context_, &raw) != REDIS_OK) return;
+    const Reply r(static_cast<redisReply*>(raw));
+  }
 }
 
 std::optional<std::string> RoomDirectory::placeCreate(int roomsHere) {
   if (!ready()) return std::nullopt;
-  // Every server's count: the keys by SCAN (a few per server at most), their values in one MGET.
+  const Reply members(static_cast<redisReply*>(redisCommand(context_, "SMEMBERS %s", kServersKey)));
+  if (!members || members->type != REDIS_REPLY_ARRAY) return std::nullopt;
+  std::vector<std::string> servers;
+  for (size_t i = 0; i < members->elements; ++i)
+    if (members->element[i]->type == REDIS_REPLY_STRING)
+      servers.emplace_back(members->element[i]->str, members->element[i]->len);
+  if (servers.empty()) return std::nullopt;
   std::vector<std::string> keys;
-  std::string cursor = "0";
-  do {
-    const Reply r(static_cast<redisReply*>(
-        redisCommand(context_, "SCAN %s MATCH %s* COUNT 100", cursor.c_str(), std::string(kLoadPrefix).c_str())));
-    if (!r || r->type != REDIS_REPLY_ARRAY || r->elements != 2 || r->element[0]->type != REDIS_REPLY_STRING ||
-        r->element[1]->type != REDIS_REPLY_ARRAY)
-      return std::nullopt;
-    cursor.assign(r->element[0]->str, r->element[0]->len);
-    const redisReply* found = r->element[1];
-    for (size_t i = 0; i < found->elements; ++i)
-      if (found->element[i]->type == REDIS_REPLY_STRING) keys.emplace_back(found->element[i]->str, found->element[i]->len);
-  } while (cursor != "0");
-  if (keys.empty()) return std::nullopt;
   std::vector<const char*> argv{"MGET"};
   std::vector<size_t> lengths{4};
+  for (const std::string& server : servers) keys.push_back(loadKey(server));
   for (const std::string& k : keys) {
     argv.push_back(k.c_str());
     lengths.push_back(k.size());
@@ -127,17 +129,20 @@ std::optional<std::string> RoomDirectory::placeCreate(int roomsHere) {
   if (!values || values->type != REDIS_REPLY_ARRAY || values->elements != keys.size()) return std::nullopt;
   std::optional<std::string> best;
   int bestRooms = roomsHere - kCreateMargin + 1;  // only a server at least the margin below here
-  for (size_t i = 0; i < keys.size(); ++i) {
+  for (size_t i = 0; i < servers.size(); ++i) {
     const redisReply* v = values->element[i];
-    if (v->type != REDIS_REPLY_STRING) continue;  // expired between the SCAN and the MGET
+    if (v->type != REDIS_REPLY_STRING) {
+      // Its count expired: that server died without withdrawing. It leaves the set.
+      const Reply gone(static_cast<redisReply*>(redisCommand(context_, "SREM %s %s", kServersKey, servers[i].c_str())));
+      continue;
+    }
     int rooms = 0;
     const auto [end, ec] = std::from_chars(v->str, v->str + v->len, rooms);
     if (ec != std::errc() || end != v->str + v->len) continue;
-    std::string server = keys[i].substr(kLoadPrefix.size());
-    if (server == here_) continue;
-    if (rooms < bestRooms || (rooms == bestRooms && best && server < *best)) {
+    if (servers[i] == here_) continue;
+    if (rooms < bestRooms || (rooms == bestRooms && best && servers[i] < *best)) {
       bestRooms = rooms;
-      best = std::move(server);
+      best = servers[i];
     }
   }
   return best;
@@ -145,5 +150,6 @@ std::optional<std::string> RoomDirectory::placeCreate(int roomsHere) {
 
 void RoomDirectory::withdraw() {
   if (!ready()) return;
-  const Reply r(static_cast<redisReply*>(redisCommand(context_, "DEL %s", loadKey(here_).c_str())));
+  const Reply count(static_cast<redisReply*>(redisCommand(context_, "DEL %s", loadKey(here_).c_str())));
+  const Reply member(static_cast<redisReply*>(redisCommand(context_, "SREM %s %s", kServersKey, here_.c_str())));
 }

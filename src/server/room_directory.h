@@ -5,7 +5,9 @@
 // when it closes; a server that dies leaves its rooms to expire.
 //
 // Each server also tells how many rooms it holds: a key "load:HOST:PORT" with a short time to
-// live, renewed about every second and after each room it opens or closes. A create is sent on
+// live, renewed about every second and after each room it opens or closes, and its address in
+// the set "servers" (so a create reads the counts without walking the rooms' keys; a member
+// whose count has expired is dropped from the set when met). A create is sent on
 // to the server holding the fewest rooms when that is clearly fewer than here (kCreateMargin):
 // the margin keeps a create from being sent round again by the server it was sent to, and a
 // server that died drops out of the choice within kLoadTtlSeconds.

@@ -4,6 +4,7 @@
 #include "server/room_directory.h"
 
 #include <gtest/gtest.h>
+#include <hiredis/hiredis.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -165,6 +166,22 @@ TEST(RoomDirectory, ACreateIsPlacedOnTheServerHoldingClearlyFewerRooms) {
   EXPECT_EQ(a.placeCreate(7), "c.example:3");
   c.publishLoad(6);
   EXPECT_EQ(a.placeCreate(7), std::nullopt);
+
+  // A server that died without withdrawing: named among the servers, its count expired. It is
+  // never chosen, and the first create that meets it drops it from the set.
+  redisContext* raw = redisConnect("127.0.0.1", redis.port);
+  ASSERT_TRUE(raw != nullptr && raw->err == 0);
+  const auto ask = [&](const char* command) {
+    auto* r = static_cast<redisReply*>(redisCommand(raw, command));
+    const long long n = r != nullptr && r->type == REDIS_REPLY_INTEGER ? r->integer : -1;
+    freeReplyObject(r);
+    return n;
+  };
+  EXPECT_EQ(ask("SADD servers dead.example:9"), 1);
+  EXPECT_EQ(a.placeCreate(7), std::nullopt);
+  EXPECT_EQ(ask("SISMEMBER servers dead.example:9"), 0);
+  EXPECT_EQ(ask("SISMEMBER servers c.example:3"), 1);
+  redisFree(raw);
 
   RoomDirectory gone("127.0.0.1", freePort(), "d.example:4", 60);
   EXPECT_FALSE(gone.connect(error));
