@@ -585,8 +585,8 @@ class FirstPicturesInSlices {
 };
 
 // The pictures and sounds made for the first frame are written to the asset cache only after
-// it, one a frame: each is a copy of megabytes into the page's files (and then into its storage),
-// time the first frame would otherwise wait for.
+// it, one a frame: each write copies its pixels into the page's files (and from there into the
+// browser's storage), together megabytes and a good part of the first frame's wait on a phone.
 class CacheWritesAfterFirstFrame {
  public:
   CacheWritesAfterFirstFrame() { engine::AssetCache::global().holdStores(true); }
