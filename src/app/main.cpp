@@ -584,12 +584,35 @@ class FirstPicturesInSlices {
   bool done_ = false;
 };
 
+// The pictures and sounds made for the first frame are written to the asset cache only after
+// it, one a frame: each write copies its pixels into the page's files (and from there into the
+// browser's storage), together megabytes and a good part of the first frame's wait on a phone.
+class CacheWritesAfterFirstFrame {
+ public:
+  CacheWritesAfterFirstFrame() { engine::AssetCache::global().holdStores(true); }
+  // After each frame the game ran (the first one included).
+  void afterFrame() {
+    engine::AssetCache& cache = engine::AssetCache::global();
+    if (cache.holdsStores()) {
+      cache.holdStores(false);
+      return;  // the first frame's own time stays its own
+    }
+    if (cache.heldCount() > 0) cache.writeHeld(1);
+  }
+};
+
 [[noreturn]] void runInBrowser(engine::Runtime& runtime, const Options& options, engine::FrameStats& stats) {
+  auto* cacheWrites = new CacheWritesAfterFirstFrame;
   std::unique_ptr<engine::SdlWindow> window = openGameWindow(runtime, options, false);
   if (!window) std::exit(1);
   auto* first = new FirstPicturesInSlices(firstScreenPictures(runtime));
   auto* game = new WindowGame(runtime, options, stats, std::move(window));
-  engine::web::runFrameLoop([game, first] { return first->paintSome() ? game->frame() : true; },
+  engine::web::runFrameLoop([game, first, cacheWrites] {
+                              if (!first->paintSome()) return true;
+                              const bool goesOn = game->frame();
+                              cacheWrites->afterFrame();
+                              return goesOn;
+                            },
                             [game, &runtime, &options, &stats] {
                               game->finish();
                               delete game;

@@ -64,6 +64,38 @@ bool AssetCache::open(const std::string& folder, std::string versionTag) {
 void AssetCache::close() {
   folder_.clear();
   version_.clear();
+  std::lock_guard lock(heldMutex_);
+  held_.clear();
+  holding_ = false;
+}
+
+void AssetCache::holdStores(bool hold) {
+  std::lock_guard lock(heldMutex_);
+  holding_ = hold;
+}
+
+bool AssetCache::holdsStores() const {
+  std::lock_guard lock(heldMutex_);
+  return holding_;
+}
+
+size_t AssetCache::writeHeld(size_t count) {
+  for (; count > 0; --count) {
+    Held entry;
+    {
+      std::lock_guard lock(heldMutex_);
+      if (held_.empty()) break;
+      entry = std::move(held_.front());
+      held_.pop_front();
+    }
+    write(entry.name, entry.kind, entry.a, entry.b, entry.payload.data(), entry.payload.size());
+  }
+  return heldCount();
+}
+
+size_t AssetCache::heldCount() const {
+  std::lock_guard lock(heldMutex_);
+  return held_.size();
 }
 
 std::string AssetCache::pathFor(std::string_view name) const {
@@ -82,6 +114,17 @@ std::string AssetCache::pathFor(std::string_view name) const {
 bool AssetCache::load(std::string_view name, uint32_t kind, uint32_t& a, uint32_t& b,
                       std::vector<uint8_t>& payload) const {
   if (!isOpen()) return false;
+  {
+    std::lock_guard lock(heldMutex_);
+    for (const Held& h : held_) {
+      if (h.name != name) continue;
+      if (h.kind != kind) return false;
+      a = h.a;
+      b = h.b;
+      payload = h.payload;
+      return true;
+    }
+  }
   std::ifstream in(pathFor(name), std::ios::binary);
   if (!in) return false;
   Header h{};
@@ -103,6 +146,27 @@ bool AssetCache::load(std::string_view name, uint32_t kind, uint32_t& a, uint32_
 }
 
 void AssetCache::store(std::string_view name, uint32_t kind, uint32_t a, uint32_t b, const void* data,
+                       size_t bytes) const {
+  if (!isOpen()) return;
+  {
+    std::lock_guard lock(heldMutex_);
+    if (holding_) {
+      const auto* begin = static_cast<const uint8_t*>(data);
+      Held entry{std::string(name), kind, a, b, std::vector<uint8_t>(begin, begin + bytes)};
+      for (Held& h : held_) {
+        if (h.name == name) {
+          h = std::move(entry);
+          return;
+        }
+      }
+      held_.push_back(std::move(entry));
+      return;
+    }
+  }
+  write(name, kind, a, b, data, bytes);
+}
+
+void AssetCache::write(std::string_view name, uint32_t kind, uint32_t a, uint32_t b, const void* data,
                        size_t bytes) const {
   if (!isOpen()) return;
   static std::atomic<uint64_t> counter{0};

@@ -13,6 +13,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <limits>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +40,16 @@ class AssetCache {
   bool loadImage(std::string_view name, Image& out) const;
   void storeImage(std::string_view name, const Image& image) const;
 
+  // While held, stores are kept in memory (a later store of the same entry replaces the held
+  // one) and go to disk only through writeHeld; loads find held entries as if written. A page
+  // with one thread can so show its first frame before it writes the pictures painted for it.
+  // Ending the hold writes nothing: what is held waits for writeHeld. Closing drops it.
+  void holdStores(bool hold);
+  bool holdsStores() const;
+  // Writes up to `count` held entries, the oldest first; how many are still held after.
+  size_t writeHeld(size_t count = std::numeric_limits<size_t>::max());
+  size_t heldCount() const;
+
   // The file that holds entry `name` (for tests that damage it).
   std::string pathFor(std::string_view name) const;
 
@@ -48,8 +61,18 @@ class AssetCache {
   bool load(std::string_view name, uint32_t kind, uint32_t& a, uint32_t& b, std::vector<uint8_t>& payload) const;
   void store(std::string_view name, uint32_t kind, uint32_t a, uint32_t b, const void* data, size_t bytes) const;
 
+  void write(std::string_view name, uint32_t kind, uint32_t a, uint32_t b, const void* data, size_t bytes) const;
+
+  struct Held {
+    std::string name;
+    uint32_t kind, a, b;
+    std::vector<uint8_t> payload;
+  };
   std::string folder_;
   std::string version_;
+  mutable std::mutex heldMutex_;  // stores come from painting threads too
+  mutable std::deque<Held> held_;
+  bool holding_ = false;
 };
 
 }  // namespace engine

@@ -412,12 +412,17 @@ Image makeGradient(int width, int height, Color from, Color to, GradientAxis axi
   Image image = makeBlankImage(width, height);
   const bool vertical = axis == GradientAxis::TopToBottom;
   const int steps = vertical ? height : width;
+  // One colour per row (or column), worked out once: a backdrop is a few hundred of them over
+  // a few hundred thousand pixels.
+  std::vector<uint32_t> colors(static_cast<size_t>(std::max(steps, 0)));
+  for (int i = 0; i < steps; ++i) {
+    const float t = steps > 1 ? static_cast<float>(i) / static_cast<float>(steps - 1) : 0;
+    colors[static_cast<size_t>(i)] = packColor(mixColor(from, to, t));
+  }
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const int i = vertical ? y : x;
-      const float t = steps > 1 ? static_cast<float>(i) / static_cast<float>(steps - 1) : 0;
-      image.pixels[static_cast<size_t>(y) * width + x] = packColor(mixColor(from, to, t));
-    }
+    uint32_t* row = image.pixels.data() + static_cast<size_t>(y) * width;
+    if (vertical) std::fill(row, row + width, colors[static_cast<size_t>(y)]);
+    else std::copy(colors.begin(), colors.end(), row);
   }
   return image;
 }

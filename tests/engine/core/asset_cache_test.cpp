@@ -153,5 +153,47 @@ TEST_F(AssetCacheTest, LazyPicturesAndClipsComeFromTheCacheWhenItHoldsThem) {
   EXPECT_EQ(syntheses.load(), 2);
 }
 
+TEST_F(AssetCacheTest, HeldStoresWaitForWriteHeldAndAreReadMeanwhile) {
+  const Image board = stripes(12, 5), repainted = stripes(12, 6);
+  const std::vector<float> whistle{0.25f, -0.5f};
+  cache_.holdStores(true);
+  cache_.storeImage("game/board", board);
+  cache_.storeSamples("game/whistle", whistle);
+  cache_.storeImage("game/board", repainted);  // painted again while held: one entry, the newer
+  EXPECT_EQ(cache_.heldCount(), 2u);
+  EXPECT_FALSE(std::filesystem::exists(cache_.pathFor("game/board"))) << "nothing on disk while held";
+  EXPECT_FALSE(std::filesystem::exists(cache_.pathFor("game/whistle")));
+  Image image;
+  std::vector<float> samples;
+  ASSERT_TRUE(cache_.loadImage("game/board", image)) << "a held entry reads as stored";
+  EXPECT_EQ(image.height, 6);
+  EXPECT_EQ(image.pixels, repainted.pixels);
+  EXPECT_FALSE(cache_.loadSamples("game/board", samples)) << "kinds do not mix while held either";
+
+  // The hold's end writes nothing by itself; later stores go straight to disk.
+  cache_.holdStores(false);
+  EXPECT_FALSE(std::filesystem::exists(cache_.pathFor("game/board")));
+  cache_.storeImage("game/other", board);
+  EXPECT_TRUE(std::filesystem::exists(cache_.pathFor("game/other")));
+
+  // Written the oldest first, as many as asked.
+  EXPECT_EQ(cache_.writeHeld(1), 1u);
+  AssetCache reader;  // what the next run reads from disk
+  ASSERT_TRUE(reader.open(folder_, "art 1"));
+  ASSERT_TRUE(reader.loadImage("game/board", image));
+  EXPECT_EQ(image.pixels, repainted.pixels);
+  EXPECT_FALSE(reader.loadSamples("game/whistle", samples));
+  EXPECT_EQ(cache_.writeHeld(), 0u);
+  ASSERT_TRUE(reader.loadSamples("game/whistle", samples));
+  EXPECT_EQ(samples, whistle);
+
+  // Closing drops what is still held (it could never be written to another folder).
+  cache_.holdStores(true);
+  cache_.storeImage("game/late", board);
+  cache_.close();
+  EXPECT_EQ(cache_.heldCount(), 0u);
+  EXPECT_FALSE(std::filesystem::exists(reader.pathFor("game/late")));
+}
+
 }  // namespace
 }  // namespace engine

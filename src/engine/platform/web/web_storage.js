@@ -129,9 +129,9 @@
     });
   }
 
-  // Reads the cache's database into the page's files (after the profile's: its folders exist).
-  function loadCache(done) {
-    withDb(kCacheFolder, function(error, db) {
+  // Every entry of a database (kFolder's or kCacheFolder's), by path: `done(error, entries)`.
+  function readDb(name, done) {
+    withDb(name, function(error, db) {
       if (error) return done(error);
       var entries = {};
       var transaction;
@@ -147,19 +147,18 @@
         return done(e);
       }
       transaction.onabort = function() { done(transaction.error || 'the read was cut off'); };
-      transaction.oncomplete = function() {
-        try {
-          Object.keys(entries).sort().forEach(function(path) {
-            var entry = entries[path];
-            if (!FS.isDir(entry.mode)) FS.mkdirTree(PATH.dirname(path));
-            IDBFS.storeLocalEntry(path, entry, function(error) { if (error) throw error; });
-            storedCache[path] = entry.timestamp.getTime();
-          });
-        } catch (e) {
-          return done(e);
-        }
-        done(null);
-      };
+      transaction.oncomplete = function() { done(null, entries); };
+    });
+  }
+
+  // Puts entries read from a database into the page's files, parents first; `stored`, when
+  // given, remembers each file's time.
+  function placeEntries(entries, stored) {
+    Object.keys(entries).sort().forEach(function(path) {
+      var entry = entries[path];
+      if (!FS.isDir(entry.mode)) FS.mkdirTree(PATH.dirname(path));
+      IDBFS.storeLocalEntry(path, entry, function(error) { if (error) throw error; });
+      if (stored) stored[path] = entry.timestamp.getTime();
     });
   }
 
@@ -246,48 +245,100 @@
     }
   }
 
+  // The saved files are read as soon as this script has run, while the .wasm is still being
+  // fetched and compiled (the loader runs preRun only once it is ready): on a first visit
+  // opening the two databases is most of a tenth of a second on a phone. `read` is filled in
+  // once both reads are over; `whenRead` calls back then.
+  var read = null;
+  var readWaiting = [];
+  function whenRead(then) {
+    if (read) then(read);
+    else readWaiting.push(then);
+  }
+  function startReading() {
+    var result = {owner: true, profileError: null, profile: null, cacheError: null, cache: null};
+    var left = 2;
+    var oneDone = function() {
+      if (--left > 0) return;
+      read = result;
+      readWaiting.splice(0).forEach(function(then) { then(result); });
+    };
+    claimProfile(function(owner) {
+      result.owner = owner;
+      readDb(kFolder, function(error, entries) {
+        result.profileError = error;
+        result.profile = entries;
+        oneDone();
+      });
+      readDb(kCacheFolder, function(error, entries) {
+        result.cacheError = error;
+        result.cache = entries;
+        oneDone();
+      });
+    });
+  }
+  var storageThere = hasIndexedDb();
+  // A microtask: IDBFS, further down the game's script, is defined once the script has run.
+  if (storageThere) Promise.resolve().then(startReading);
+
+  // Fills the page's files from what was read (before main: the profile opens with it).
+  function placeRead(result) {
+    if (!result.owner) {
+      // The saved game is read, never written: the other tab's saves would be overwritten.
+      state.mode = 'other-tab';
+      console.warn('[warning] profile: the game is open in another tab; this tab saves nothing');
+      notice('The game is open in another tab: nothing you do here is saved.');
+    }
+    var error = result.profileError;
+    if (!error) {
+      try {
+        placeEntries(result.profile, null);
+      } catch (e) {
+        error = e;
+      }
+    }
+    if (error) {
+      state.mode = 'memory';
+      console.warn('[warning] profile: the browser storage cannot be read (' + error + '); this visit is not saved');
+      notice('The browser keeps no saved games for this site: this visit is not saved.');
+      return;
+    }
+    try {
+      storedProfile = localTimes();
+    } catch (e) {
+      storedProfile = {};
+    }
+    // The cache after the profile (its folders exist then). Without it the game paints its
+    // pictures again: a warning, not a stop.
+    var cacheError = result.cacheError;
+    if (!cacheError) {
+      try {
+        placeEntries(result.cache, storedCache);
+      } catch (e) {
+        cacheError = e;
+      }
+    }
+    if (cacheError) console.warn('[warning] profile: the stored pictures cannot be read (' + cacheError + ')');
+  }
+
   Module['preRun'] = [].concat(Module['preRun'] || []);
   Module['preRun'].push(function() {
     FS.mkdir(kFolder);
-    if (!hasIndexedDb()) {
+    if (!storageThere) {
       state.mode = 'memory';
       console.warn('[warning] profile: this browser has no IndexedDB; this visit is not saved');
       notice('This browser keeps no saved games: this visit is not saved.');
       return;
     }
     FS.mount(IDBFS, {}, kFolder);
+    if (read) {
+      placeRead(read);
+      return;
+    }
     addRunDependency('carrom-saved-files');
-    var loaded = function(error) {
-      if (error) {
-        state.mode = 'memory';
-        console.warn('[warning] profile: the browser storage cannot be read (' + error + '); this visit is not saved');
-        notice('The browser keeps no saved games for this site: this visit is not saved.');
-        removeRunDependency('carrom-saved-files');
-        return;
-      }
-      try {
-        storedProfile = localTimes();
-      } catch (e) {
-        storedProfile = {};
-      }
-      // Without the cache the game paints its pictures again: a warning, not a stop.
-      loadCache(function(error) {
-        if (error) console.warn('[warning] profile: the stored pictures cannot be read (' + error + ')');
-        removeRunDependency('carrom-saved-files');
-      });
-    };
-    claimProfile(function(owner) {
-      if (!owner) {
-        // The saved game is read, never written: the other tab's saves would be overwritten.
-        state.mode = 'other-tab';
-        console.warn('[warning] profile: the game is open in another tab; this tab saves nothing');
-        notice('The game is open in another tab: nothing you do here is saved.');
-      }
-      try {
-        FS.syncfs(true, loaded);
-      } catch (error) {
-        loaded(error);
-      }
+    whenRead(function(result) {
+      placeRead(result);
+      removeRunDependency('carrom-saved-files');
     });
   });
 })();
