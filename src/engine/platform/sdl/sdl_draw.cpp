@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/platform/sdl/sdl_gl_layer_copy.h"
+#include "engine/platform/sdl/sdl_gles_layer_target.h"
 
 namespace engine {
 namespace {
@@ -82,7 +83,8 @@ ScreenRect bounding(const ScreenRect& a, const ScreenRect& b) {
 
 }  // namespace
 
-SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer), layerCopy_(GlLayerCopy::create(renderer)) {
+SdlDrawer::SdlDrawer(SDL_Renderer* renderer)
+    : renderer_(renderer), layerCopy_(GlLayerCopy::create(renderer)), layerTarget_(GlesLayerTarget::create(renderer)) {
   SDL_RendererInfo info;
   softwareRenderer_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && SDL_strcmp(info.name, "software") == 0;
   resamples_ = softwareRenderer_;
@@ -110,6 +112,7 @@ void SdlDrawer::setTargetKeepsFrames(bool keeps) {
 void SdlDrawer::dropLayer() {
   shownOverLayer_ = false;
   if (layerCopy_) layerCopy_->forgetTexture();
+  if (layerTarget_) layerTarget_->forgetTexture();
   if (layer_) SDL_DestroyTexture(layer_);
   layer_ = nullptr;
   layerValid_ = false;
@@ -313,8 +316,12 @@ bool SdlDrawer::prepareLayer(const DrawList& list, const Camera& camera) {
   const int w = camera.viewportWidth(), h = camera.viewportHeight();
   if (!layer_ || layerWidth_ != w || layerHeight_ != h) {
     if (layerCopy_) layerCopy_->forgetTexture();
+    if (layerTarget_) layerTarget_->forgetTexture();
     if (layer_) SDL_DestroyTexture(layer_);
-    layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    // Drawn into as the window, the layer holds its colours the window's way (GL's byte order);
+    // drawn into as SDL's target, the way of the pictures drawn into it.
+    layer_ = SDL_CreateTexture(renderer_, layerTarget_ ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888,
+                               SDL_TEXTUREACCESS_TARGET, w, h);
     if (!layer_) {
       // No drawing into textures here: draw every item every frame.
       layerEnabled_ = false;
@@ -327,7 +334,8 @@ bool SdlDrawer::prepareLayer(const DrawList& list, const Camera& camera) {
     SDL_SetTextureScaleMode(layer_, SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
   }
-  if (SDL_SetRenderTarget(renderer_, layer_) != 0) {
+  const bool direct = layerTarget_ && layerTarget_->begin(layer_);
+  if (!direct && SDL_SetRenderTarget(renderer_, layer_) != 0) {
     dropLayer();
     layerEnabled_ = false;
     return false;
@@ -341,7 +349,9 @@ bool SdlDrawer::prepareLayer(const DrawList& list, const Camera& camera) {
     layerCopies_.push_back(list.items[l.index]);
     unsettled_[l.index] = 0;
   }
-  SDL_SetRenderTarget(renderer_, nullptr);
+  if (direct) layerTarget_->end();
+  else SDL_SetRenderTarget(renderer_, nullptr);
+  layerFlipped_ = direct;
   layerView_ = view;
   layerValid_ = true;
   ++stats_.layerBuilds;
@@ -385,7 +395,7 @@ void SdlDrawer::draw(const DrawList& list, const Camera& camera) {
 
 void SdlDrawer::drawOverLayer(const DrawList& list, const Camera& camera) {
   if (layerCopy_ && layerCopy_->copy(layer_, layerWidth_, layerHeight_)) ++stats_.layerBlits;
-  else SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+  else copyLayer(nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   size_t next = 0;
   for (size_t i = 0; i < list.items.size(); ++i) {
@@ -395,6 +405,22 @@ void SdlDrawer::drawOverLayer(const DrawList& list, const Camera& camera) {
     }
     drawItem(list.items[i], camera);
   }
+}
+
+void SdlDrawer::copyLayer(const ScreenRect* area) {
+  if (!layerFlipped_) {
+    if (!area) {
+      SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+      return;
+    }
+    const SDL_Rect rect{area->x, area->y, area->w, area->h};
+    SDL_RenderCopy(renderer_, layer_, &rect, &rect);
+    return;
+  }
+  // Its rows run bottom up: the copy turns them over, one to one.
+  const SDL_Rect to = area ? SDL_Rect{area->x, area->y, area->w, area->h} : SDL_Rect{0, 0, layerWidth_, layerHeight_};
+  const SDL_Rect from{to.x, layerHeight_ - to.y - to.h, to.w, to.h};
+  SDL_RenderCopyEx(renderer_, layer_, &from, &to, 0, nullptr, SDL_FLIP_VERTICAL);
 }
 
 float SdlDrawer::screenArea(const Camera& camera) {
@@ -475,8 +501,7 @@ void SdlDrawer::drawChanges(const DrawList& list, const Camera& camera) {
   // their items whole, so no pixel outside them is touched and none is drawn over twice.
   ++stats_.partialFrames;
   for (const ScreenRect& r : changes_) {
-    const SDL_Rect area{r.x, r.y, r.w, r.h};
-    SDL_RenderCopy(renderer_, layer_, &area, &area);
+    copyLayer(&r);
     stats_.pixelsDrawn += static_cast<uint64_t>(r.w) * static_cast<uint64_t>(r.h);
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);

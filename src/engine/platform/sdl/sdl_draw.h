@@ -37,7 +37,9 @@
 // it in the list, so the picture is the same pixel for pixel; the layer is drawn afresh whenever
 // one of its items changes or is covered by such an item, or the camera, the output size, the
 // clear colour or the library changes. With SDL's OpenGL renderer the layer goes onto the window
-// as one framebuffer blit (GlLayerCopy), elsewhere as a plain copy.
+// as one framebuffer blit (GlLayerCopy), elsewhere as a plain copy. With SDL's OpenGL ES 2
+// renderer (the browser) it is drawn into through GlesLayerTarget, without the renderer's
+// synchronous check at each switch of target.
 //
 // Changed rectangles: on a target that keeps what was drawn into it from one frame to the next
 // (setTargetKeepsFrames), a frame over the same layer as the frame before draws only where items
@@ -66,6 +68,7 @@ struct SDL_Texture;
 namespace engine {
 
 class GlLayerCopy;
+class GlesLayerTarget;
 
 // What drawing cost so far; counters only grow (compare two readings).
 struct DrawStats {
@@ -178,6 +181,8 @@ class SdlDrawer {
   bool prepareLayer(const DrawList& list, const Camera& camera);
   void drawItem(const DrawItem& item, const Camera& camera);
   void dropLayer();
+  // Copies the layer's pixels `area` (the output's, from the top-left) to the same place.
+  void copyLayer(const ScreenRect* area);
   // The frame over the layer: whole, or (findChanges, then drawChanges) only the rectangles where
   // the items over it differ from the last frame's. findChanges is false where drawing the whole
   // frame is the better choice.
@@ -215,6 +220,8 @@ class SdlDrawer {
   };
   bool layerEnabled_ = true;
   std::unique_ptr<GlLayerCopy> layerCopy_;  // null but for the OpenGL renderer
+  std::unique_ptr<GlesLayerTarget> layerTarget_;  // null but for the OpenGL ES 2 renderer
+  bool layerFlipped_ = false;  // the layer was drawn through layerTarget_: its rows run bottom up
   SDL_Texture* layer_ = nullptr;
   int layerWidth_ = 0, layerHeight_ = 0;
   bool layerValid_ = false;
