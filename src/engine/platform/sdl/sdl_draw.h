@@ -102,6 +102,12 @@ class SdlDrawer {
   // renderer's output size.
   void draw(const DrawList& list, const Camera& camera);
 
+  // Does one step towards the first item of `list.ahead` that is not ready to be drawn: paints its
+  // picture, or uploads the picture at the level its size on screen takes, or shapes its line.
+  // Items already ready are only marked in use (a line named ahead is never freed). True when a
+  // step was done; false when every item named ahead is ready. Draws nothing.
+  bool prepareAhead(const DrawList& list, const Camera& camera);
+
   const DrawStats& stats() const { return stats_; }
   // Releases every cached texture and line and the layer (they are made again when next drawn).
   void dropCaches();
@@ -139,6 +145,8 @@ class SdlDrawer {
     uint64_t lastUsedFrame = 0;
   };
 
+  // The level of `cached` (set up) to draw it `screenWidth` × `screenHeight` pixels large.
+  static size_t levelFor(const CachedTexture& cached, float screenWidth, float screenHeight);
   // The level of texture `id` to draw it `screenWidth` × `screenHeight` pixels large; `opaque`
   // tells whether the picture has no transparent pixel.
   SDL_Texture* textureFor(TextureId id, float screenWidth, float screenHeight, bool& opaque);
@@ -181,6 +189,9 @@ class SdlDrawer {
   bool prepareLayer(const DrawList& list, const Camera& camera);
   void drawItem(const DrawItem& item, const Camera& camera);
   void dropLayer();
+  // The layer's texture at the output's size `w` × `h`, made (and attached to layerTarget_) if
+  // it is missing or of another size. False where no target texture can be made.
+  bool makeLayerTexture(int w, int h);
   // Copies the layer's pixels `area` (the output's, from the top-left) to the same place.
   void copyLayer(const ScreenRect* area);
   // The frame over the layer: whole, or (findChanges, then drawChanges) only the rectangles where
