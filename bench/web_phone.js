@@ -9,10 +9,11 @@
 //   network (the service worker's and the HTTP cache's copies cost none);
 // - a match of the computer on Hard against autoplay at CPU 4x: the longest gap between two
 //   display frames and the longest task, over MATCH_SECONDS (default 60).
-// WEB_PHONE_GPU=1 lets the headless browser composite the page through SwiftShader as a phone's
-// GPU does. Without it (the default) a machine without a GPU composites in software, and every
-// drawn frame of the canvas is then read back whole from the GL (ReadPixels of the 2532x1170
-// canvas in the main thread's commit, 20-50 ms at CPU 4x here), a cost no phone pays.
+// The headless browser composites the page through SwiftShader's GPU path, as a phone composites
+// on its GPU. WEB_PHONE_GPU=0 composites in software instead, as a machine without a GPU does by
+// default: every drawn frame of the canvas is then read back whole from the GL (ReadPixels of the
+// 2532x1170 canvas in the main thread's commit, 20-50 ms at CPU 4x here), a cost no phone pays.
+// The run prints which compositing it used.
 // WEB_PHONE_PROFILE=FILE also records the match's CPU profile (the DevTools protocol's sampling
 // profiler) into FILE (.cpuprofile, for DevTools' Performance panel) and prints the functions
 // with the most time, their own and with what they call. A site linked with --profiling-funcs
@@ -136,13 +137,15 @@ async function firstFrameOf(page, url) {
   return page.evaluate(() => window.__firstFrameAt);
 }
 
+const kGpuCompositing = process.env.WEB_PHONE_GPU !== '0';
+
 (async () => {
   const [origin, seconds = '60'] = process.argv.slice(2);
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
     args: [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []), '--enable-unsafe-swiftshader',
            '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           ...(process.env.WEB_PHONE_GPU === '1'
+           ...(kGpuCompositing
                ? ['--ignore-gpu-blocklist', '--enable-gpu-rasterization', '--use-angle=swiftshader'] : [])],
   });
   const rows = [];
@@ -221,6 +224,6 @@ async function firstFrameOf(page, url) {
   } finally {
     await browser.close();
   }
-  console.log(`compositing: ${process.env.WEB_PHONE_GPU === '1' ? 'GPU (SwiftShader)' : 'software (the default)'}`);
+  console.log(`compositing: ${kGpuCompositing ? 'GPU (SwiftShader, the default)' : 'software (WEB_PHONE_GPU=0)'}`);
   for (const r of rows) console.log(`${r[0].padEnd(38)} ${r[1].padEnd(22)} ${r[2]}`);
 })().catch((e) => { console.error(e); process.exit(1); });

@@ -387,8 +387,9 @@ void buildGameScene(engine::Scene& scene) {
   bannerText.height = 1.5f;
   bannerText.color = Color::rgb(90, 30, 6);
   banner.setActive(false);
-  // Its picture uploaded and its caption shaped before the first piece drops, not in that frame.
-  object(scene, "DrawAhead", {0, 0, 0}).addComponent<engine::DrawAhead>().objects = {&banner};
+  // Its picture uploaded and its caption shaped before the first piece drops, not in that frame;
+  // so with the pocket's light (the four are alike).
+  object(scene, "DrawAhead", {0, 0, 0}).addComponent<engine::DrawAhead>().objects = {&banner, lights[0]};
 
   // ---- Status screen: the verdict, the figures under it, the ways on --------------------------
   constexpr float kStatusWidth = 21, kStatusHeight = 17.5f;

@@ -3,6 +3,7 @@
 // whether each frame is drawn whole or only where it changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +13,10 @@
 #include "engine/platform/sdl/sdl_software_canvas.h"
 #include "engine/render/image.h"
 #include "engine/scene/runtime.h"
+#include "engine/core/random.h"
 #include "match/global_game_manager.h"
+#include "play/autoplay.h"
+#include "scenes/game_art.h"
 #include "scenes/scene_registry.h"
 
 namespace {
@@ -70,6 +74,54 @@ TEST(MatchScreenDrawTest, PaintsOnlyWhatIsShownAndTheLayerKeepsEveryPixel) {
   EXPECT_EQ(whole->stats().partialFrames, 0u);
   EXPECT_EQ(whole->stats().pixelsDrawn, 1280u * 720u * whole->stats().frames);
   EXPECT_EQ(plain->stats().itemsFromLayer, 0u);
+}
+
+// The first pocketing of a match played by autoplay: the match names its banner ahead, so a
+// window that gets what is named ahead ready in the frames whose drawing made nothing new shows
+// the banner's first frame without uploading its picture or shaping its caption (the picture
+// the same), where one that does not makes both in that frame.
+TEST(MatchScreenDrawTest, TheFirstPocketBannerShowsWithItsPictureAndCaptionReady) {
+  engine::Random::global().reseed(7);
+  engine::Runtime runtime;
+  engine::HeadlessRunner runner(runtime);
+  runtime.prefs().setInt("FinishedAMatch", 1);
+  scenes::registerAllScenes(runtime.scenes());
+  ASSERT_TRUE(runtime.scenes().loadNow("Game-c#"));
+  ASSERT_TRUE(Autoplay::ensureIn(runtime));
+  std::string error;
+  auto ready = engine::SdlSoftwareCanvas::create(640, 360, error);
+  auto cold = engine::SdlSoftwareCanvas::create(640, 360, error);
+  ASSERT_TRUE(ready && cold) << error;
+  const engine::TextureId banner = scenes::gameArt().banner;
+  engine::Scene& scene = *runtime.scenes().activeScene();
+  engine::DrawList list;
+  bool shown = false;
+  size_t steps = 0;
+  for (int frame = 0; frame < 120 * 60 && !shown; ++frame) {
+    runner.runFrame();
+    runtime.collectDrawList(list);
+    shown = std::any_of(list.items.begin(), list.items.end(),
+                        [banner](const engine::DrawItem& item) { return item.texture == banner; });
+    const engine::DrawStats readyBefore = ready->stats(), coldBefore = cold->stats();
+    ready->draw(list, scene.camera());
+    cold->draw(list, scene.camera());
+    const engine::DrawStats& readyNow = ready->stats();
+    const engine::DrawStats& coldNow = cold->stats();
+    if (shown) {
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      EXPECT_EQ(readyNow.textureUploads, readyBefore.textureUploads);
+      EXPECT_GT(coldNow.textureUploads, coldBefore.textureUploads);
+      EXPECT_LT(readyNow.textRasterisations - readyBefore.textRasterisations,
+                coldNow.textRasterisations - coldBefore.textRasterisations);
+      EXPECT_EQ(ready->toImage().pixels, cold->toImage().pixels);
+    } else if (readyNow.textureUploads == readyBefore.textureUploads &&
+               readyNow.textRasterisations == readyBefore.textRasterisations &&
+               readyNow.layerBuilds == readyBefore.layerBuilds) {
+      if (ready->drawer().prepareAhead(list, scene.camera())) ++steps;
+    }
+  }
+  ASSERT_TRUE(shown) << "a piece was pocketed within two minutes";
+  EXPECT_GE(steps, 3u) << "the banner's picture painted and uploaded and its caption shaped, each in a frame";
 }
 
 }  // namespace
