@@ -11,7 +11,9 @@ void appendHierarchy(const SceneObject& object, const DrawAhead& self, DrawList&
     if (!r || r == &self || dynamic_cast<const DrawAhead*>(r) || !r->enabled()) continue;
     r->appendTo(scratch);
   }
-  for (const SceneObject* child : object.children()) appendHierarchy(*child, self, scratch);
+  // A child the scene keeps inactive itself (the other language's caption) is not shown with it.
+  for (const SceneObject* child : object.children())
+    if (child->activeSelf()) appendHierarchy(*child, self, scratch);
 }
 }  // namespace
 
