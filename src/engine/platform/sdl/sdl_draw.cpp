@@ -294,6 +294,12 @@ bool SdlDrawer::makeLayerTexture(int w, int h) {
     // Attached now, before anything is drawn into it: its one check waits only on the frames
     // before, where the first build, a few frames on, would wait on all of this frame's drawing.
     layerTarget_->end();
+    // Likewise the renderer's program for copying such a texture to the window, which it makes
+    // (and waits for) the first time it draws one: one pixel now, drawn over by this frame (it is
+    // drawn whole: this renderer's frames are never drawn as changed rectangles).
+    const SDL_Rect pixel{0, 0, 1, 1};
+    SDL_RenderCopy(renderer_, layer_, &pixel, &pixel);
+    SDL_RenderFlush(renderer_);
   }
   return true;
 }
