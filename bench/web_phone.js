@@ -8,7 +8,8 @@
 // - a later visit in the same profile (CPU 4x, 4G): its time and the bytes it took from the
 //   network (the service worker's and the HTTP cache's copies cost none);
 // - a match of the computer on Hard against autoplay at CPU 4x: the longest gap between two
-//   display frames and the longest task, over MATCH_SECONDS (default 60).
+//   display frames and the longest task, over MATCH_SECONDS (default 60) from 3 s after its first
+//   frame, and the longest task of those first 3 s (after the first frame's own).
 // The headless browser composites the page through SwiftShader's GPU path, as a phone composites
 // on its GPU. WEB_PHONE_GPU=0 composites in software instead, as a machine without a GPU does by
 // default: every drawn frame of the canvas is then read back whole from the GL (ReadPixels of the
@@ -184,8 +185,11 @@ const kGpuCompositing = process.env.WEB_PHONE_GPU !== '0';
     if (parts.includes('match')) {
       const context = await browser.createBrowserContext();
       const { page, cdp } = await tabIn(context, 4, null);
-      await firstFrameOf(page, `${origin}/?scene=Game-c%23&autoplay&difficulty=hard&seed=3&log-level=info${process.env.WEB_PHONE_QUERY || ''}`);
+      const firstAt = await firstFrameOf(page, `${origin}/?scene=Game-c%23&autoplay&difficulty=hard&seed=3&log-level=info${process.env.WEB_PHONE_QUERY || ''}`);
       await new Promise((r) => setTimeout(r, 3000));
+      // The match's first frames after the first (whose task is the start-up's): its longest task.
+      const firstTasks = await page.evaluate((at) => window.__longTasks.filter(([t]) => t >= at).map(([, d]) => d), firstAt);
+      const firstLongest = Math.max(0, ...firstTasks);
       await page.evaluate(() => {
         window.__gaps = [];
         let last = performance.now();
@@ -219,6 +223,7 @@ const kGpuCompositing = process.env.WEB_PHONE_GPU !== '0';
       const at = (q) => gaps[Math.min(gaps.length - 1, Math.floor(q * gaps.length))];
       rows.push([`Hard match, CPU 4x, ${seconds} s`, `worst frame ${Math.round(gaps[gaps.length - 1])} ms`,
                  `p99 ${Math.round(at(0.99))} ms, median ${at(0.5).toFixed(1)} ms, longest task ${Math.round(longest)} ms, ${gaps.length} frames`]);
+      rows.push(['its first 3 s after the first frame', `longest task ${Math.round(firstLongest)} ms`, '(frames over 50 ms)']);
       await context.close();
     }
   } finally {
