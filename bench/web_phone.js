@@ -8,11 +8,13 @@
 // - a later visit in the same profile (CPU 4x, 4G): its time and the bytes it took from the
 //   network (the service worker's and the HTTP cache's copies cost none);
 // - a match of the computer on Hard against autoplay at CPU 4x: the longest gap between two
-//   display frames and the longest task, over MATCH_SECONDS (default 60).
-// WEB_PHONE_GPU=1 lets the headless browser composite the page through SwiftShader as a phone's
-// GPU does. Without it (the default) a machine without a GPU composites in software, and every
-// drawn frame of the canvas is then read back whole from the GL (ReadPixels of the 2532x1170
-// canvas in the main thread's commit, 20-50 ms at CPU 4x here), a cost no phone pays.
+//   display frames and the longest task, over MATCH_SECONDS (default 60) from 3 s after its first
+//   frame, and the longest task of those first 3 s (after the first frame's own).
+// The headless browser composites the page through SwiftShader's GPU path, as a phone composites
+// on its GPU. WEB_PHONE_GPU=0 composites in software instead, as a machine without a GPU does by
+// default: every drawn frame of the canvas is then read back whole from the GL (ReadPixels of the
+// 2532x1170 canvas in the main thread's commit, 20-50 ms at CPU 4x here), a cost no phone pays.
+// The run prints which compositing it used.
 // WEB_PHONE_PROFILE=FILE also records the match's CPU profile (the DevTools protocol's sampling
 // profiler) into FILE (.cpuprofile, for DevTools' Performance panel) and prints the functions
 // with the most time, their own and with what they call. A site linked with --profiling-funcs
@@ -136,13 +138,15 @@ async function firstFrameOf(page, url) {
   return page.evaluate(() => window.__firstFrameAt);
 }
 
+const kGpuCompositing = process.env.WEB_PHONE_GPU !== '0';
+
 (async () => {
   const [origin, seconds = '60'] = process.argv.slice(2);
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
     args: [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []), '--enable-unsafe-swiftshader',
            '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           ...(process.env.WEB_PHONE_GPU === '1'
+           ...(kGpuCompositing
                ? ['--ignore-gpu-blocklist', '--enable-gpu-rasterization', '--use-angle=swiftshader'] : [])],
   });
   const rows = [];
@@ -181,8 +185,11 @@ async function firstFrameOf(page, url) {
     if (parts.includes('match')) {
       const context = await browser.createBrowserContext();
       const { page, cdp } = await tabIn(context, 4, null);
-      await firstFrameOf(page, `${origin}/?scene=Game-c%23&autoplay&difficulty=hard&seed=3&log-level=info${process.env.WEB_PHONE_QUERY || ''}`);
+      const firstAt = await firstFrameOf(page, `${origin}/?scene=Game-c%23&autoplay&difficulty=hard&seed=3&log-level=info${process.env.WEB_PHONE_QUERY || ''}`);
       await new Promise((r) => setTimeout(r, 3000));
+      // The match's first frames after the first (whose task is the start-up's): its longest task.
+      const firstTasks = await page.evaluate((at) => window.__longTasks.filter(([t]) => t >= at).map(([, d]) => d), firstAt);
+      const firstLongest = Math.max(0, ...firstTasks);
       await page.evaluate(() => {
         window.__gaps = [];
         let last = performance.now();
@@ -216,11 +223,12 @@ async function firstFrameOf(page, url) {
       const at = (q) => gaps[Math.min(gaps.length - 1, Math.floor(q * gaps.length))];
       rows.push([`Hard match, CPU 4x, ${seconds} s`, `worst frame ${Math.round(gaps[gaps.length - 1])} ms`,
                  `p99 ${Math.round(at(0.99))} ms, median ${at(0.5).toFixed(1)} ms, longest task ${Math.round(longest)} ms, ${gaps.length} frames`]);
+      rows.push(['its first 3 s after the first frame', `longest task ${Math.round(firstLongest)} ms`, '(frames over 50 ms)']);
       await context.close();
     }
   } finally {
     await browser.close();
   }
-  console.log(`compositing: ${process.env.WEB_PHONE_GPU === '1' ? 'GPU (SwiftShader)' : 'software (the default)'}`);
+  console.log(`compositing: ${kGpuCompositing ? 'GPU (SwiftShader, the default)' : 'software (WEB_PHONE_GPU=0)'}`);
   for (const r of rows) console.log(`${r[0].padEnd(38)} ${r[1].padEnd(22)} ${r[2]}`);
 })().catch((e) => { console.error(e); process.exit(1); });

@@ -8,6 +8,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/draw_ahead.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/button.h"
@@ -386,6 +387,9 @@ void buildGameScene(engine::Scene& scene) {
   bannerText.height = 1.5f;
   bannerText.color = Color::rgb(90, 30, 6);
   banner.setActive(false);
+  // Its picture uploaded and its caption shaped before the first piece drops, not in that frame;
+  // so with the pocket's light (the four are alike).
+  object(scene, "DrawAhead", {0, 0, 0}).addComponent<engine::DrawAhead>().objects = {&banner, lights[0]};
 
   // ---- Status screen: the verdict, the figures under it, the ways on --------------------------
   constexpr float kStatusWidth = 21, kStatusHeight = 17.5f;

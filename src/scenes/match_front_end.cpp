@@ -1,6 +1,7 @@
 #include <string>
 
 #include "engine/audio/audio_source.h"
+#include "engine/render/draw_ahead.h"
 #include "frontend/button_names.h"
 #include "frontend/pause_manager.h"
 #include "frontend/tags.h"
@@ -144,6 +145,8 @@ void addMatchFrontEnd(engine::Scene& scene) {
     GlobalGameManager::opponentGoals = 0;
   };
   pause.matchIsOver = [] { return GlobalGameManager::gameIsFinished; };
+  // The first PAUSE shows the panel at once, its pictures and captions made in earlier frames.
+  object(scene, "PauseDrawAhead", {0, 0, 0}).addComponent<engine::DrawAhead>().objects = {&pausePlane, &glow};
 
   // ---- Whose turn: the banner, the panels lit and dimmed, the shot clocks' last seconds -------
   addTurnBanner(scene, gm);

@@ -3,6 +3,7 @@
 // whether each frame is drawn whole or only where it changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +13,12 @@
 #include "engine/platform/sdl/sdl_software_canvas.h"
 #include "engine/render/image.h"
 #include "engine/scene/runtime.h"
+#include "engine/core/random.h"
 #include "match/global_game_manager.h"
+#include "play/autoplay.h"
+#include "frontend/pause_manager.h"
+#include "scenes/game_art.h"
+#include "scenes/menu_art.h"
 #include "scenes/scene_registry.h"
 
 namespace {
@@ -70,6 +76,70 @@ TEST(MatchScreenDrawTest, PaintsOnlyWhatIsShownAndTheLayerKeepsEveryPixel) {
   EXPECT_EQ(whole->stats().partialFrames, 0u);
   EXPECT_EQ(whole->stats().pixelsDrawn, 1280u * 720u * whole->stats().frames);
   EXPECT_EQ(plain->stats().itemsFromLayer, 0u);
+}
+
+// A match's first shows of what it names ahead: the first pocketing's banner (a match played by
+// autoplay) and the panel of the first PAUSE. A window that gets what is named ahead ready in the
+// frames whose drawing made nothing new shows each one's first frame without uploading a picture
+// or shaping a line of it (the picture the same), where one that does not makes them in that
+// frame.
+TEST(MatchScreenDrawTest, TheFirstPocketBannerAndPausePanelShowWithTheirPicturesAndCaptionsReady) {
+  struct Case {
+    const char* what;
+    bool autoplay;
+    int pauseAtFrame;  // -1: never
+    engine::TextureId shownBy;  // a picture only that first show draws
+  };
+  const Case cases[] = {{"the first pocket banner", true, -1, scenes::gameArt().banner},
+                        {"the first pause", false, 150, scenes::menuArt().popupPanel}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Random::global().reseed(7);
+    engine::Runtime runtime;
+    engine::HeadlessRunner runner(runtime);
+    runtime.prefs().setInt("FinishedAMatch", 1);
+    scenes::registerAllScenes(runtime.scenes());
+    ASSERT_TRUE(runtime.scenes().loadNow("Game-c#"));
+    if (c.autoplay) {
+      ASSERT_TRUE(Autoplay::ensureIn(runtime));
+    }
+    std::string error;
+    auto ready = engine::SdlSoftwareCanvas::create(640, 360, error);
+    auto cold = engine::SdlSoftwareCanvas::create(640, 360, error);
+    ASSERT_TRUE(ready && cold) << error;
+    engine::Scene& scene = *runtime.scenes().activeScene();
+    engine::DrawList list;
+    bool shown = false;
+    size_t steps = 0;
+    for (int frame = 0; frame < 120 * 60 && !shown; ++frame) {
+      if (frame == c.pauseAtFrame)
+        scene.findByName("PauseManager")->getComponent<PauseManager>()->toggle();
+      runner.runFrame();
+      runtime.collectDrawList(list);
+      shown = std::any_of(list.items.begin(), list.items.end(),
+                          [&c](const engine::DrawItem& item) { return item.texture == c.shownBy; });
+      const engine::DrawStats readyBefore = ready->stats(), coldBefore = cold->stats();
+      ready->draw(list, scene.camera());
+      cold->draw(list, scene.camera());
+      const engine::DrawStats& readyNow = ready->stats();
+      const engine::DrawStats& coldNow = cold->stats();
+      if (shown) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        EXPECT_EQ(readyNow.textureUploads, readyBefore.textureUploads);
+        EXPECT_GT(coldNow.textureUploads, coldBefore.textureUploads);
+        // (A score changing with the pocketing is a line of that frame's own.)
+        EXPECT_LT(readyNow.textRasterisations - readyBefore.textRasterisations,
+                  coldNow.textRasterisations - coldBefore.textRasterisations);
+        EXPECT_EQ(ready->toImage().pixels, cold->toImage().pixels);
+      } else if (readyNow.textureUploads == readyBefore.textureUploads &&
+                 readyNow.textRasterisations == readyBefore.textRasterisations &&
+                 readyNow.layerBuilds == readyBefore.layerBuilds) {
+        if (ready->drawer().prepareAhead(list, scene.camera())) ++steps;
+      }
+    }
+    ASSERT_TRUE(shown) << "shown within two minutes";
+    EXPECT_GE(steps, 3u) << "pictures painted and uploaded and captions shaped, each in a frame of its own";
+  }
 }
 
 }  // namespace

@@ -51,9 +51,17 @@ struct DrawItem {
 struct DrawList {
   Color clearColor = Color::rgb(20, 24, 28);
   std::vector<DrawItem> items;
-  void clear() { items.clear(); }
+  // Not drawn: items the scene will show later (a banner copied from a template, a notice), as
+  // they would be drawn, so that a backend can have their pictures and lines ready before their
+  // first show, in frames with time to spare. Unsorted.
+  std::vector<DrawItem> ahead;
+  void clear() {
+    items.clear();
+    ahead.clear();
+  }
 
-  bool operator==(const DrawList&) const = default;
+  // Two lists show the same frame; what is named ahead shows nothing.
+  bool operator==(const DrawList& other) const { return clearColor == other.clearColor && items == other.items; }
 };
 
 }  // namespace engine

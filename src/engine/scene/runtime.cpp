@@ -258,8 +258,9 @@ void Runtime::collectDrawList(DrawList& out) {
   if (textFloor_ > 0) {
     const Camera& cam = active ? active->camera() : scenes_->persistentScene().camera();
     const float floorHeight = textFloor_ / cam.pixelsPerUnit();
-    for (DrawItem& item : out.items)
-      if (item.kind == DrawKind::Text && item.textHeight < floorHeight) item.textHeight = floorHeight;
+    for (std::vector<DrawItem>* items : {&out.items, &out.ahead})
+      for (DrawItem& item : *items)
+        if (item.kind == DrawKind::Text && item.textHeight < floorHeight) item.textHeight = floorHeight;
   }
   sortDrawList(out);
 }

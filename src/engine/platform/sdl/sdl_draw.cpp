@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/platform/sdl/sdl_gl_layer_copy.h"
+#include "engine/platform/sdl/sdl_gles_layer_target.h"
 
 namespace engine {
 namespace {
@@ -82,7 +83,8 @@ ScreenRect bounding(const ScreenRect& a, const ScreenRect& b) {
 
 }  // namespace
 
-SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer), layerCopy_(GlLayerCopy::create(renderer)) {
+SdlDrawer::SdlDrawer(SDL_Renderer* renderer)
+    : renderer_(renderer), layerCopy_(GlLayerCopy::create(renderer)), layerTarget_(GlesLayerTarget::create(renderer)) {
   SDL_RendererInfo info;
   softwareRenderer_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && SDL_strcmp(info.name, "software") == 0;
   resamples_ = softwareRenderer_;
@@ -110,6 +112,7 @@ void SdlDrawer::setTargetKeepsFrames(bool keeps) {
 void SdlDrawer::dropLayer() {
   shownOverLayer_ = false;
   if (layerCopy_) layerCopy_->forgetTexture();
+  if (layerTarget_) layerTarget_->forgetTexture();
   if (layer_) SDL_DestroyTexture(layer_);
   layer_ = nullptr;
   layerValid_ = false;
@@ -267,6 +270,40 @@ bool SdlDrawer::layerStillHolds(const DrawList& list, const Camera& camera, cons
   return true;
 }
 
+bool SdlDrawer::makeLayerTexture(int w, int h) {
+  if (layer_ && layerWidth_ == w && layerHeight_ == h) return true;
+  if (layerCopy_) layerCopy_->forgetTexture();
+  if (layerTarget_) layerTarget_->forgetTexture();
+  if (layer_) SDL_DestroyTexture(layer_);
+  // Drawn into as the window, the layer holds its colours the window's way (GL's byte order);
+  // drawn into as SDL's target, the way of the pictures drawn into it.
+  layer_ = SDL_CreateTexture(renderer_, layerTarget_ ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888,
+                             SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!layer_) {
+    // No drawing into textures here: draw every item every frame.
+    layerEnabled_ = false;
+    layerWidth_ = layerHeight_ = 0;
+    return false;
+  }
+  layerWidth_ = w;
+  layerHeight_ = h;
+  // Copied one to one and whole: no filtering, no blending.
+  SDL_SetTextureScaleMode(layer_, SDL_ScaleModeNearest);
+  SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+  if (layerTarget_ && layerTarget_->begin(layer_)) {
+    // Attached now, before anything is drawn into it: its one check waits only on the frames
+    // before, where the first build, a few frames on, would wait on all of this frame's drawing.
+    layerTarget_->end();
+    // Likewise the renderer's program for copying such a texture to the window, which it makes
+    // (and waits for) the first time it draws one: one pixel now, drawn over by this frame (it is
+    // drawn whole: this renderer's frames are never drawn as changed rectangles).
+    const SDL_Rect pixel{0, 0, 1, 1};
+    SDL_RenderCopy(renderer_, layer_, &pixel, &pixel);
+    SDL_RenderFlush(renderer_);
+  }
+  return true;
+}
+
 bool SdlDrawer::prepareLayer(const DrawList& list, const Camera& camera) {
   // Fewer items than this are not worth a full-screen copy.
   constexpr size_t kMinLayerItems = 3;
@@ -310,24 +347,9 @@ bool SdlDrawer::prepareLayer(const DrawList& list, const Camera& camera) {
     return false;
   }
 
-  const int w = camera.viewportWidth(), h = camera.viewportHeight();
-  if (!layer_ || layerWidth_ != w || layerHeight_ != h) {
-    if (layerCopy_) layerCopy_->forgetTexture();
-    if (layer_) SDL_DestroyTexture(layer_);
-    layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!layer_) {
-      // No drawing into textures here: draw every item every frame.
-      layerEnabled_ = false;
-      layerWidth_ = layerHeight_ = 0;
-      return false;
-    }
-    layerWidth_ = w;
-    layerHeight_ = h;
-    // Copied one to one and whole: no filtering, no blending.
-    SDL_SetTextureScaleMode(layer_, SDL_ScaleModeNearest);
-    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
-  }
-  if (SDL_SetRenderTarget(renderer_, layer_) != 0) {
+  if (!makeLayerTexture(camera.viewportWidth(), camera.viewportHeight())) return false;
+  const bool direct = layerTarget_ && layerTarget_->begin(layer_);
+  if (!direct && SDL_SetRenderTarget(renderer_, layer_) != 0) {
     dropLayer();
     layerEnabled_ = false;
     return false;
@@ -341,7 +363,9 @@ bool SdlDrawer::prepareLayer(const DrawList& list, const Camera& camera) {
     layerCopies_.push_back(list.items[l.index]);
     unsettled_[l.index] = 0;
   }
-  SDL_SetRenderTarget(renderer_, nullptr);
+  if (direct) layerTarget_->end();
+  else SDL_SetRenderTarget(renderer_, nullptr);
+  layerFlipped_ = direct;
   layerView_ = view;
   layerValid_ = true;
   ++stats_.layerBuilds;
@@ -350,6 +374,9 @@ bool SdlDrawer::prepareLayer(const DrawList& list, const Camera& camera) {
 
 void SdlDrawer::draw(const DrawList& list, const Camera& camera) {
   ++stats_.frames;
+  // Where drawing into the layer bypasses the renderer's target switch, its texture is made at the
+  // first frame of a size, before the frame's own pictures are uploaded and drawn.
+  if (layerEnabled_ && layerTarget_) makeLayerTexture(camera.viewportWidth(), camera.viewportHeight());
   paintMissingTextures(list);
   changes_.clear();
   lastWhole_ = true;
@@ -385,7 +412,7 @@ void SdlDrawer::draw(const DrawList& list, const Camera& camera) {
 
 void SdlDrawer::drawOverLayer(const DrawList& list, const Camera& camera) {
   if (layerCopy_ && layerCopy_->copy(layer_, layerWidth_, layerHeight_)) ++stats_.layerBlits;
-  else SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+  else copyLayer(nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   size_t next = 0;
   for (size_t i = 0; i < list.items.size(); ++i) {
@@ -395,6 +422,22 @@ void SdlDrawer::drawOverLayer(const DrawList& list, const Camera& camera) {
     }
     drawItem(list.items[i], camera);
   }
+}
+
+void SdlDrawer::copyLayer(const ScreenRect* area) {
+  if (!layerFlipped_) {
+    if (!area) {
+      SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+      return;
+    }
+    const SDL_Rect rect{area->x, area->y, area->w, area->h};
+    SDL_RenderCopy(renderer_, layer_, &rect, &rect);
+    return;
+  }
+  // Its rows run bottom up: the copy turns them over, one to one.
+  const SDL_Rect to = area ? SDL_Rect{area->x, area->y, area->w, area->h} : SDL_Rect{0, 0, layerWidth_, layerHeight_};
+  const SDL_Rect from{to.x, layerHeight_ - to.y - to.h, to.w, to.h};
+  SDL_RenderCopyEx(renderer_, layer_, &from, &to, 0, nullptr, SDL_FLIP_VERTICAL);
 }
 
 float SdlDrawer::screenArea(const Camera& camera) {
@@ -475,8 +518,7 @@ void SdlDrawer::drawChanges(const DrawList& list, const Camera& camera) {
   // their items whole, so no pixel outside them is touched and none is drawn over twice.
   ++stats_.partialFrames;
   for (const ScreenRect& r : changes_) {
-    const SDL_Rect area{r.x, r.y, r.w, r.h};
-    SDL_RenderCopy(renderer_, layer_, &area, &area);
+    copyLayer(&r);
     stats_.pixelsDrawn += static_cast<uint64_t>(r.w) * static_cast<uint64_t>(r.h);
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -486,6 +528,48 @@ void SdlDrawer::drawChanges(const DrawList& list, const Camera& camera) {
     if (std::any_of(changes_.begin(), changes_.end(), [&](const ScreenRect& r) { return meets(item, r); }))
       drawItem(list.items[i], camera);
   }
+}
+
+size_t SdlDrawer::levelFor(const CachedTexture& cached, float screenWidth, float screenHeight) {
+  // The smallest level still at least as large as the picture on screen (along its less
+  // shrunk side).
+  const float shrink = std::min(static_cast<float>(cached.width) / std::max(screenWidth, 1.0f),
+                                static_cast<float>(cached.height) / std::max(screenHeight, 1.0f));
+  size_t level = 0;
+  while (level + 1 < cached.levels.size() && shrink >= static_cast<float>(2u << level)) ++level;
+  return level;
+}
+
+bool SdlDrawer::prepareAhead(const DrawList& list, const Camera& camera) {
+  TextureLibrary& library = TextureLibrary::global();
+  const float ppu = camera.pixelsPerUnit();
+  for (const DrawItem& item : list.ahead) {
+    if (item.kind == DrawKind::Text) {
+      // As drawText shapes it.
+      if (item.text.empty() || item.textHeight <= 0) continue;
+      const float pixelHeight = item.textHeight * ppu;
+      if (pixelHeight < 1) continue;
+      const uint64_t shaped = stats_.textRasterisations;
+      lineFor(item.text, textPixelStep(pixelHeight));
+      if (stats_.textRasterisations != shaped) return true;
+      continue;
+    }
+    const TextureId id = item.texture;
+    if (id == 0 || id > library.size() || item.size.x == 0 || item.size.y == 0) continue;
+    const float width = std::abs(item.size.x) * ppu, height = std::abs(item.size.y) * ppu;
+    const bool set = id < textures_.size() && !textures_[id].levels.empty() &&
+                     textures_[id].revision == library.revision(id);
+    if (set && textures_[id].levels[levelFor(textures_[id], width, height)]) continue;
+    // Painting and uploading are two steps, each in a frame of its own.
+    if (library.isLazy(id) && !library.hasPixels(id)) {
+      library.image(id);
+      return true;
+    }
+    bool opaque = false;
+    textureFor(id, width, height, opaque);
+    return true;
+  }
+  return false;
 }
 
 SDL_Texture* SdlDrawer::textureFor(TextureId id, float screenWidth, float screenHeight, bool& opaque) {
@@ -516,12 +600,7 @@ SDL_Texture* SdlDrawer::textureFor(TextureId id, float screenWidth, float screen
     cached.opaque = std::all_of(image->pixels.begin(), image->pixels.end(), [](uint32_t p) { return p >= 0xFF000000u; });
   }
   opaque = cached.opaque;
-  // The smallest level still at least as large as the picture on screen (along its less
-  // shrunk side).
-  const float shrink = std::min(static_cast<float>(cached.width) / std::max(screenWidth, 1.0f),
-                                static_cast<float>(cached.height) / std::max(screenHeight, 1.0f));
-  size_t level = 0;
-  while (level + 1 < cached.levels.size() && shrink >= static_cast<float>(2u << level)) ++level;
+  const size_t level = levelFor(cached, screenWidth, screenHeight);
   if (!cached.levels[level]) {
     const Image* image = library.image(id);
     if (!image || image->width != cached.width || image->height != cached.height) return nullptr;

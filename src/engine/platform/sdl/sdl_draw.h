@@ -37,7 +37,9 @@
 // it in the list, so the picture is the same pixel for pixel; the layer is drawn afresh whenever
 // one of its items changes or is covered by such an item, or the camera, the output size, the
 // clear colour or the library changes. With SDL's OpenGL renderer the layer goes onto the window
-// as one framebuffer blit (GlLayerCopy), elsewhere as a plain copy.
+// as one framebuffer blit (GlLayerCopy), elsewhere as a plain copy. With SDL's OpenGL ES 2
+// renderer (the browser) it is drawn into through GlesLayerTarget, without the renderer's
+// synchronous check at each switch of target.
 //
 // Changed rectangles: on a target that keeps what was drawn into it from one frame to the next
 // (setTargetKeepsFrames), a frame over the same layer as the frame before draws only where items
@@ -66,6 +68,7 @@ struct SDL_Texture;
 namespace engine {
 
 class GlLayerCopy;
+class GlesLayerTarget;
 
 // What drawing cost so far; counters only grow (compare two readings).
 struct DrawStats {
@@ -98,6 +101,12 @@ class SdlDrawer {
   // Clears and draws `list` as seen by `camera`, whose viewport must already match the
   // renderer's output size.
   void draw(const DrawList& list, const Camera& camera);
+
+  // Does one step towards the first item of `list.ahead` that is not ready to be drawn: paints its
+  // picture, or uploads the picture at the level its size on screen takes, or shapes its line.
+  // Items already ready are only marked in use (a line named ahead is never freed). True when a
+  // step was done; false when every item named ahead is ready. Draws nothing.
+  bool prepareAhead(const DrawList& list, const Camera& camera);
 
   const DrawStats& stats() const { return stats_; }
   // Releases every cached texture and line and the layer (they are made again when next drawn).
@@ -136,6 +145,8 @@ class SdlDrawer {
     uint64_t lastUsedFrame = 0;
   };
 
+  // The level of `cached` (set up) to draw it `screenWidth` × `screenHeight` pixels large.
+  static size_t levelFor(const CachedTexture& cached, float screenWidth, float screenHeight);
   // The level of texture `id` to draw it `screenWidth` × `screenHeight` pixels large; `opaque`
   // tells whether the picture has no transparent pixel.
   SDL_Texture* textureFor(TextureId id, float screenWidth, float screenHeight, bool& opaque);
@@ -178,6 +189,11 @@ class SdlDrawer {
   bool prepareLayer(const DrawList& list, const Camera& camera);
   void drawItem(const DrawItem& item, const Camera& camera);
   void dropLayer();
+  // The layer's texture at the output's size `w` × `h`, made (and attached to layerTarget_) if
+  // it is missing or of another size. False where no target texture can be made.
+  bool makeLayerTexture(int w, int h);
+  // Copies the layer's pixels `area` (the output's, from the top-left) to the same place.
+  void copyLayer(const ScreenRect* area);
   // The frame over the layer: whole, or (findChanges, then drawChanges) only the rectangles where
   // the items over it differ from the last frame's. findChanges is false where drawing the whole
   // frame is the better choice.
@@ -215,6 +231,8 @@ class SdlDrawer {
   };
   bool layerEnabled_ = true;
   std::unique_ptr<GlLayerCopy> layerCopy_;  // null but for the OpenGL renderer
+  std::unique_ptr<GlesLayerTarget> layerTarget_;  // null but for the OpenGL ES 2 renderer
+  bool layerFlipped_ = false;  // the layer was drawn through layerTarget_: its rows run bottom up
   SDL_Texture* layer_ = nullptr;
   int layerWidth_ = 0, layerHeight_ = 0;
   bool layerValid_ = false;

@@ -348,11 +348,17 @@ void SdlWindow::present(const DrawList& list, Camera& camera) {
 
 bool SdlWindow::presentIfChanged(const DrawList& list, Camera& camera) {
   camera.setViewport(outputWidth(), outputHeight());
-  if (presented_ && !exposed_ && camera == lastCamera_ && lastGeneration_ == TextureLibrary::global().generation() &&
-      list == lastList_)
-    return false;
-  present(list, camera);
-  return true;
+  const bool same = presented_ && !exposed_ && camera == lastCamera_ &&
+                    lastGeneration_ == TextureLibrary::global().generation() && list == lastList_;
+  const DrawStats before = drawer_->stats();
+  if (!same) present(list, camera);
+  // What the scene will show later is got ready one step a frame, and only in a frame whose own
+  // drawing made nothing new (a first show is dear enough on its own).
+  const DrawStats& after = drawer_->stats();
+  if (presented_ && !list.ahead.empty() && after.textureUploads == before.textureUploads &&
+      after.textRasterisations == before.textRasterisations && after.layerBuilds == before.layerBuilds)
+    drawer_->prepareAhead(list, camera);
+  return !same;
 }
 
 void SdlWindow::waitForNextFrame() {

@@ -74,7 +74,8 @@ class SdlWindow {
   void present(const DrawList& list, Camera& camera);
   // The same, but only when the frame would differ from the one on screen (other items, another
   // view, a changed picture, or the window was uncovered, resized or shown again). True if it
-  // drew. A still screen so costs no drawing at all.
+  // drew. A still screen so costs no drawing at all. Then, in a frame whose drawing uploaded,
+  // shaped and built nothing, one step towards what the list names ahead (SdlDrawer::prepareAhead).
   bool presentIfChanged(const DrawList& list, Camera& camera);
   // Waits until the next frame is due at the display's refresh rate. Where presenting waits for
   // the display (vsync) this returns at once after a drawn frame; where it does not, and after a

@@ -293,6 +293,62 @@ TEST_F(SdlDrawTest, SteadyFramesUploadAndRasteriseNothing) {
   EXPECT_EQ(at(-3, 0), packColor(kBlue));
 }
 
+// What a scene names ahead (a banner to come) is made one step at a time, in the order named:
+// its picture painted, then uploaded at the level of its size on screen, then its line shaped;
+// nothing of it is drawn. Shown later, after more frames than an unused line is kept, its first
+// frame paints, uploads and shapes nothing and looks as if it had been drawn afresh.
+TEST_F(SdlDrawTest, WhatIsNamedAheadIsMadeAStepAtATimeAndItsFirstShowMakesNothing) {
+  int painted = 0;
+  const TextureId banner = TextureLibrary::global().addLazy("draw_test/ahead-banner", [&painted] {
+    ++painted;
+    Image image = makeBlankImage(64, 16);
+    fillRoundedRect(image, {0, 0, 32, 16}, 0, kRed);
+    fillRoundedRect(image, {32, 0, 32, 16}, 0, kGreen);
+    return image;
+  });
+  const DrawItem backdrop = quad({0, 0}, {16, 9}, kBlue);
+  // Drawn at a quarter of its painted width: a smaller level than the picture's own.
+  const std::vector<DrawItem> later = {quad({0, 1}, {1.6f, 0.4f}, kWhite, banner),
+                                       label("Pocketed!", {0, -1}, 1, TextAlign::Center)};
+  list_.items = {backdrop};
+  list_.ahead = later;
+  SdlDrawer& drawer = canvas_->drawer();
+  draw();
+  const DrawStats start = canvas_->stats();
+  EXPECT_EQ(painted, 0) << "drawing a frame makes nothing named ahead";
+  EXPECT_EQ(start.textRasterisations, 0u);
+
+  struct Step {
+    int painted;
+    uint64_t uploads, lines;
+  };
+  const Step steps[] = {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}};
+  for (const Step& step : steps) {
+    EXPECT_TRUE(drawer.prepareAhead(list_, camera_));
+    EXPECT_EQ(painted, step.painted);
+    EXPECT_EQ(canvas_->stats().textureUploads - start.textureUploads, step.uploads);
+    EXPECT_EQ(canvas_->stats().textRasterisations - start.textRasterisations, step.lines);
+  }
+  EXPECT_FALSE(drawer.prepareAhead(list_, camera_)) << "all of it is ready";
+  EXPECT_EQ(at(0, 1), packColor(kBlue)) << "nothing named ahead is drawn";
+
+  // Frames go by with it still named ahead, longer than a line nobody uses is kept.
+  for (int frame = 0; frame < 400; ++frame) {
+    draw();
+    EXPECT_FALSE(drawer.prepareAhead(list_, camera_));
+  }
+  const DrawStats ready = canvas_->stats();
+  list_.items = {backdrop, later[0], later[1]};
+  list_.ahead.clear();
+  draw();
+  EXPECT_EQ(painted, 1);
+  EXPECT_EQ(canvas_->stats().textureUploads, ready.textureUploads);
+  EXPECT_EQ(canvas_->stats().textRasterisations, ready.textRasterisations);
+  const std::unique_ptr<SdlSoftwareCanvas> plain = everyItemCanvas();
+  plain->draw(list_, camera_);
+  EXPECT_EQ(canvas_->toImage().pixels, plain->toImage().pixels) << "the first show looks as if drawn afresh";
+}
+
 TEST_F(SdlDrawTest, CachedLayerShowsTheSamePictureAsDrawingEveryItem) {
   // The back of the picture stays (a textured board, a panel, a label), a piece moves over it and
   // then under a still button that is drawn after it, a clock label ticks; then the board's

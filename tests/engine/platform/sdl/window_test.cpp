@@ -47,17 +47,33 @@ class SdlWindowTest : public ::testing::Test {
 
 // Each renderer shows the same frame, in the first frames and once the still items have gone
 // into the cached layer (a backdrop, a tile and a marker standing still, a piece moving over them;
-// placed so that a layer turned over or mirrored shows). With OpenGL the layer is blitted.
+// placed so that a layer turned over or mirrored, or with its red and blue swapped, shows). With
+// OpenGL the layer is blitted; with OpenGL ES 2 (the browser's WebGL) it is drawn into past the
+// renderer's own switch of target, bottom row first, and turned over when copied.
 TEST(SdlWindowRenderers, ScreenshotHoldsThePresentedFrameWithEitherRenderer) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no DISPLAY: run under scripts/with-xvfb to test the window";
   struct Case {
     RendererChoice choice;
     bool software;
+    const char* driver;  // SDL's renderer asked for by name, or null for the game's own choice
   };
-  const Case cases[] = {{RendererChoice::Software, true}, {RendererChoice::Accelerated, false}};
+  const Case cases[] = {{RendererChoice::Software, true, nullptr},
+                        {RendererChoice::Accelerated, false, nullptr},
+                        {RendererChoice::Accelerated, false, "opengles2"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.software ? "software" : "accelerated");
+    SCOPED_TRACE(c.driver ? c.driver : c.software ? "software" : "accelerated");
+    struct DriverHint {
+      explicit DriverHint(const char* name) : set(name != nullptr) {
+        if (set) SDL_SetHint(SDL_HINT_RENDER_DRIVER, name);
+      }
+      ~DriverHint() {
+        if (set) SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+      }
+      DriverHint(const DriverHint&) = delete;
+      DriverHint& operator=(const DriverHint&) = delete;
+      bool set;
+    } hint(c.driver);
     WindowOptions options;
     options.hidden = true;
     options.vsync = false;
@@ -69,6 +85,10 @@ TEST(SdlWindowRenderers, ScreenshotHoldsThePresentedFrameWithEitherRenderer) {
     ASSERT_TRUE(window) << error;
     if (c.software) EXPECT_EQ(window->rendererName(), "software");
     else if (window->rendererName() == "software") GTEST_SKIP() << "no accelerated renderer here";
+    if (c.driver && window->rendererName() != c.driver) {
+      std::printf("no %s renderer here (%s): that case is not tried\n", c.driver, window->rendererName().c_str());
+      continue;
+    }
 
     DrawList list;
     list.clearColor = Color::rgb(0, 0, 255);
