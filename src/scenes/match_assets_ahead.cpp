@@ -5,6 +5,7 @@
 
 #include "engine/core/background.h"
 
+#include "engine/core/input.h"
 #include "engine/core/time.h"
 #include "profile/profile_keys.h"
 #include "profile/profile_values.h"
@@ -56,19 +57,39 @@ void MatchAssetsAhead::update() {
   constexpr float kLookSeconds = 0.25f;
   sinceAsked_ += clock().unscaledDeltaTime();
   if (sinceAsked_ >= kLookSeconds) askAgain();
+  if (engine::TextureLibrary::global().paintsAheadInFrames()) paintOneInThisFrame();
+}
+
+void MatchAssetsAhead::paintOneInThisFrame() {
+  // A picture takes a frame of its own (up to a few hundred milliseconds on a slow phone): never
+  // while a finger is on the screen or has just left it, so an arrow's tap or START is answered
+  // first, and not in the screen's own first moments.
+  constexpr float kQuietSeconds = 0.3f;
+  quietFor_ = input().pointerHeld() || input().pointerWentUp() ? 0 : quietFor_ + clock().unscaledDeltaTime();
+  if (quietFor_ < kQuietSeconds) return;
+  engine::TextureLibrary& library = engine::TextureLibrary::global();
+  for (const engine::TextureId id : asked_) {
+    if (library.isLazy(id) && !library.hasPixels(id)) {
+      library.image(id);
+      return;
+    }
+  }
+  // Then the sounds: made once per process (later calls only return them), the match finds them.
+  gameSounds();
 }
 
 void MatchAssetsAhead::askAgain() {
   sinceAsked_ = 0;
   // A process that draws nothing (headless, tests) neither paints nor registers the match's art.
-  if (!engine::TextureLibrary::global().paintsAhead()) return;
+  engine::TextureLibrary& library = engine::TextureLibrary::global();
+  if (!library.paintsAhead() && !library.paintsAheadInFrames()) return;
   const std::vector<int> chosen = chosenTeams ? chosenTeams() : std::vector<int>{};
   std::vector<engine::TextureId> ids = matchPictures(prefs(), chosen);
   // Only a list that changed is asked for: a picture the screen itself drew and let go would
   // otherwise be painted again and again.
   if (ids == asked_) return;
   asked_ = ids;
-  engine::TextureLibrary::global().paintAhead(ids);
+  library.paintAhead(ids);
 }
 
 }  // namespace scenes

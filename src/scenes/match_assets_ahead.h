@@ -2,7 +2,9 @@
 // tournament), paints the match's pictures and synthesises its sounds on background threads
 // while the screen is open, so that the match's first frame only builds the scene and draws
 // pictures that are ready. Made in the match's first frame, with an empty asset cache, they
-// held it for about half a second.
+// held it for about half a second. Without threads (the browser) it paints them itself, one
+// picture a frame while the player is not touching the screen, then the sounds: on a phone
+// they held START for seconds.
 #pragma once
 
 #include <functional>
@@ -34,8 +36,12 @@ class MatchAssetsAhead final : public engine::Component {
 
  private:
   void askAgain();
+  // Without threads: the next picture not painted yet, or the sounds, in a frame the player is
+  // not touching the screen in (nor was for a moment).
+  void paintOneInThisFrame();
   std::vector<engine::TextureId> asked_;
   float sinceAsked_ = 0;
+  float quietFor_ = 0;  // seconds since the player last touched the screen (or it opened)
 };
 
 }  // namespace scenes

@@ -14,6 +14,7 @@
 #include "frontend/config_controller.h"
 #include "frontend/scene_names.h"
 #include "profile/profile_keys.h"
+#include "scenes/match_assets_ahead.h"
 #include "scenes/scene_registry.h"
 
 namespace {
@@ -34,6 +35,7 @@ struct Start {
   const char* screen;
   int gameMode;  // 0 against the computer, 1 two players
   int player, opponent;
+  bool onThreads = true;  // false: painted in the screen's own frames, as in the browser
 };
 
 class MatchAssetsAheadTest : public ::testing::TestWithParam<Start> {
@@ -47,11 +49,16 @@ class MatchAssetsAheadTest : public ::testing::TestWithParam<Start> {
 TEST_P(MatchAssetsAheadTest, EveryPictureTheMatchHoldsIsReadyBeforeItStarts) {
   const Start start = GetParam();
   engine::TextureLibrary& library = engine::TextureLibrary::global();
-  library.setPaintsAhead(true);
+  library.setPaintsAhead(true, start.onThreads);
   engine::Runtime runtime;
   engine::HeadlessRunner runner(runtime);
   scenes::registerAllScenes(runtime.scenes());
   runtime.prefs().setInt(profile::kGameMode, start.gameMode);
+  if (!start.onThreads) {
+    // Earlier cases of this process painted the match's pictures: let them go, as a fresh page
+    // starts without them.
+    for (const engine::TextureId id : scenes::matchPictures(runtime.prefs())) library.releasePixels(id);
+  }
   ASSERT_TRUE(runtime.scenes().loadNow(start.screen));
   runner.runFrames(2);
   // On the set-up the player picks the teams with its arrows: the new ones are painted too.
@@ -63,6 +70,20 @@ TEST_P(MatchAssetsAheadTest, EveryPictureTheMatchHoldsIsReadyBeforeItStarts) {
     runner.runFrames(30);
   }
   library.finishPaintingAhead();
+  if (!start.onThreads) {
+    // One picture a frame, none while a finger is on the screen.
+    const uint64_t before = library.paintCount();
+    // Above the title, where nothing answers a touch.
+    runner.pointerDown({640, 700});
+    runner.runFrames(40);
+    EXPECT_EQ(library.paintCount(), before) << "painted while the player touched the screen";
+    runner.pointerUp({640, 700});
+    runner.runFrames(40);
+    const uint64_t inForty = library.paintCount() - before;
+    EXPECT_GE(inForty, 1u);
+    EXPECT_LE(inForty, 40u - 18u) << "more than one a frame, or painted in the quiet moment after the touch";
+    runner.runFrames(400);
+  }
   // What START saves: the teams of both sides.
   runtime.prefs().setInt(profile::kPlayerFlag, start.player);
   runtime.prefs().setInt(profile::kOpponentFlag, start.opponent);
@@ -79,7 +100,9 @@ TEST_P(MatchAssetsAheadTest, EveryPictureTheMatchHoldsIsReadyBeforeItStarts) {
 INSTANTIATE_TEST_SUITE_P(Screens, MatchAssetsAheadTest,
                          ::testing::Values(Start{"SetUpAgainstTheComputer", scene::kConfig, 0, 3, 17},
                                            Start{"SetUpForTwoPlayers", scene::kConfig, 1, 20, 0},
-                                           Start{"QuickPlay", scene::kDifficulty, 0, 11, 12}),
+                                           Start{"QuickPlay", scene::kDifficulty, 0, 11, 12},
+                                           Start{"SetUpWithoutThreads", scene::kConfig, 0, 5, 9, false},
+                                           Start{"QuickPlayWithoutThreads", scene::kDifficulty, 0, 11, 12, false}),
                          [](const ::testing::TestParamInfo<Start>& info) { return std::string(info.param.name); });
 
 }  // namespace

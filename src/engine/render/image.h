@@ -62,8 +62,15 @@ class TextureLibrary {
   // draws: the game's window), it does nothing: the pictures are painted when first drawn. So
   // headless runs and tests start no threads (a test process that forks must hold no lock).
   void paintAhead(std::span<const TextureId> ids);
-  void setPaintsAhead(bool paints) { paintsAhead_ = paints && kPaintsAheadHere; }
+  // A window draws (the game's window). `onThreads` false (a test) paints as the browser does.
+  void setPaintsAhead(bool paints, bool onThreads = kPaintsAheadHere) {
+    windowDraws_ = paints;
+    paintsAhead_ = paints && onThreads && kPaintsAheadHere;
+  }
   bool paintsAhead() const { return paintsAhead_; }
+  // A window draws but nothing is painted ahead on threads (the browser): a screen may paint the
+  // next screen's pictures itself (`image`), one at a time in frames with nothing else to do.
+  bool paintsAheadInFrames() const { return windowDraws_ && !paintsAhead_; }
   // Takes in the pictures painted ahead so far (main thread); how many joined.
   size_t adoptPaintedAhead() const;
   // Whether pictures asked for ahead are still waiting or being painted.
@@ -110,6 +117,7 @@ class TextureLibrary {
   uint64_t generation_ = 0;
   std::unique_ptr<Ahead> ahead_;  // the painting ahead: its queue, threads and results
   bool paintsAhead_ = false;
+  bool windowDraws_ = false;
   static const bool kPaintsAheadHere;  // the build has threads
 };
 
