@@ -1,60 +1,92 @@
 #include "scenes/game_sounds.h"
 
+#include <functional>
 #include <future>
 #include <string>
 #include <vector>
 
 #include "engine/audio/synth.h"
+#include "engine/core/asset_cache.h"
 #include "engine/core/background.h"
 
 namespace scenes {
 
 namespace {
 
+// Where a clip goes in GameSounds.
+enum class Slot { RailKnock, PieceClick, StartWhistle, FinishWhistle, Chant, Drop, Cheer };
+
+struct ClipMaker {
+  Slot slot;
+  std::string name;  // its name in the asset cache
+  std::function<engine::AudioClip()> make;
+};
+
+// Every clip a match plays, each under its own name.
+const std::vector<ClipMaker>& clipMakers() {
+  static const std::vector<ClipMaker> makers = [] {
+    std::vector<ClipMaker> m;
+    m.push_back({Slot::RailKnock, "game/rail-knock", [] { return engine::knock("game/rail-knock", 3); }});
+    m.push_back({Slot::PieceClick, "game/piece-click", [] { return engine::click("game/piece-click", 9); }});
+    m.push_back({Slot::StartWhistle, "game/start-whistle", [] { return engine::whistle("game/start-whistle", 0.6f, false); }});
+    m.push_back({Slot::FinishWhistle, "game/finish-whistle", [] {
+                   return engine::concatenate("game/finish-whistle",
+                                              {engine::whistle("game/finish-1", 0.35f, true),
+                                               engine::whistle("game/finish-2", 0.35f, true),
+                                               engine::whistle("game/finish-3", 1.1f, true)},
+                                              0.12f);
+                 }});
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+      const std::string name = "game/crowd-chant-" + std::to_string(seed);
+      m.push_back({Slot::Chant, name, [name, seed] { return engine::crowd(name, 6.0f, seed * 11); }});
+    }
+    for (uint32_t seed = 1; seed <= 3; ++seed) {
+      const std::string name = "game/pocket-drop-" + std::to_string(seed);
+      m.push_back({Slot::Drop, name, [name, seed] { return engine::pocketDrop(name, seed * 5); }});
+    }
+    for (uint32_t seed = 1; seed <= 2; ++seed) {
+      const std::string name = "game/cheer-" + std::to_string(seed);
+      m.push_back({Slot::Cheer, name, [name, seed] { return engine::crowd(name, 2.5f, 100 + seed); }});
+    }
+    return m;
+  }();
+  return makers;
+}
+
 // Each clip is read from the asset cache or made on its own thread: the crowd recordings are
 // long, and start-up should wait for the longest of them, not for all of them in turn. (Without
 // threads, each is made when it is collected.)
-template <class Make>
-std::future<engine::AudioClip> later(std::string name, Make make) {
-  return engine::startInBackground([name = std::move(name), make] { return engine::cachedClip(name, make); });
-}
-
 GameSounds makeAll() {
-  auto start = later("game/start-whistle", [] { return engine::whistle("game/start-whistle", 0.6f, false); });
-  auto finish = later("game/finish-whistle", [] {
-    return engine::concatenate(
-        "game/finish-whistle",
-        {engine::whistle("game/finish-1", 0.35f, true), engine::whistle("game/finish-2", 0.35f, true),
-         engine::whistle("game/finish-3", 1.1f, true)},
-        0.12f);
-  });
-  std::vector<std::future<engine::AudioClip>> chants, drops, cheers;
-  for (uint32_t seed = 1; seed <= 4; ++seed)
-    chants.push_back(later("game/crowd-chant-" + std::to_string(seed), [seed] {
-      return engine::crowd("game/crowd-chant-" + std::to_string(seed), 6.0f, seed * 11);
-    }));
-  for (uint32_t seed = 1; seed <= 3; ++seed)
-    drops.push_back(later("game/pocket-drop-" + std::to_string(seed), [seed] {
-      return engine::pocketDrop("game/pocket-drop-" + std::to_string(seed), seed * 5);
-    }));
-  for (uint32_t seed = 1; seed <= 2; ++seed)
-    cheers.push_back(later("game/cheer-" + std::to_string(seed), [seed] {
-      return engine::crowd("game/cheer-" + std::to_string(seed), 2.5f, 100 + seed);
-    }));
-
+  std::vector<std::future<engine::AudioClip>> made;
+  for (const ClipMaker& c : clipMakers())
+    made.push_back(engine::startInBackground([&c] { return engine::cachedClip(c.name, c.make); }));
   GameSounds s;
-  s.railKnock = engine::cachedClip("game/rail-knock", [] { return engine::knock("game/rail-knock", 3); });
-  s.pieceClick = engine::cachedClip("game/piece-click", [] { return engine::click("game/piece-click", 9); });
-  s.startWhistle = start.get();
-  s.finishWhistle = finish.get();
-  for (auto& f : chants) s.crowdChants.push_back(f.get());
-  for (auto& f : drops) s.goalSfx.push_back(f.get());
-  for (auto& f : cheers) s.goalHappenedSfx.push_back(f.get());
+  for (size_t i = 0; i < made.size(); ++i) {
+    engine::AudioClip clip = made[i].get();
+    switch (clipMakers()[i].slot) {
+      case Slot::RailKnock: s.railKnock = std::move(clip); break;
+      case Slot::PieceClick: s.pieceClick = std::move(clip); break;
+      case Slot::StartWhistle: s.startWhistle = std::move(clip); break;
+      case Slot::FinishWhistle: s.finishWhistle = std::move(clip); break;
+      case Slot::Chant: s.crowdChants.push_back(std::move(clip)); break;
+      case Slot::Drop: s.goalSfx.push_back(std::move(clip)); break;
+      case Slot::Cheer: s.goalHappenedSfx.push_back(std::move(clip)); break;
+    }
+  }
   return s;
 }
 
 }  // namespace
 
+bool makeNextGameSound() {
+  // Without a cache what is made here would be made again: gameSounds() then makes them all.
+  if (!engine::AssetCache::global().isOpen()) return false;
+  static size_t next = 0;
+  if (next >= clipMakers().size()) return false;
+  const ClipMaker& c = clipMakers()[next++];
+  engine::cachedClip(c.name, c.make);
+  return true;
+}
 
 const GameSounds& gameSounds() {
   static const GameSounds sounds = makeAll();

@@ -17,7 +17,13 @@ struct GameSounds {
   engine::AudioClip pieceClick;     // the striker hitting a piece
 };
 
-// Made on the first call of the process and shared afterwards.
+// Made on the first call of the process and shared afterwards (each clip read from the asset
+// cache where it was made before).
 const GameSounds& gameSounds();
+
+// Makes the next clip gameSounds() will want into the asset cache, where gameSounds() then reads
+// it: a page without threads can so make them one a frame. False when every clip is made, or
+// there is no cache to keep them in (gameSounds() then makes them).
+bool makeNextGameSound();
 
 }  // namespace scenes

@@ -74,7 +74,9 @@ void MatchAssetsAhead::paintOneInThisFrame() {
       return;
     }
   }
-  // Then the sounds: made once per process (later calls only return them), the match finds them.
+  // Then the sounds, one clip a frame, and gathered: made once per process (later calls only
+  // return them), the match finds them.
+  if (makeNextGameSound()) return;
   gameSounds();
 }
 

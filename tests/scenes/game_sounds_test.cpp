@@ -1,0 +1,48 @@
+// The match's sounds made one clip at a time (as a page without threads makes them while the
+// set-up is open) land in the asset cache under the names the match reads them by.
+#include "scenes/game_sounds.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/asset_cache.h"
+
+namespace {
+
+TEST(GameSounds, MadeOneClipAtATimeTheyAreWhatTheMatchReads) {
+  engine::AssetCache& cache = engine::AssetCache::global();
+  cache.close();
+  EXPECT_FALSE(scenes::makeNextGameSound()) << "with nowhere to keep it, nothing is made ahead";
+
+  // Of this process: another test run on the machine must not clear it under this one.
+  const std::string folder = ::testing::TempDir() + "game_sounds_test_" + std::to_string(getpid());
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(cache.open(folder, "art 1"));
+  int made = 0;
+  while (scenes::makeNextGameSound()) ++made;
+  EXPECT_GE(made, 9);
+  EXPECT_FALSE(scenes::makeNextGameSound()) << "each clip is made once";
+
+  // A clip the match holds is the one in the cache: put a mark in place of the last cheer.
+  std::vector<float> cheer;
+  ASSERT_TRUE(cache.loadSamples("game/cheer-2", cheer));
+  EXPECT_GT(cheer.size(), 1000u);
+  const std::vector<float> mark{0.25f, -0.5f, 0.125f};
+  cache.storeSamples("game/cheer-2", mark);
+  const scenes::GameSounds& sounds = scenes::gameSounds();
+  ASSERT_EQ(sounds.goalHappenedSfx.size(), 2u);
+  EXPECT_EQ(sounds.goalHappenedSfx[1]->samples, mark);
+  EXPECT_EQ(sounds.crowdChants.size(), 4u);
+  EXPECT_EQ(sounds.goalSfx.size(), 3u);
+  for (const engine::AudioClip* clip : {&sounds.startWhistle, &sounds.finishWhistle, &sounds.railKnock, &sounds.pieceClick})
+    EXPECT_TRUE(*clip && !(*clip)->samples.empty());
+
+  cache.close();
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
