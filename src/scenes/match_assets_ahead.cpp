@@ -64,8 +64,13 @@ void MatchAssetsAhead::paintOneInThisFrame() {
   // A picture takes a frame of its own (up to a few hundred milliseconds on a slow phone): never
   // while a finger is on the screen or has just left it, so an arrow's tap or START is answered
   // first, and not in the screen's own first moments.
-  constexpr float kQuietSeconds = 0.3f;
-  quietFor_ = input().pointerHeld() || input().pointerWentUp() ? 0 : quietFor_ + clock().unscaledDeltaTime();
+  constexpr float kQuietSeconds = 0.5f;
+  // A long frame (the screen's own build, or a picture painted) counts as one ordinary frame:
+  // the screen is shown for a while before the first picture holds it.
+  constexpr float kFrameAtMost = 1.0f / 30;
+  quietFor_ = input().pointerHeld() || input().pointerWentUp()
+                  ? 0
+                  : quietFor_ + std::min(clock().unscaledDeltaTime(), kFrameAtMost);
   if (quietFor_ < kQuietSeconds) return;
   engine::TextureLibrary& library = engine::TextureLibrary::global();
   for (const engine::TextureId id : asked_) {

@@ -81,7 +81,7 @@ TEST_P(MatchAssetsAheadTest, EveryPictureTheMatchHoldsIsReadyBeforeItStarts) {
     runner.runFrames(40);
     const uint64_t inForty = library.paintCount() - before;
     EXPECT_GE(inForty, 1u);
-    EXPECT_LE(inForty, 40u - 18u) << "more than one a frame, or painted in the quiet moment after the touch";
+    EXPECT_LE(inForty, 40u - 30u) << "more than one a frame, or painted in the quiet moment after the touch";
     runner.runFrames(400);
   }
   // What START saves: the teams of both sides.
