@@ -86,13 +86,17 @@ void paintCornerArrow(Image& img, float sx, float sy) {
 }
 
 Image paintBoard() {
-  // Frame: dark rosewood; surface: pale maple plywood.
-  Image img = engine::makeWoodGrain(kBoardPx, kBoardPx, Color::rgb(122, 62, 34), Color::rgb(62, 28, 14), 7);
   // The surface is laid from long maple planks, each with its own fine grain, and a faint seam
   // between them, as on a plywood board.
   const int surfacePx = static_cast<int>(std::round(pu(2 * kSurfaceHalf)));
   const Vec2 topLeft = px(-kSurfaceHalf, kSurfaceHalf);
   const int left = static_cast<int>(std::round(topLeft.x)), top = static_cast<int>(std::round(topLeft.y));
+  // Frame: dark rosewood; surface: pale maple plywood. The frame's grain is not painted where
+  // the (opaque) planks cover it: two fifths of the board's painting, the longest a phone's
+  // browser paints.
+  const PixelRect planks{static_cast<float>(left), static_cast<float>(top), static_cast<float>(surfacePx),
+                                 static_cast<float>(surfacePx)};
+  Image img = engine::makeWoodGrain(kBoardPx, kBoardPx, Color::rgb(122, 62, 34), Color::rgb(62, 28, 14), 7, planks);
   constexpr int kPlanks = 6;
   for (int k = 0; k < kPlanks; ++k) {
     const int y0 = surfacePx * k / kPlanks, y1 = surfacePx * (k + 1) / kPlanks;

@@ -504,13 +504,20 @@ Image makeFlag(int width, int height, const FlagDesign& d) {
   return image;
 }
 
-Image makeWoodGrain(int width, int height, Color light, Color dark, uint32_t seed) {
+Image makeWoodGrain(int width, int height, Color light, Color dark, uint32_t seed, PixelRect coveredLater) {
   Image image = makeBlankImage(width, height, light);
   const float ringSpacing = std::max(6.0f, static_cast<float>(height) / 16.0f);
+  const int skipX0 = static_cast<int>(coveredLater.x), skipY0 = static_cast<int>(coveredLater.y);
+  const int skipX1 = skipX0 + static_cast<int>(coveredLater.width), skipY1 = skipY0 + static_cast<int>(coveredLater.height);
   // Every pixel is its own function of (x, y): bands of rows are painted on all cores.
   forEachRowBand(height, width, [&](int yBegin, int yEnd) {
   for (int y = yBegin; y < yEnd; ++y) {
+    const bool rowCovered = y >= skipY0 && y < skipY1;
     for (int x = 0; x < width; ++x) {
+      if (rowCovered && x >= skipX0 && x < skipX1) {
+        x = skipX1 - 1;
+        continue;
+      }
       const float fx = static_cast<float>(x), fy = static_cast<float>(y);
       // Growth rings: lines along x, bent by slow noise into long arches, so the grain flows.
       const float bend = fractalNoise(seed, fx / 260.0f, fy / 420.0f) * 3.0f;

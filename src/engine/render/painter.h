@@ -130,8 +130,11 @@ struct FlagDesign {
 Image makeFlag(int width, int height, const FlagDesign& design);
 
 // Wood: long grain running along x (growth rings, fine fibres, slow colour drift) between
-// `light` and `dark`, opaque. Same seed, same wood.
-Image makeWoodGrain(int width, int height, Color light, Color dark, uint32_t seed);
+// `light` and `dark`, opaque. Same seed, same wood. Pixels inside `coveredLater` (whole pixels:
+// x and y from its left and top edges, up to but not including its right and bottom ones) are
+// left `light`, unpainted: for wood that something opaque will cover there (each pixel of the
+// rest is what it would be without it).
+Image makeWoodGrain(int width, int height, Color light, Color dark, uint32_t seed, PixelRect coveredLater = {});
 
 // A flat aim arrow pointing to +x: the shaft starts at the left edge, the head's tip touches the
 // right edge at mid-height. On a quad with rotation θ (counter-clockwise in the world) it points

@@ -240,6 +240,15 @@ TEST(PainterMakers, WoodGrainIsOpaqueBetweenItsColoursAndSeeded) {
     lightest = std::max(lightest, redOf(p));
   }
   EXPECT_GT(lightest - darkest, 30);  // there is visible grain, not a flat fill
+
+  // Wood to be covered in part: inside the rectangle left unpainted, every other pixel as before
+  // (the corners of the rectangle are where an off-by-one would show).
+  const Image framed = makeWoodGrain(128, 64, light, dark, 7, PixelRect{20, 10, 70, 30});
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 128; ++x) {
+      const bool inside = x >= 20 && x < 90 && y >= 10 && y < 40;
+      ASSERT_EQ(framed.at(x, y), inside ? packColor(light) : a.at(x, y)) << x << "," << y;
+    }
 }
 
 TEST(PainterMakers, ArrowPointsToPlusX) {
