@@ -64,6 +64,17 @@ class OnlineScreensTest : public fronttest::FrontEndFixture, public ::testing::W
     return false;
   }
   OnlineSession& session() { return *scenes::OnlinePlay::session(); }
+  // This window joins the room `friendSeat` asked for (JOIN, its code typed, Enter), keeping the
+  // friend's session going meanwhile; true once the match shows its first turn.
+  bool joinRoomOf(OnlineSession& friendSeat) {
+    if (!waitFor([&] { friendSeat.update(); return !friendSeat.code().empty(); }, 10)) return false;
+    load(scene::kOnline);
+    tap("OnlineJoin");
+    runtime.input.pushTyped(friendSeat.code());
+    runner.runFrame();
+    key(engine::Key::Enter);
+    return waitFor([&] { friendSeat.update(); return sceneName() == scene::kOnlineMatch && session().turn().is_object(); }, 10);
+  }
   const TextTable& texts() { return shownTexts(); }
 
   void picture(const std::string& name) {
@@ -326,16 +337,10 @@ TEST_P(OnlineScreensTest, TheJoinerSeesTheBoardFromItsOwnSideAndItsShotGoesWhere
   scenes::OnlinePlay::setServer(own.address());
   online::OnlineSession friendSeat([&] { return online::openSocket("127.0.0.1", std::to_string(own.port), online::kMaxMessageBytes); });
   ASSERT_TRUE(friendSeat.create());
-  ASSERT_TRUE(waitFor([&] { friendSeat.update(); return !friendSeat.code().empty(); }, 10));
-  load(scene::kOnline);
-  tap("OnlineJoin");
-  runtime.input.pushTyped(friendSeat.code());
-  runner.runFrame();
-  key(engine::Key::Enter);
+  ASSERT_TRUE(joinRoomOf(friendSeat));
   const auto both = [&](const std::function<bool()>& done, double seconds) {
     return waitFor([&] { friendSeat.update(); return done(); }, seconds);
   };
-  ASSERT_TRUE(both([&] { return sceneName() == scene::kOnlineMatch && session().turn().is_object(); }, 10));
   ASSERT_EQ(session().seat(), 2);
   ASSERT_EQ(session().seatToPlay(), 1);
   GlobalGameManager& gm = component<GlobalGameManager>(tag::kGameController);
@@ -440,16 +445,10 @@ TEST_P(OnlineScreensTest, AClassicRoomShowsTheColoursTheMenLeftTheBoardAndEachVe
   // stroke's verdict is worded over the board in this window's language.
   online::OnlineSession friendSeat([&] { return online::openSocket("127.0.0.1", std::to_string(server->port), online::kMaxMessageBytes); });
   ASSERT_TRUE(friendSeat.create({{"rules", 1}}));
-  ASSERT_TRUE(waitFor([&] { friendSeat.update(); return !friendSeat.code().empty(); }, 10));
-  load(scene::kOnline);
-  tap("OnlineJoin");
-  runtime.input.pushTyped(friendSeat.code());
-  runner.runFrame();
-  key(engine::Key::Enter);
+  ASSERT_TRUE(joinRoomOf(friendSeat));
   const auto both = [&](const std::function<bool()>& done, double seconds) {
     return waitFor([&] { friendSeat.update(); return done(); }, seconds);
   };
-  ASSERT_TRUE(both([&] { return sceneName() == scene::kOnlineMatch && session().turn().is_object(); }, 10));
   runSeconds(0.2);
   EXPECT_EQ(session().rules(), 1);
   EXPECT_EQ(session().turn()["board"], 1);
