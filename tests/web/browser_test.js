@@ -813,16 +813,20 @@ async function playsADesktopFriendOnline(browser, origin) {
 
     // The same server, a page from another origin (another port): the handshake is refused.
     const other = await serve(site);
+    let otherContext;
     try {
       const refusedQuery = `online=${address}&create&autoplay&log-level=info`;
-      const { context: otherContext, page: refused } = await onlinePage(browser, other.origin, refusedQuery,
-                                                                         { expectedError: /WebSocket connection to .* failed/ });
-      contexts.push(otherContext);
+      const opened = await onlinePage(browser, other.origin, refusedQuery, { expectedError: /WebSocket connection to .* failed/ });
+      otherContext = opened.context;
+      const refused = opened.page;
       const [why] = await refused.waitForLine(/.*(cannot connect|closed|ended without).*/, 'the refused page\'s end');
       check(!refused.lines.some((l) => /^room: /.test(l)), 'online: a page from an origin not allowed got a room');
       check(refused.errors.some((e) => /403/.test(e)), `online: the refusal was not the server's 403: ${refused.errors.join(' | ')}`);
       console.log(`online: a page from ${other.origin} was refused (${why})`);
     } finally {
+      // The page goes before its site: left open, it may still be fetching from it (its service
+      // worker, registered after its first frame), which fails as a console error.
+      if (otherContext) await otherContext.close().catch(() => {});
       other.child.removeAllListeners('exit');
       other.child.kill();
     }
