@@ -106,12 +106,35 @@
     return out;
   }
 
-  // The database of the profile (kFolder) or of the cache (kCacheFolder).
+  // What the page asked for before this script ran (the lock, the databases: see the page's
+  // askForSavedGame), when it asked under our names and IDBFS's layout; null otherwise.
+  function askedEarly() {
+    var asked = Module['carromSavedGameAsked'];
+    return asked && asked.lockName === kLockName && asked.idbfsVersion === IDBFS.DB_VERSION ? asked : null;
+  }
+
+  // The database of the profile (kFolder) or of the cache (kCacheFolder). One opening of each
+  // (the page's, when it opened it early): callers that come while it is under way wait for it.
+  var opening = {};
   function withDb(name, then) {
-    IDBFS.getDB(name, function(error, db) {
-      if (error) then(error);
-      else then(null, db);
-    });
+    if (IDBFS.dbs[name]) return then(null, IDBFS.dbs[name]);
+    if (opening[name]) return opening[name].push(then);
+    opening[name] = [then];
+    var opened = function(error, db) {
+      if (!error) IDBFS.dbs[name] = db;  // IDBFS's own calls use it too
+      var waiting = opening[name];
+      delete opening[name];
+      waiting.forEach(function(one) {
+        if (error) one(error);
+        else one(null, db);
+      });
+    };
+    var asked = askedEarly();
+    if (asked && asked.databases[name]) {
+      asked.databases[name].then(function(db) { opened(null, db); }, function(error) { opened(error || 'cannot open'); });
+    } else {
+      IDBFS.getDB(name, opened);
+    }
   }
 
   // Writes the profile's changes now, in one transaction of their own.
@@ -130,24 +153,29 @@
   }
 
   // Every entry of a database (kFolder's or kCacheFolder's), by path: `done(error, entries)`.
+  // Two requests in one transaction, both in key order, so keys and values pair up: a cursor
+  // would take a round trip to the browser per file (dozens of pictures on a later visit), each
+  // waiting for the page's thread while the .wasm is being compiled.
   function readDb(name, done) {
     withDb(name, function(error, db) {
       if (error) return done(error);
-      var entries = {};
+      var keys = null, values = null;
       var transaction;
       try {
         transaction = db.transaction([kStore], 'readonly');
-        transaction.objectStore(kStore).openCursor().onsuccess = function(event) {
-          var cursor = event.target.result;
-          if (!cursor) return;
-          entries[cursor.primaryKey] = cursor.value;
-          cursor.continue();
-        };
+        var store = transaction.objectStore(kStore);
+        store.getAllKeys().onsuccess = function(event) { keys = event.target.result; };
+        store.getAll().onsuccess = function(event) { values = event.target.result; };
       } catch (e) {
         return done(e);
       }
       transaction.onabort = function() { done(transaction.error || 'the read was cut off'); };
-      transaction.oncomplete = function() { done(null, entries); };
+      transaction.oncomplete = function() {
+        if (!keys || !values || keys.length !== values.length) return done('the read gave no complete answer');
+        var entries = {};
+        for (var i = 0; i < keys.length; ++i) entries[keys[i]] = values[i];
+        done(null, entries);
+      };
     });
   }
 
@@ -230,6 +258,8 @@
   // Calls `then(true)` when this page holds the profile: no other tab of the game has it. The
   // lock is kept as long as the page lives. Browsers without Web Locks give it always.
   function claimProfile(then) {
+    var asked = askedEarly();
+    if (asked && asked.lock) return asked.lock.then(then);
     if (!navigator.locks || typeof navigator.locks.request !== 'function') return then(true);
     navigator.locks.request(kLockName, {ifAvailable: true}, function(lock) {
       then(!!lock);
@@ -263,6 +293,10 @@
       read = result;
       readWaiting.splice(0).forEach(function(then) { then(result); });
     };
+    // Opening the databases reads nothing, so it goes on while the lock is asked for; the reads
+    // wait for the lock, which a closing tab holds until its last save is written.
+    withDb(kFolder, function() {});
+    withDb(kCacheFolder, function() {});
     claimProfile(function(owner) {
       result.owner = owner;
       readDb(kFolder, function(error, entries) {
