@@ -108,6 +108,10 @@ function(carrom_web_site target)
     -lidbfs.js
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${funcs}"
     -sENVIRONMENT=web
+    # The game draws with WebGL 1 alone (SDL's renderer asks for no extension it uses): turning
+    # on every extension the browser offers, Emscripten's default, was half of making the
+    # context on a phone.
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     -sMINIFY_HTML=0
     "SHELL:--shell-file ${page}"
     ${preload})

@@ -163,6 +163,15 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     w = r.width;
     h = r.height;
   }
+#if defined(__EMSCRIPTEN__)
+  if (!software) {
+    // The window is the page's WebGL canvas: made for OpenGL at once (SDL's renderer would
+    // otherwise make it again), and without the depth buffer SDL asks for by default, which
+    // its renderer never uses (a canvas-sized buffer less to clear at every frame).
+    flags |= SDL_WINDOW_OPENGL;
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  }
+#endif
   window->window_ = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
   if (!window->window_) {
     error = std::string("cannot open a window (") + SDL_GetError() + ")";
