@@ -43,6 +43,10 @@ constexpr int kProbeSize = 100;
 constexpr int kMinPixelHeight = 4;
 constexpr int kMaxPixelHeight = 512;
 constexpr size_t kMaxOpenFonts = 48;
+// Hinting (snapping outlines to the pixel grid) sharpens small text; from this size on it shows
+// no more, yet FreeType's auto-hinter still analyses every face at every size and every glyph
+// it loads (a phone's text, at three pixels to the point, is all this large).
+constexpr int kHintedBelowPointSize = 28;
 
 struct FaceFile {
   FaceRole role;
@@ -266,7 +270,7 @@ TTF_Font* SdlText::font(int faceIndex, int pointSize) {
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   TTF_Font* f = TTF_OpenFont(faces_[faceIndex].path.c_str(), pointSize);
   if (!f) return nullptr;
-  TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  TTF_SetFontHinting(f, pointSize < kHintedBelowPointSize ? TTF_HINTING_LIGHT : TTF_HINTING_NONE);
   fonts_[key] = f;
   return f;
 }
