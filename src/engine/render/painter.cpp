@@ -51,17 +51,29 @@ void paintShape(Image& image, float x0, float y0, float x1, float y1, Sdf sdf, S
   const int iy1 = std::min(image.height, static_cast<int>(std::ceil(y1)) + 1);
   // Tiles of pixels: every distance used here changes by at most one pixel per pixel moved, so a
   // tile whose centre lies farther outside than the tile's half-diagonal has no covered pixel and
-  // is skipped whole (thin outlines round a large box cost their outline, not their box).
+  // is skipped whole (thin outlines round a large box cost their outline, not their box), and one
+  // whose centre lies as far inside is covered whole, with no distance to work out per pixel (a
+  // large panel costs its shading, not its shape). The margin keeps rounding from mattering.
   constexpr int kTile = 8;
   const float reach = (kTile - 1) * 0.5f * 1.41422f + 0.5f;
+  const float inside = -(reach + 0.01f);
   for (int ty = iy0; ty < iy1; ty += kTile) {
     const int tyEnd = std::min(iy1, ty + kTile);
     for (int tx = ix0; tx < ix1; tx += kTile) {
       const int txEnd = std::min(ix1, tx + kTile);
-      if (sdf((tx + txEnd) * 0.5f, (ty + tyEnd) * 0.5f) > reach) continue;
+      const float centre = sdf((tx + txEnd) * 0.5f, (ty + tyEnd) * 0.5f);
+      if (centre > reach) continue;
+      const bool covered = centre < inside;
       for (int y = ty; y < tyEnd; ++y) {
         for (int x = tx; x < txEnd; ++x) {
           const float px = x + 0.5f, py = y + 0.5f;
+          if (covered) {
+            // Wholly covered by an opaque colour, the pixel becomes that colour whatever it was.
+            const Color color = shade(px, py);
+            if (color.a >= 1) image.pixels[static_cast<size_t>(y) * image.width + x] = packColor(color);
+            else blendPixel(image, x, y, color, 1.0f);
+            continue;
+          }
           const float coverage = coverageFromDistance(sdf(px, py));
           if (coverage > 0) blendPixel(image, x, y, shade(px, py), coverage);
         }
@@ -395,15 +407,18 @@ Image makeRoundedPanel(int width, int height, float radius, Color top, Color bot
   Image image = makeBlankImage(width, height, withAlpha(borderWidth > 0 ? border : top, 0));
   const PixelRect outer{0.5f, 0.5f, width - 1.0f, height - 1.0f};
   const float h = std::max(1.0f, static_cast<float>(height));
+  // The colour only changes from row to row: each row's, at its pixels' centre, worked out once.
+  std::vector<Color> rows(static_cast<size_t>(std::max(height, 0)));
+  for (int y = 0; y < height; ++y) {
+    const float t = clamp01((static_cast<float>(y) + 0.5f) / h);
+    // A gloss on the upper half that fades out towards the middle.
+    const float gloss = t < 0.5f ? 0.14f * (1 - t / 0.5f) : 0;
+    rows[static_cast<size_t>(y)] = mixColor(mixColor(top, bottom, t), withAlpha(Color{1, 1, 1, 1}, top.a), gloss);
+  }
   paintShape(
       image, 0, 0, static_cast<float>(width), static_cast<float>(height),
       [=](float x, float y) { return roundedRectDistance(x, y, outer, radius); },
-      [=](float, float y) {
-        const float t = clamp01(y / h);
-        // A gloss on the upper half that fades out towards the middle.
-        const float gloss = t < 0.5f ? 0.14f * (1 - t / 0.5f) : 0;
-        return mixColor(mixColor(top, bottom, t), withAlpha(Color{1, 1, 1, 1}, top.a), gloss);
-      });
+      [&rows](float, float y) { return rows[static_cast<size_t>(y)]; });
   if (borderWidth > 0) strokeRoundedRect(image, outer, radius, borderWidth, border);
   return image;
 }

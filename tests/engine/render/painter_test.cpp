@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -88,6 +90,39 @@ TEST(PainterShapes, EdgesAreAntialiasedOverAboutOnePixel) {
   EXPECT_EQ(alphaOf(image.at(39, 0)), 255);
   EXPECT_NEAR(alphaOf(image.at(40, 0)), 0.3 * 255, 3);
   EXPECT_EQ(alphaOf(image.at(41, 0)), 0);
+}
+
+// Every pixel of a large shape, deep inside or on its edge, has the coverage of its own distance
+// to the edge (tiles wholly inside or outside are not worked out pixel by pixel: none may differ).
+TEST(PainterShapes, EveryPixelHasTheCoverageOfItsDistance) {
+  struct Case {
+    const char* name;
+    std::function<void(Image&)> paint;
+    std::function<float(float, float)> distance;
+  };
+  const std::vector<Case> cases = {
+      {"circle", [](Image& i) { fillCircle(i, {70.3f, 61.7f}, 52.4f, kRed); },
+       [](float x, float y) { return std::hypot(x - 70.3f, y - 61.7f) - 52.4f; }},
+      {"rounded rect", [](Image& i) { fillRoundedRect(i, {6.4f, 9.2f, 121.1f, 98.7f}, 17.5f, kRed); },
+       [](float x, float y) {
+         const float qx = std::abs(x - (6.4f + 121.1f / 2)) - (121.1f / 2 - 17.5f);
+         const float qy = std::abs(y - (9.2f + 98.7f / 2)) - (98.7f / 2 - 17.5f);
+         return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - 17.5f;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image image = makeBlankImage(140, 124, {0, 0, 0, 0});
+    c.paint(image);
+    int wrong = 0;
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        const float coverage = std::clamp(0.5f - c.distance(x + 0.5f, y + 0.5f), 0.0f, 1.0f);
+        if (std::abs(alphaOf(image.at(x, y)) - coverage * 255) > 1.5f) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 TEST(PainterMakers, DiscIsCentredOpaqueAndSoftEdged) {
