@@ -12,6 +12,7 @@
 #include <cstring>
 #include <mutex>
 #include <strings.h>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -23,8 +24,17 @@ struct SdlText::Face {
   FaceRole role;
   std::string family;
   std::string path;
+  // The font file, read once: every size opens from memory, and FreeType loads each glyph
+  // without a call to the file system (in the browser each one crosses into JavaScript).
+  // Empty when it could not be read; the file is then opened by name.
+  std::vector<unsigned char> bytes;
   TTF_Font* probe = nullptr;  // opened at kProbeSize: glyph coverage and metrics
   int heightAtProbe = 0;
+
+  TTF_Font* open(int pointSize) const {
+    if (bytes.empty()) return TTF_OpenFont(path.c_str(), pointSize);
+    return TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pointSize);
+  }
 };
 
 // A stretch of the line drawn with one face in one direction, in visual order.
@@ -209,6 +219,20 @@ bool isFormatControl(uint32_t cp) {
          cp == 0xFEFF;
 }
 
+// The whole file at `path`; empty when it cannot be read.
+std::vector<unsigned char> readWhole(const std::string& path) {
+  std::vector<unsigned char> bytes;
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (!file) return bytes;
+  const Sint64 size = SDL_RWsize(file);
+  if (size > 0 && size < (Sint64{1} << 30)) {
+    bytes.resize(static_cast<size_t>(size));
+    if (SDL_RWread(file, bytes.data(), 1, bytes.size()) != bytes.size()) bytes.clear();
+  }
+  SDL_RWclose(file);
+  return bytes;
+}
+
 const char* scriptOf(const std::vector<uint32_t>& cps, size_t from, size_t to) {
   for (size_t i = from; i < to; ++i) {
     if (isArabicScript(cps[i])) return "Arab";
@@ -228,7 +252,8 @@ SdlText::SdlText() {
   ttfOpen_ = true;
   for (const FaceFile& file : faceFiles()) {
     Face face{file.role, file.family, file.path};
-    face.probe = TTF_OpenFont(file.path.c_str(), kProbeSize);
+    face.bytes = readWhole(file.path);
+    face.probe = face.open(kProbeSize);
     if (!face.probe) {
       log::error("text: cannot open " + file.path + ": " + TTF_GetError());
       continue;
@@ -268,7 +293,7 @@ void SdlText::trimFonts() {
 TTF_Font* SdlText::font(int faceIndex, int pointSize) {
   const auto key = std::make_pair(faceIndex, pointSize);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(faces_[faceIndex].path.c_str(), pointSize);
+  TTF_Font* f = faces_[faceIndex].open(pointSize);
   if (!f) return nullptr;
   TTF_SetFontHinting(f, pointSize < kHintedBelowPointSize ? TTF_HINTING_LIGHT : TTF_HINTING_NONE);
   fonts_[key] = f;
