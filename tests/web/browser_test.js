@@ -22,7 +22,8 @@
 //      - the back button in a match pauses it, twice resumes it, and the page stays;
 //      - held upright mid-match, no game frame runs under the page's cover, and they run again
 //        once the phone is turned back;
-//      - with no IndexedDB the game plays on in memory and the page says so;
+//      - with no IndexedDB the game plays on in memory and the page says so, and so it does
+//        where the browser refuses to make the databases of a first visit;
 //      - a second tab is told the game is open in another, writes nothing, and the first tab's
 //        answer stays; once the first tab is gone, a reload there saves again;
 //      - a reload at once after the consent tap, at CPU 4x (the picture cache's first write is
@@ -627,6 +628,35 @@ async function noIndexedDbPlaysInMemory(browser, origin) {
   }
 }
 
+// A first visit whose databases the browser will not make (a full disk, a refusing policy): the
+// page knows there were none and lets the game start without waiting for them, so the refusal
+// comes after the start and must still be told.
+async function refusedDatabasesPlayInMemory(browser, origin) {
+  const { context, page } = await phoneTab(browser, origin, {
+    setup: () => {
+      IDBFactory.prototype.open = function () {
+        const request = { result: undefined, transaction: null, error: new DOMException('refused here', 'UnknownError') };
+        setTimeout(() => { if (request.onerror) request.onerror({ preventDefault() {}, target: request }); }, 50);
+        return request;
+      };
+    },
+  });
+  try {
+    await page.open(kConsentQuery);
+    await page.waitForLine(/the browser storage cannot be read \(.*refused here.*\); this visit is not saved/,
+                           'the warning of storage refused', 0);
+    await page.waitForLine(/scene: loaded Consent/, 'the consent scene', 0);
+    const notice = await page.page.evaluate(() => document.getElementById('notice').textContent);
+    check(/not saved/.test(notice), `refused databases: the page did not say so (${JSON.stringify(notice)})`);
+    const from = page.lines.length;
+    await page.touch(...kAccept);
+    await page.waitForLine(/scene: loaded Menu-c#/, 'the menu, in memory', from);
+    console.log('refused databases: plays in memory; the page says so');
+  } finally {
+    await context.close();
+  }
+}
+
 async function secondTabSavesNothing(browser, origin) {
   const { context, page: first } = await phoneTab(browser, origin);
   try {
@@ -844,6 +874,7 @@ const kOnlyChecks = (process.env.CARROM_WEB_CHECKS || '').split(',').filter(Bool
 async function asOnAPhone(browser, origin) {
   for (const check of [touchOnlyVisitHearsSound, canvasFillsThePhone, backButtonPausesMatch, coverStopsTheMatch,
                        noIndexedDbPlaysInMemory,
+                       refusedDatabasesPlayInMemory,
                        secondTabSavesNothing,
                        answerSurvivesAnImmediateReload, offlineReloadPlays]) {
     if (kOnlyChecks.length && !kOnlyChecks.includes(check.name)) continue;

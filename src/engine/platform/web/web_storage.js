@@ -152,11 +152,30 @@
     });
   }
 
+  // Calls `then(true)` when the page found that no database of this name was there before it
+  // asked for it (nothing to read), `then(false)` when one was or it could not tell.
+  function knownNew(name, then) {
+    var asked = askedEarly();
+    if (!asked || !asked.names) return then(false);
+    asked.names.then(function(names) { then(names.indexOf(name) < 0); }, function() { then(false); });
+  }
+
   // Every entry of a database (kFolder's or kCacheFolder's), by path: `done(error, entries)`.
   // Two requests in one transaction, both in key order, so keys and values pair up: a cursor
   // would take a round trip to the browser per file (dozens of pictures on a later visit), each
   // waiting for the page's thread while the .wasm is being compiled.
   function readDb(name, done) {
+    knownNew(name, function(isNew) {
+      if (!isNew) return readAll(name, done);
+      // Its opening makes it meanwhile, for the saves to come; a profile's database the
+      // browser then refuses to make is told as one it cannot read.
+      done(null, {});
+      withDb(name, function(error) {
+        if (error && name === kFolder) storageRefused(error);
+      });
+    });
+  }
+  function readAll(name, done) {
     withDb(name, function(error, db) {
       if (error) return done(error);
       var keys = null, values = null;
@@ -315,6 +334,14 @@
   // A microtask: IDBFS, further down the game's script, is defined once the script has run.
   if (storageThere) Promise.resolve().then(startReading);
 
+  // The browser cannot keep the profile: the game plays on in memory and says so once.
+  function storageRefused(error) {
+    if (state.mode === 'memory') return;
+    state.mode = 'memory';
+    console.warn('[warning] profile: the browser storage cannot be read (' + error + '); this visit is not saved');
+    notice('The browser keeps no saved games for this site: this visit is not saved.');
+  }
+
   // Fills the page's files from what was read (before main: the profile opens with it).
   function placeRead(result) {
     if (!result.owner) {
@@ -332,9 +359,7 @@
       }
     }
     if (error) {
-      state.mode = 'memory';
-      console.warn('[warning] profile: the browser storage cannot be read (' + error + '); this visit is not saved');
-      notice('The browser keeps no saved games for this site: this visit is not saved.');
+      storageRefused(error);
       return;
     }
     try {
@@ -370,6 +395,9 @@
       return;
     }
     addRunDependency('carrom-saved-files');
+    // The game is ready but for the saved files, and the page's thread is free until they are
+    // in: the page can do now what the game's start would do anyway (see the page).
+    if (typeof Module['carromWaitingForSavedFiles'] === 'function') Module['carromWaitingForSavedFiles']();
     whenRead(function(result) {
       placeRead(result);
       removeRunDependency('carrom-saved-files');
