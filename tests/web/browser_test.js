@@ -24,6 +24,7 @@
 //        once the phone is turned back;
 //      - with no IndexedDB the game plays on in memory and the page says so, and so it does
 //        where the browser refuses to make the databases of a first visit;
+//      - the .wasm is compiled by the page's worker, and without workers by the page itself;
 //      - a second tab is told the game is open in another, writes nothing, and the first tab's
 //        answer stays; once the first tab is gone, a reload there saves again;
 //      - a reload at once after the consent tap, at CPU 4x (the picture cache's first write is
@@ -506,6 +507,8 @@ async function touchOnlyVisitHearsSound(browser, origin) {
     await page.open(kConsentQuery);
     await page.waitForLine(/scene: loaded Consent/, 'the consent scene', 0);
     await page.waitForLine(/start-up: sound open/, 'the sound device', 0);
+    const here = page.lines.find((l) => /compiled here instead/.test(l));
+    check(!here, `start: the page's worker did not compile the .wasm (${here})`);
     const before = await page.soundState();
     check(before === 'suspended', `touch: the sound was not held before the first touch (${before})`);
     const from = page.lines.length;
@@ -623,6 +626,20 @@ async function noIndexedDbPlaysInMemory(browser, origin) {
     await page.touch(...kAccept);
     await page.waitForLine(/scene: loaded Menu-c#/, 'the menu, in memory', from);
     console.log(`no IndexedDB: plays in memory; the page says "${notice}"`);
+  } finally {
+    await context.close();
+  }
+}
+
+// A browser with no workers: the page fetches and compiles the .wasm itself, and the game starts.
+async function noWorkerStillStarts(browser, origin) {
+  const { context, page } = await phoneTab(browser, origin, { setup: () => { delete window.Worker; } });
+  try {
+    await page.open(kConsentQuery);
+    check(await page.page.evaluate(() => typeof Worker === 'undefined'), 'no worker: the page still has one');
+    await page.waitForLine(/scene: loaded Consent/, 'the consent scene without a worker', 0);
+    await page.waitForLine(/start-up: first frame drawn/, 'the first frame without a worker', 0);
+    console.log('no worker: the page compiles the .wasm itself and the game starts');
   } finally {
     await context.close();
   }
@@ -874,7 +891,7 @@ const kOnlyChecks = (process.env.CARROM_WEB_CHECKS || '').split(',').filter(Bool
 async function asOnAPhone(browser, origin) {
   for (const check of [touchOnlyVisitHearsSound, canvasFillsThePhone, backButtonPausesMatch, coverStopsTheMatch,
                        noIndexedDbPlaysInMemory,
-                       refusedDatabasesPlayInMemory,
+                       refusedDatabasesPlayInMemory, noWorkerStillStarts,
                        secondTabSavesNothing,
                        answerSurvivesAnImmediateReload, offlineReloadPlays]) {
     if (kOnlyChecks.length && !kOnlyChecks.includes(check.name)) continue;
