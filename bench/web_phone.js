@@ -124,10 +124,20 @@ async function tabIn(context, cpu, network) {
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: cpu });
   if (network) await cdp.send('Network.emulateNetworkConditions', { offline: false, ...network });
   const counted = { bytes: 0, encodings: new Set() };
-  cdp.on('Network.loadingFinished', (e) => { counted.bytes += e.encodedDataLength; });
-  cdp.on('Network.responseReceived', (e) => {
-    const enc = e.response.headers['content-encoding'] || e.response.headers['Content-Encoding'];
-    if (enc && !e.response.fromServiceWorker && !e.response.fromDiskCache) counted.encodings.add(enc);
+  const count = (session) => {
+    session.on('Network.loadingFinished', (e) => { counted.bytes += Math.max(0, e.encodedDataLength); });
+    session.on('Network.responseReceived', (e) => {
+      const enc = e.response.headers['content-encoding'] || e.response.headers['Content-Encoding'];
+      if (enc && !e.response.fromServiceWorker && !e.response.fromDiskCache) counted.encodings.add(enc);
+    });
+  };
+  count(cdp);
+  // The page's worker downloads the .wasm: its requests are its own target's. (The page's
+  // network conditions hold for them too.) Puppeteer holds a new worker until it has been told
+  // of it, so its first request is seen.
+  page.on('workercreated', (worker) => {
+    worker.client.send('Network.enable').catch(() => {});
+    count(worker.client);
   });
   return { page, cdp, counted };
 }
