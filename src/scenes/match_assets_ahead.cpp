@@ -1,6 +1,7 @@
 #include "scenes/match_assets_ahead.h"
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 
 #include "engine/core/background.h"
@@ -42,6 +43,10 @@ std::vector<engine::TextureId> matchPictures(engine::PreferenceStore& store, std
   return unique;
 }
 
+std::function<double()> MatchAssetsAhead::budgetClock = [] {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+};
+
 void MatchAssetsAhead::start() {
   // The sounds are made once per process, by whoever asks first: the match's scene, when it
   // finds them being made here, waits for them instead of making them again. Where nothing is
@@ -57,13 +62,12 @@ void MatchAssetsAhead::update() {
   constexpr float kLookSeconds = 0.25f;
   sinceAsked_ += clock().unscaledDeltaTime();
   if (sinceAsked_ >= kLookSeconds) askAgain();
-  if (engine::TextureLibrary::global().paintsAheadInFrames()) paintOneInThisFrame();
+  if (engine::TextureLibrary::global().paintsAheadInFrames()) paintInThisFrame();
 }
 
-void MatchAssetsAhead::paintOneInThisFrame() {
-  // A picture takes a frame of its own (up to a few hundred milliseconds on a slow phone): never
-  // while a finger is on the screen or has just left it, so an arrow's tap or START is answered
-  // first, and not in the screen's own first moments.
+void MatchAssetsAhead::paintInThisFrame() {
+  // Never while a finger is on the screen or has just left it, so an arrow's tap or START is
+  // answered first, and not in the screen's own first moments.
   constexpr float kQuietSeconds = 0.5f;
   // A long frame (the screen's own build, or a picture painted) counts as one ordinary frame:
   // the screen is shown for a while before the first picture holds it.
@@ -72,17 +76,19 @@ void MatchAssetsAhead::paintOneInThisFrame() {
                   ? 0
                   : quietFor_ + std::min(clock().unscaledDeltaTime(), kFrameAtMost);
   if (quietFor_ < kQuietSeconds) return;
-  engine::TextureLibrary& library = engine::TextureLibrary::global();
-  for (const engine::TextureId id : asked_) {
-    if (library.isLazy(id) && !library.hasPixels(id)) {
-      library.image(id);
+  // A few milliseconds a frame, measured: a step is at most a few milliseconds on a slow phone
+  // (a band of the board's rows), so a tap waits for little more than the frame's own work.
+  const double began = budgetClock();
+  auto enough = [&] { return budgetClock() - began >= kFrameBudgetSeconds; };
+  if (engine::TextureLibrary::global().paintSteps(asked_, enough) || enough()) return;
+  // Then the sounds, and gathered: made once per process (later calls only return them), the
+  // match finds them.
+  do {
+    if (!makeNextGameSound()) {
+      gameSounds();
       return;
     }
-  }
-  // Then the sounds, one clip a frame, and gathered: made once per process (later calls only
-  // return them), the match finds them.
-  if (makeNextGameSound()) return;
-  gameSounds();
+  } while (!enough());
 }
 
 void MatchAssetsAhead::askAgain() {
