@@ -207,7 +207,9 @@ Image paintHandle() {
 
 // ---- Backgrounds behind the board -------------------------------------------------------------
 
-Image paintBackground(int index) {
+// In steps (the backdrop, then its motifs a few shapes at a time): the ring and lattice designs
+// are among the longest pictures after the board.
+engine::PaintingSteps paintBackgroundInSteps(int index) {
   struct Scheme {
     Color top, bottom, motif;
   };
@@ -222,35 +224,45 @@ Image paintBackground(int index) {
       {Color::rgb(80, 30, 10), Color::rgb(30, 8, 2), Color::rgb(255, 140, 60, 40)},
       {Color::rgb(24, 64, 24), Color::rgb(6, 20, 6), Color::rgb(220, 220, 120, 35)},
   };
-  const Scheme& s = schemes[index % 9];
+  const Scheme s = schemes[index % 9];
   const int w = 512, h = 288;
-  Image img = engine::makeGradient(w, h, s.top, s.bottom, engine::GradientAxis::TopToBottom);
+  engine::PaintingSteps img(engine::makeGradient(w, h, s.top, s.bottom, engine::GradientAxis::TopToBottom));
   switch (index % 3) {
-    case 0:  // diagonal stripes
-      for (int k = -h; k < w; k += 36)
-        engine::drawLine(img, {static_cast<float>(k), static_cast<float>(h)},
-                         {static_cast<float>(k + h), 0}, 10, s.motif);
+    case 0:  // diagonal stripes, two a step
+      for (int from = -h; from < w; from += 2 * 36)
+        img.then([=](Image& im) {
+          for (int k = from; k < std::min(w, from + 2 * 36); k += 36)
+            engine::drawLine(im, {static_cast<float>(k), static_cast<float>(h)}, {static_cast<float>(k + h), 0}, 10,
+                             s.motif);
+        });
       break;
-    case 1:  // dots
+    case 1:  // dots, a row a step
       for (int y = 12; y < h; y += 28)
-        for (int x = 12 + (y / 28 % 2) * 14; x < w; x += 28)
-          engine::fillCircle(img, {static_cast<float>(x), static_cast<float>(y)}, 5, s.motif);
+        img.then([=](Image& im) {
+          for (int x = 12 + (y / 28 % 2) * 14; x < w; x += 28)
+            engine::fillCircle(im, {static_cast<float>(x), static_cast<float>(y)}, 5, s.motif);
+        });
       break;
-    default:  // rings from the centre
-      for (float r = 30; r < 520; r += 34) engine::strokeRing(img, {w * 0.5f, h * 0.5f}, r, 8, s.motif);
+    default:  // rings from the centre, one a step
+      for (float r = 30; r < 520; r += 34)
+        img.then([=](Image& im) { engine::strokeRing(im, {w * 0.5f, h * 0.5f}, r, 8, s.motif); });
       break;
   }
   // A second motif varies the three of each pattern: stars, a vignette, or a diamond lattice.
   if (index / 3 == 1) {
-    for (int k = 0; k < 14; ++k)
-      engine::fillStar(img, {static_cast<float>((k * 97) % w), static_cast<float>((k * 53) % h)}, 9, 0.45f, 5, 0,
-                       withAlpha(s.motif, 0.5f));
+    img.then([=](Image& im) {
+      for (int k = 0; k < 14; ++k)
+        engine::fillStar(im, {static_cast<float>((k * 97) % w), static_cast<float>((k * 53) % h)}, 9, 0.45f, 5, 0,
+                         withAlpha(s.motif, 0.5f));
+    });
   } else if (index / 3 == 2) {
     for (int y = 0; y < h; y += 48)
-      for (int x = 0; x < w; x += 48) {
-        const Vec2 pts[] = {{x + 24.0f, y + 6.0f}, {x + 42.0f, y + 24.0f}, {x + 24.0f, y + 42.0f}, {x + 6.0f, y + 24.0f}};
-        engine::fillPolygon(img, pts, withAlpha(s.motif, 0.35f));
-      }
+      img.then([=](Image& im) {
+        for (int x = 0; x < w; x += 48) {
+          const Vec2 pts[] = {{x + 24.0f, y + 6.0f}, {x + 42.0f, y + 24.0f}, {x + 24.0f, y + 42.0f}, {x + 6.0f, y + 24.0f}};
+          engine::fillPolygon(im, pts, withAlpha(s.motif, 0.35f));
+        }
+      });
   }
   return img;
 }
@@ -452,7 +464,7 @@ GameArt paintAll() {
     }, &a.strikerFlags[i]);
   }
   for (int i = 0; i < 9; ++i)
-    job("game/background-" + std::to_string(i), [i] { return paintBackground(i); }, &a.backgrounds[i]);
+    stepJob("game/background-" + std::to_string(i), [i] { return paintBackgroundInSteps(i); }, &a.backgrounds[i]);
   for (int i = 0; i < 11; ++i)
     job("game/opponent-" + std::to_string(i), [i] { return paintOpponent(i); }, &a.opponents[i]);
   engine::paintWhenNeeded(jobs);

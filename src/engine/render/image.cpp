@@ -236,6 +236,10 @@ TextureId TextureLibrary::find(std::string_view name) const {
   return 0;
 }
 
+std::string_view TextureLibrary::name(TextureId id) const {
+  return id == 0 || id > entries_.size() ? std::string_view() : std::string_view(entries_[id - 1].name);
+}
+
 const Image* TextureLibrary::image(TextureId id) const {
   if (id == 0 || id > entries_.size()) return nullptr;
   Entry& e = entries_[id - 1];

@@ -52,6 +52,8 @@ class TextureLibrary {
   // by paintSteps. `steps` must be self-contained as a maker is.
   TextureId addLazyInSteps(std::string_view name, std::function<PaintingSteps()> steps);
   TextureId find(std::string_view name) const;  // 0 if unknown
+  // The name `id` was registered under; empty if unknown.
+  std::string_view name(TextureId id) const;
   // The pixels (a lazy picture is painted now); null if unknown. Valid until the entry is
   // replaced or released.
   const Image* image(TextureId id) const;
