@@ -88,7 +88,27 @@ void BM_BoardInOneGo(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardInOneGo)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The longest of the match's clips (a six-second chant) made whole.
+// The longest of the match's clips (a six-second chant) in steps: the longest step and the whole.
+void BM_CrowdChantInSteps(benchmark::State& state) {
+  double longest = 0;
+  size_t steps = 0;
+  for (auto _ : state) {
+    engine::ClipSteps chant = engine::crowdInSteps("bench/chant", 6.0f, 11);
+    steps = 0;
+    while (!chant.done()) {
+      const auto began = Clock::now();
+      chant.step();
+      longest = std::max(longest, msSince(began));
+      ++steps;
+    }
+    benchmark::DoNotOptimize(chant.finish());
+  }
+  state.counters["longest_step_ms"] = longest;
+  state.counters["steps"] = static_cast<double>(steps);
+}
+BENCHMARK(BM_CrowdChantInSteps)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same chant made whole.
 void BM_CrowdChantWhole(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(engine::crowd("bench/chant", 6.0f, 11));
 }

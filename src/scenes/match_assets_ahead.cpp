@@ -84,7 +84,7 @@ void MatchAssetsAhead::paintInThisFrame() {
   // Then the sounds, and gathered: made once per process (later calls only return them), the
   // match finds them.
   do {
-    if (!makeNextGameSound()) {
+    if (!makeGameSoundStep()) {
       gameSounds();
       return;
     }
