@@ -77,7 +77,7 @@ class TextureLibrary {
   }
   bool paintsAhead() const { return paintsAhead_; }
   // A window draws but nothing is painted ahead on threads (the browser): a screen may paint the
-  // next screen's pictures itself (`image`), one at a time in frames with nothing else to do.
+  // next screen's pictures itself, a few milliseconds of a frame at a time (`paintSteps`).
   bool paintsAheadInFrames() const { return windowDraws_ && !paintsAhead_; }
   // Paints the lazy pictures among `ids` that have no pixels yet, in that order, on the calling
   // thread, a step at a time (a read from the asset cache, a picture made by a plain maker, or one
