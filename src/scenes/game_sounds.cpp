@@ -1,6 +1,7 @@
 #include "scenes/game_sounds.h"
 
 #include <functional>
+#include <memory>
 #include <future>
 #include <optional>
 #include <string>
@@ -24,6 +25,17 @@ struct ClipMaker {
   std::function<engine::ClipSteps()> steps;  // a long clip (the crowd's) in steps, or empty
 };
 
+// The long trilled blast at the end: three blasts, one a step.
+engine::ClipSteps finishWhistleInSteps() {
+  auto blasts = std::make_shared<std::vector<engine::AudioClip>>();
+  engine::StepList steps;
+  steps.then([blasts] { blasts->push_back(engine::whistle("game/finish-1", 0.35f, true)); });
+  steps.then([blasts] { blasts->push_back(engine::whistle("game/finish-2", 0.35f, true)); });
+  steps.then([blasts] { blasts->push_back(engine::whistle("game/finish-3", 1.1f, true)); });
+  return engine::ClipSteps(std::move(steps),
+                           [blasts] { return engine::concatenate("game/finish-whistle", *blasts, 0.12f); });
+}
+
 // Every clip a match plays, each under its own name.
 const std::vector<ClipMaker>& clipMakers() {
   static const std::vector<ClipMaker> makers = [] {
@@ -31,13 +43,8 @@ const std::vector<ClipMaker>& clipMakers() {
     m.push_back({Slot::RailKnock, "game/rail-knock", [] { return engine::knock("game/rail-knock", 3); }});
     m.push_back({Slot::PieceClick, "game/piece-click", [] { return engine::click("game/piece-click", 9); }});
     m.push_back({Slot::StartWhistle, "game/start-whistle", [] { return engine::whistle("game/start-whistle", 0.6f, false); }});
-    m.push_back({Slot::FinishWhistle, "game/finish-whistle", [] {
-                   return engine::concatenate("game/finish-whistle",
-                                              {engine::whistle("game/finish-1", 0.35f, true),
-                                               engine::whistle("game/finish-2", 0.35f, true),
-                                               engine::whistle("game/finish-3", 1.1f, true)},
-                                              0.12f);
-                 }});
+    m.push_back({Slot::FinishWhistle, "game/finish-whistle", [] { return finishWhistleInSteps().finish(); },
+                 finishWhistleInSteps});
     for (uint32_t seed = 1; seed <= 4; ++seed) {
       const std::string name = "game/crowd-chant-" + std::to_string(seed);
       m.push_back({Slot::Chant, name, [name, seed] { return engine::crowd(name, 6.0f, seed * 11); },

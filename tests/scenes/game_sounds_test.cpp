@@ -34,6 +34,12 @@ TEST(GameSounds, MadeOneClipAtATimeTheyAreWhatTheMatchReads) {
   std::vector<float> chant;
   ASSERT_TRUE(cache.loadSamples("game/crowd-chant-2", chant));
   EXPECT_TRUE(chant == engine::crowd("game/crowd-chant-2", 6.0f, 22)->samples);
+  // And the final whistle, made a blast a step, is its three blasts one after the other.
+  std::vector<float> whistle;
+  ASSERT_TRUE(cache.loadSamples("game/finish-whistle", whistle));
+  const engine::AudioClip blasts = engine::concatenate(
+      "", {engine::whistle("", 0.35f, true), engine::whistle("", 0.35f, true), engine::whistle("", 1.1f, true)}, 0.12f);
+  EXPECT_TRUE(whistle == blasts->samples);
 
   // A clip the match holds is the one in the cache: put a mark in place of the last cheer.
   std::vector<float> cheer;
