@@ -43,6 +43,14 @@ std::vector<engine::TextureId> matchPictures(engine::PreferenceStore& store, std
   return unique;
 }
 
+std::vector<engine::TextureId> matchPicturesShownLater() {
+  const GameArt& a = gameArt();
+  std::vector<engine::TextureId> ids{a.banner, a.statusPanel, menuArt().popupPanel};
+  ids.insert(ids.end(), a.results.begin(), a.results.end());
+  ids.insert(ids.end(), a.resultsArab.begin(), a.resultsArab.end());
+  return ids;
+}
+
 std::function<double()> MatchAssetsAhead::budgetClock = [] {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 };
@@ -79,16 +87,20 @@ void MatchAssetsAhead::paintInThisFrame() {
   // A few milliseconds a frame, measured: a step is at most a few milliseconds on a slow phone
   // (a band of the board's rows), so a tap waits for little more than the frame's own work.
   const double began = budgetClock();
-  auto enough = [&] { return budgetClock() - began >= kFrameBudgetSeconds; };
-  if (engine::TextureLibrary::global().paintSteps(asked_, enough) || enough()) return;
-  // Then the sounds, and gathered: made once per process (later calls only return them), the
-  // match finds them.
-  do {
+  bool spent = false;
+  auto enough = [&] { return spent = budgetClock() - began >= kFrameBudgetSeconds; };
+  engine::TextureLibrary& library = engine::TextureLibrary::global();
+  if (library.paintSteps(first_, enough) || spent) return;
+  // The sounds, and gathered: made once per process (later calls only return them), the match
+  // finds them.
+  while (!soundsReady_) {
     if (!makeGameSoundStep()) {
       gameSounds();
-      return;
+      soundsReady_ = true;
     }
-  } while (!enough());
+    if (enough()) return;
+  }
+  library.paintSteps(later_, enough);
 }
 
 void MatchAssetsAhead::askAgain() {
@@ -102,6 +114,11 @@ void MatchAssetsAhead::askAgain() {
   // otherwise be painted again and again.
   if (ids == asked_) return;
   asked_ = ids;
+  static const std::vector<engine::TextureId> later = matchPicturesShownLater();
+  first_.clear();
+  later_.clear();
+  for (const engine::TextureId id : ids)
+    (std::find(later.begin(), later.end(), id) == later.end() ? first_ : later_).push_back(id);
   library.paintAhead(ids);
 }
 

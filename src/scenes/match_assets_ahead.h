@@ -23,12 +23,15 @@ namespace scenes {
 // the strikers), then the rest (the pause panel, banners, the result pictures). Other teams'
 // flags are left out.
 std::vector<engine::TextureId> matchPictures(engine::PreferenceStore& store, std::span<const int> moreTeams = {});
+// Of those, the pictures a match shows only after its start (banners, the pause and status panels,
+// the result pictures).
+std::vector<engine::TextureId> matchPicturesShownLater();
 
 class MatchAssetsAhead final : public engine::Component {
  public:
   // Without threads, the share of a frame the painting may take: steps are done until this much
   // of `budgetClock` has passed (the last one may end a little past it).
-  static constexpr double kFrameBudgetSeconds = 0.008;
+  static constexpr double kFrameBudgetSeconds = 0.012;
   // Seconds of the steady clock; tests put a clock of their own that moves a fixed amount a
   // reading, so that a frame does a known number of steps.
   static std::function<double()> budgetClock;
@@ -44,9 +47,13 @@ class MatchAssetsAhead final : public engine::Component {
  private:
   void askAgain();
   // Without threads: the frame's share of the pictures not painted yet, or of the sounds, in a
-  // frame the player is not touching the screen in (nor was for a moment).
+  // frame the player is not touching the screen in (nor was for a moment). The pictures the
+  // match's first frame draws come first, then the sounds (its scene's build waits for them),
+  // then the pictures it shows later.
   void paintInThisFrame();
   std::vector<engine::TextureId> asked_;
+  std::vector<engine::TextureId> first_, later_;  // asked_, in those two parts
+  bool soundsReady_ = false;
   float sinceAsked_ = 0;
   float quietFor_ = 0;  // seconds since the player last touched the screen (or it opened)
 };

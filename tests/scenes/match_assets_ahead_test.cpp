@@ -95,8 +95,9 @@ TEST_P(MatchAssetsAheadTest, EveryPictureTheMatchHoldsIsReadyBeforeItStarts) {
     runner.runFrames(29);
     EXPECT_EQ(library.paintCount(), before) << "painted while the player touched the screen, or just after";
     EXPECT_EQ(readings, 0);
-    // Then four steps a frame (the board a band of rows a step, over a hundred frames) until
-    // every picture is painted, then the sounds.
+    // Then four steps a frame (the board a band of rows a step, over a hundred frames; the sounds
+    // between the pictures of the match's first frame and those it shows later) until every
+    // picture is painted.
     auto picturesLeft = [&] {
       for (const engine::TextureId id : scenes::matchPictures(runtime.prefs(), chosen))
         if (!library.hasPixels(id)) return true;
