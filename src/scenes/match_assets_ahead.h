@@ -31,7 +31,7 @@ class MatchAssetsAhead final : public engine::Component {
  public:
   // Without threads, the share of a frame the painting may take: steps are done until this much
   // of `budgetClock` has passed (the last one may end a little past it).
-  static constexpr double kFrameBudgetSeconds = 0.012;
+  static constexpr double kFrameBudgetSeconds = 0.020;
   // Seconds of the steady clock; tests put a clock of their own that moves a fixed amount a
   // reading, so that a frame does a known number of steps.
   static std::function<double()> budgetClock;

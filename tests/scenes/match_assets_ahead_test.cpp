@@ -67,6 +67,7 @@ TEST_P(MatchAssetsAheadTest, EveryPictureTheMatchHoldsIsReadyBeforeItStarts) {
   scenes::registerAllScenes(runtime.scenes());
   runtime.prefs().setInt(profile::kGameMode, start.gameMode);
   if (!start.onThreads) {
+    countSteps();  // from the start: what a frame paints must not depend on this machine's speed
     // Earlier cases of this process painted the match's pictures: let them go, as a fresh page
     // starts without them.
     for (const engine::TextureId id : scenes::matchPictures(runtime.prefs())) library.releasePixels(id);
@@ -86,7 +87,7 @@ TEST_P(MatchAssetsAheadTest, EveryPictureTheMatchHoldsIsReadyBeforeItStarts) {
   library.finishPaintingAhead();
   if (!start.onThreads) {
     // None while a finger is on the screen, nor in the half second after it.
-    countSteps();
+    readings = 0;
     const uint64_t before = library.paintCount();
     // Above the title, where nothing answers a touch.
     runner.pointerDown({640, 700});
@@ -95,26 +96,30 @@ TEST_P(MatchAssetsAheadTest, EveryPictureTheMatchHoldsIsReadyBeforeItStarts) {
     runner.runFrames(29);
     EXPECT_EQ(library.paintCount(), before) << "painted while the player touched the screen, or just after";
     EXPECT_EQ(readings, 0);
-    // Then four steps a frame (the board a band of rows a step, over a hundred frames; the sounds
-    // between the pictures of the match's first frame and those it shows later) until every
-    // picture is painted.
+    // Then at most four steps a frame (the board a band of rows a step, four a frame for over
+    // eighty frames; a picture painted whole only as a frame's first step; the sounds between the
+    // pictures of the match's first frame and those it shows later) until every picture is in.
     auto picturesLeft = [&] {
       for (const engine::TextureId id : scenes::matchPictures(runtime.prefs(), chosen))
         if (!library.hasPixels(id)) return true;
       return false;
     };
-    int paintingFrames = 0;
-    for (int frame = 0; frame < 400 && picturesLeft(); ++frame) {
+    int paintingFrames = 0, fullFrames = 0;
+    for (int frame = 0; frame < 600 && picturesLeft(); ++frame) {
       const int readBefore = readings;
       runner.runFrame();
       if (readings == readBefore) continue;  // the last moment of quiet
       ++paintingFrames;
+      const int steps = readings - readBefore - 1;
       if (picturesLeft()) {
-        ASSERT_EQ(readings - readBefore, 1 + 4) << "frame " << frame;
+        ASSERT_GE(steps, 1) << "frame " << frame;
+        ASSERT_LE(steps, 4) << "frame " << frame;
       }
+      if (steps == 4) ++fullFrames;
     }
     EXPECT_FALSE(picturesLeft());
     EXPECT_GT(paintingFrames, 100);
+    EXPECT_GT(fullFrames, 80);
     EXPECT_GT(library.paintCount() - before, 30u);
     runner.runFrames(10);
   }

@@ -209,11 +209,15 @@ void TextureLibrary::finishPartial(Entry& e) const {
 
 bool TextureLibrary::paintSteps(std::span<const TextureId> ids, const std::function<bool()>& enough) const {
   bool spent = false;  // the frame's share
+  bool begun = false;  // a step done in this call
   for (const TextureId id : ids) {
     if (id == 0 || id > entries_.size()) continue;
     Entry& e = entries_[id - 1];
     while (!e.painted && e.make) {
-      if (spent) return true;
+      // A picture painted whole is one step of its own length: only the first of a call, so
+      // that a frame's share is never the budget and a whole picture on top.
+      if (spent || (begun && !e.steps)) return true;
+      begun = true;
       if (e.partial) {
         e.partial->step();
         if (e.partial->done()) finishPartial(e);

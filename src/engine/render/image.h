@@ -81,7 +81,8 @@ class TextureLibrary {
   bool paintsAheadInFrames() const { return windowDraws_ && !paintsAhead_; }
   // Paints the lazy pictures among `ids` that have no pixels yet, in that order, on the calling
   // thread, a step at a time (a read from the asset cache, a picture made by a plain maker, or one
-  // step of a picture in steps), until `enough()`, asked after each step, says stop. So a page
+  // step of a picture in steps), until `enough()`, asked after each step, says stop; a picture
+  // made by a plain maker (a step of its own length) only as the call's first step. So a page
   // without threads paints the next screen's pictures a few milliseconds a frame. A picture
   // finished joins the library and the asset cache as `image` paints it, with the same pixels;
   // one asked for (`image`, `paintMissing`) while part painted is finished there. Returns whether

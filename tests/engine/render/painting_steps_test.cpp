@@ -175,6 +175,24 @@ TEST_F(PaintStepsTest, PlainPicturesAreAStepEachAndThePicturesGoInTheirOrder) {
   EXPECT_FALSE(library.paintSteps(ids, after(100, asked)));
   EXPECT_EQ(asked, 10);  // laid out, then nine steps; unknown ids and the given picture take none
   EXPECT_EQ(plainCalls, 1);
+
+  // A plain picture after steps waits for the next call, whatever the budget left: it is one
+  // step of its own length.
+  int laterCalls = 0;
+  const TextureId later = library.addLazy("painting_steps_test/plain-later", [&laterCalls] {
+    ++laterCalls;
+    return makeBlankImage(8, 8);
+  });
+  library.releasePixels(stepped);
+  const std::vector<TextureId> again{stepped, later};
+  asked = 0;
+  EXPECT_TRUE(library.paintSteps(again, after(100, asked)));
+  EXPECT_EQ(asked, 10);
+  EXPECT_EQ(laterCalls, 0);
+  asked = 0;
+  EXPECT_FALSE(library.paintSteps(again, after(100, asked)));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(laterCalls, 1);
 }
 
 TEST_F(PaintStepsTest, WhatIsFinishedIsStoredInTheCacheAndACachedPictureIsOneStep) {
