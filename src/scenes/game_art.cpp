@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,76 +86,105 @@ void paintCornerArrow(Image& img, float sx, float sy) {
                     arcAngle + kPi * 1.7f, kInk);
 }
 
-Image paintBoard() {
+// The board in steps (each layer, and the wood a band of rows at a time), so that a page without
+// threads can paint it a few milliseconds a frame: in one go it is the longest picture of all
+// (over a second on a phone's browser).
+engine::PaintingSteps paintBoardInSteps() {
+  using engine::PaintingSteps;
   // The surface is laid from long maple planks, each with its own fine grain, and a faint seam
   // between them, as on a plywood board.
   const int surfacePx = static_cast<int>(std::round(pu(2 * kSurfaceHalf)));
   const Vec2 topLeft = px(-kSurfaceHalf, kSurfaceHalf);
   const int left = static_cast<int>(std::round(topLeft.x)), top = static_cast<int>(std::round(topLeft.y));
   // Frame: dark rosewood; surface: pale maple plywood. The frame's grain is not painted where
-  // the (opaque) planks cover it: two fifths of the board's painting, the longest a phone's
-  // browser paints.
+  // the (opaque) planks cover it: two fifths of the board's painting.
   const PixelRect planks{static_cast<float>(left), static_cast<float>(top), static_cast<float>(surfacePx),
-                                 static_cast<float>(surfacePx)};
-  Image img = engine::makeWoodGrain(kBoardPx, kBoardPx, Color::rgb(122, 62, 34), Color::rgb(62, 28, 14), 7, planks);
+                         static_cast<float>(surfacePx)};
+  PaintingSteps board = engine::woodGrainInSteps(kBoardPx, kBoardPx, Color::rgb(122, 62, 34), Color::rgb(62, 28, 14), 7, planks);
   constexpr int kPlanks = 6;
   for (int k = 0; k < kPlanks; ++k) {
     const int y0 = surfacePx * k / kPlanks, y1 = surfacePx * (k + 1) / kPlanks;
     const float tone = 1.0f + 0.025f * static_cast<float>((k * 5) % 3 - 1);
-    const Image plank = engine::makeWoodGrain(surfacePx, y1 - y0, engine::shadeColor(Color::rgb(244, 222, 178), tone),
-                                              engine::shadeColor(Color::rgb(222, 190, 138), tone),
-                                              21 + static_cast<uint32_t>(k) * 7);
-    engine::blitImage(img, plank, left, top + y0);
-    if (k > 0)
-      engine::drawLine(img, {static_cast<float>(left), static_cast<float>(top + y0)},
-                       {static_cast<float>(left + surfacePx), static_cast<float>(top + y0)}, 1.0f,
-                       Color::rgb(150, 110, 70, 50));
+    const Color light = engine::shadeColor(Color::rgb(244, 222, 178), tone);
+    const Color dark = engine::shadeColor(Color::rgb(222, 190, 138), tone);
+    const uint32_t seed = 21 + static_cast<uint32_t>(k) * 7;
+    // Each plank is painted on its own image, then laid on the board.
+    auto plank = std::make_shared<Image>();
+    board.then([=](Image&) { *plank = engine::makeBlankImage(surfacePx, y1 - y0, light); });
+    board.thenRows(y1 - y0, surfacePx, [=](Image&, int yBegin, int yEnd) {
+      engine::paintWoodGrainRows(*plank, light, dark, seed, {}, yBegin, yEnd);
+    });
+    board.then([=](Image& img) {
+      engine::blitImage(img, *plank, left, top + y0);
+      *plank = Image{};
+      if (k > 0)
+        engine::drawLine(img, {static_cast<float>(left), static_cast<float>(top + y0)},
+                         {static_cast<float>(left + surfacePx), static_cast<float>(top + y0)}, 1.0f,
+                         Color::rgb(150, 110, 70, 50));
+    });
   }
   // Frame bevel: a light edge outside, a shadow where frame meets surface.
-  engine::strokeRoundedRect(img, {0, 0, kBoardPx, kBoardPx}, pu(0.5f), pu(0.12f), Color::rgb(160, 96, 58));
-  engine::strokeRoundedRect(img, {pu(0.25f), pu(0.25f), kBoardPx - 2 * pu(0.25f), kBoardPx - 2 * pu(0.25f)}, pu(0.4f),
-                            pu(0.05f), Color::rgb(40, 16, 8, 160));
-  const PixelRect edge{topLeft.x - pu(0.08f), topLeft.y - pu(0.08f), pu(2 * kSurfaceHalf + 0.16f),
-                       pu(2 * kSurfaceHalf + 0.16f)};
-  engine::strokeRoundedRect(img, edge, 0, pu(0.14f), Color::rgb(30, 12, 6, 200));
-  engine::strokeRoundedRect(img, {topLeft.x, topLeft.y, pu(2 * kSurfaceHalf), pu(2 * kSurfaceHalf)}, 0, pu(0.18f),
-                            Color::rgb(120, 80, 40, 70));
+  board.then([=](Image& img) {
+    engine::strokeRoundedRect(img, {0, 0, kBoardPx, kBoardPx}, pu(0.5f), pu(0.12f), Color::rgb(160, 96, 58));
+    engine::strokeRoundedRect(img, {pu(0.25f), pu(0.25f), kBoardPx - 2 * pu(0.25f), kBoardPx - 2 * pu(0.25f)},
+                              pu(0.4f), pu(0.05f), Color::rgb(40, 16, 8, 160));
+    const PixelRect edge{topLeft.x - pu(0.08f), topLeft.y - pu(0.08f), pu(2 * kSurfaceHalf + 0.16f),
+                         pu(2 * kSurfaceHalf + 0.16f)};
+    engine::strokeRoundedRect(img, edge, 0, pu(0.14f), Color::rgb(30, 12, 6, 200));
+    engine::strokeRoundedRect(img, {topLeft.x, topLeft.y, pu(2 * kSurfaceHalf), pu(2 * kSurfaceHalf)}, 0, pu(0.18f),
+                              Color::rgb(120, 80, 40, 70));
+  });
 
   // Outer playing square and the four baselines.
-  const float outer = 7.7f;
-  engine::strokeRoundedRect(img, {px(-outer, outer).x, px(-outer, outer).y, pu(2 * outer), pu(2 * outer)}, 0,
-                            pu(0.035f), withAlpha(kInk, 0.35f));
-  for (int side = 0; side < 4; ++side) paintBaseline(img, static_cast<float>(side) * kPi * 0.5f);
-  for (float sx : {-1.0f, 1.0f})
-    for (float sy : {-1.0f, 1.0f}) paintCornerArrow(img, sx, sy);
+  board.then([](Image& img) {
+    const float outer = 7.7f;
+    engine::strokeRoundedRect(img, {px(-outer, outer).x, px(-outer, outer).y, pu(2 * outer), pu(2 * outer)}, 0,
+                              pu(0.035f), withAlpha(kInk, 0.35f));
+  });
+  for (int side = 0; side < 4; ++side)
+    board.then([side](Image& img) { paintBaseline(img, static_cast<float>(side) * kPi * 0.5f); });
+  board.then([](Image& img) {
+    for (float sx : {-1.0f, 1.0f})
+      for (float sy : {-1.0f, 1.0f}) paintCornerArrow(img, sx, sy);
+  });
 
   // Centre: two circles, a red star between them, the queen's spot.
   const Vec2 centre = px(0, 0);
-  engine::strokeRing(img, centre, pu(2.55f), pu(0.06f), kInk);
-  engine::strokeRing(img, centre, pu(2.35f), pu(0.03f), kInk);
-  engine::fillStar(img, centre, pu(2.2f), 0.42f, 8, 0, Color::rgb(178, 28, 32, 215));
-  engine::fillStar(img, centre, pu(1.55f), 0.5f, 8, kPi / 8, Color::rgb(238, 214, 170, 235));
-  engine::strokeRing(img, centre, pu(0.75f), pu(0.05f), kInk);
-  engine::fillCircle(img, centre, pu(0.45f), kRed);
-  engine::strokeRing(img, centre, pu(0.45f), pu(0.03f), kInk);
+  board.then([=](Image& img) {
+    engine::strokeRing(img, centre, pu(2.55f), pu(0.06f), kInk);
+    engine::strokeRing(img, centre, pu(2.35f), pu(0.03f), kInk);
+  });
+  board.then([=](Image& img) { engine::fillStar(img, centre, pu(2.2f), 0.42f, 8, 0, Color::rgb(178, 28, 32, 215)); });
+  board.then([=](Image& img) {
+    engine::fillStar(img, centre, pu(1.55f), 0.5f, 8, kPi / 8, Color::rgb(238, 214, 170, 235));
+  });
+  board.then([=](Image& img) {
+    engine::strokeRing(img, centre, pu(0.75f), pu(0.05f), kInk);
+    engine::fillCircle(img, centre, pu(0.45f), kRed);
+    engine::strokeRing(img, centre, pu(0.45f), pu(0.03f), kInk);
+  });
 
   // Pockets: brass rims round dark nets.
-  const float p = kSurfaceHalf - kPocketInset;
-  for (float sx : {-1.0f, 1.0f}) {
-    for (float sy : {-1.0f, 1.0f}) {
-      const Vec2 c = px(sx * p, sy * p);
-      engine::fillCircle(img, c, pu(kPocketRadius + 0.08f), Color::rgb(176, 140, 70));
-      engine::fillCircle(img, c, pu(kPocketRadius), Color::rgb(18, 14, 12));
-      engine::fillCircle(img, {c.x + pu(0.08f), c.y + pu(0.08f)}, pu(kPocketRadius * 0.7f), Color::rgb(36, 30, 28));
+  board.then([](Image& img) {
+    const float p = kSurfaceHalf - kPocketInset;
+    for (float sx : {-1.0f, 1.0f}) {
+      for (float sy : {-1.0f, 1.0f}) {
+        const Vec2 c = px(sx * p, sy * p);
+        engine::fillCircle(img, c, pu(kPocketRadius + 0.08f), Color::rgb(176, 140, 70));
+        engine::fillCircle(img, c, pu(kPocketRadius), Color::rgb(18, 14, 12));
+        engine::fillCircle(img, {c.x + pu(0.08f), c.y + pu(0.08f)}, pu(kPocketRadius * 0.7f), Color::rgb(36, 30, 28));
+      }
     }
-  }
+  });
   // Varnish: a faint sheen across the surface.
-  for (int y = 0; y < kBoardPx; y += 1) {
-    const float t = static_cast<float>(y) / kBoardPx;
-    const float sheen = std::max(0.0f, 0.07f - std::fabs(t - 0.3f) * 0.2f);
-    for (int x = 0; x < kBoardPx; ++x) engine::blendPixel(img, x, y, Color{1, 1, 1, 1}, sheen);
-  }
-  return img;
+  board.thenRows(kBoardPx, kBoardPx, [](Image& img, int yBegin, int yEnd) {
+    for (int y = yBegin; y < yEnd; ++y) {
+      const float t = static_cast<float>(y) / kBoardPx;
+      const float sheen = std::max(0.0f, 0.07f - std::fabs(t - 0.3f) * 0.2f);
+      for (int x = 0; x < kBoardPx; ++x) engine::blendPixel(img, x, y, Color{1, 1, 1, 1}, sheen);
+    }
+  });
+  return board;
 }
 
 // ---- Pieces and markers -------------------------------------------------------------------------
@@ -177,7 +207,9 @@ Image paintHandle() {
 
 // ---- Backgrounds behind the board -------------------------------------------------------------
 
-Image paintBackground(int index) {
+// In steps (the backdrop, then its motifs a few shapes at a time): the ring and lattice designs
+// are among the longest pictures after the board.
+engine::PaintingSteps paintBackgroundInSteps(int index) {
   struct Scheme {
     Color top, bottom, motif;
   };
@@ -192,35 +224,45 @@ Image paintBackground(int index) {
       {Color::rgb(80, 30, 10), Color::rgb(30, 8, 2), Color::rgb(255, 140, 60, 40)},
       {Color::rgb(24, 64, 24), Color::rgb(6, 20, 6), Color::rgb(220, 220, 120, 35)},
   };
-  const Scheme& s = schemes[index % 9];
+  const Scheme s = schemes[index % 9];
   const int w = 512, h = 288;
-  Image img = engine::makeGradient(w, h, s.top, s.bottom, engine::GradientAxis::TopToBottom);
+  engine::PaintingSteps img(engine::makeGradient(w, h, s.top, s.bottom, engine::GradientAxis::TopToBottom));
   switch (index % 3) {
-    case 0:  // diagonal stripes
-      for (int k = -h; k < w; k += 36)
-        engine::drawLine(img, {static_cast<float>(k), static_cast<float>(h)},
-                         {static_cast<float>(k + h), 0}, 10, s.motif);
+    case 0:  // diagonal stripes, two a step
+      for (int from = -h; from < w; from += 2 * 36)
+        img.then([=](Image& im) {
+          for (int k = from; k < std::min(w, from + 2 * 36); k += 36)
+            engine::drawLine(im, {static_cast<float>(k), static_cast<float>(h)}, {static_cast<float>(k + h), 0}, 10,
+                             s.motif);
+        });
       break;
-    case 1:  // dots
+    case 1:  // dots, a row a step
       for (int y = 12; y < h; y += 28)
-        for (int x = 12 + (y / 28 % 2) * 14; x < w; x += 28)
-          engine::fillCircle(img, {static_cast<float>(x), static_cast<float>(y)}, 5, s.motif);
+        img.then([=](Image& im) {
+          for (int x = 12 + (y / 28 % 2) * 14; x < w; x += 28)
+            engine::fillCircle(im, {static_cast<float>(x), static_cast<float>(y)}, 5, s.motif);
+        });
       break;
-    default:  // rings from the centre
-      for (float r = 30; r < 520; r += 34) engine::strokeRing(img, {w * 0.5f, h * 0.5f}, r, 8, s.motif);
+    default:  // rings from the centre, one a step
+      for (float r = 30; r < 520; r += 34)
+        img.then([=](Image& im) { engine::strokeRing(im, {w * 0.5f, h * 0.5f}, r, 8, s.motif); });
       break;
   }
   // A second motif varies the three of each pattern: stars, a vignette, or a diamond lattice.
   if (index / 3 == 1) {
-    for (int k = 0; k < 14; ++k)
-      engine::fillStar(img, {static_cast<float>((k * 97) % w), static_cast<float>((k * 53) % h)}, 9, 0.45f, 5, 0,
-                       withAlpha(s.motif, 0.5f));
+    img.then([=](Image& im) {
+      for (int k = 0; k < 14; ++k)
+        engine::fillStar(im, {static_cast<float>((k * 97) % w), static_cast<float>((k * 53) % h)}, 9, 0.45f, 5, 0,
+                         withAlpha(s.motif, 0.5f));
+    });
   } else if (index / 3 == 2) {
     for (int y = 0; y < h; y += 48)
-      for (int x = 0; x < w; x += 48) {
-        const Vec2 pts[] = {{x + 24.0f, y + 6.0f}, {x + 42.0f, y + 24.0f}, {x + 24.0f, y + 42.0f}, {x + 6.0f, y + 24.0f}};
-        engine::fillPolygon(img, pts, withAlpha(s.motif, 0.35f));
-      }
+      img.then([=](Image& im) {
+        for (int x = 0; x < w; x += 48) {
+          const Vec2 pts[] = {{x + 24.0f, y + 6.0f}, {x + 42.0f, y + 24.0f}, {x + 24.0f, y + 42.0f}, {x + 6.0f, y + 24.0f}};
+          engine::fillPolygon(im, pts, withAlpha(s.motif, 0.35f));
+        }
+      });
   }
   return img;
 }
@@ -356,7 +398,11 @@ GameArt paintAll() {
   auto job = [&jobs](std::string name, std::function<Image()> make, TextureId* id) {
     jobs.push_back({std::move(name), std::move(make), id});
   };
-  job("game/board", paintBoard, &a.board);
+  // A long picture: painted in steps where a page paints it a part a frame.
+  auto stepJob = [&jobs](std::string name, std::function<engine::PaintingSteps()> steps, TextureId* id) {
+    jobs.push_back({std::move(name), nullptr, id, std::move(steps)});
+  };
+  stepJob("game/board", paintBoardInSteps, &a.board);
   job("game/white-man", [] {
     return engine::makeDisc(128, Color::rgb(246, 236, 212), Color::rgb(196, 176, 140), 0.85f, 2);
   }, &a.whiteMan);
@@ -418,7 +464,7 @@ GameArt paintAll() {
     }, &a.strikerFlags[i]);
   }
   for (int i = 0; i < 9; ++i)
-    job("game/background-" + std::to_string(i), [i] { return paintBackground(i); }, &a.backgrounds[i]);
+    stepJob("game/background-" + std::to_string(i), [i] { return paintBackgroundInSteps(i); }, &a.backgrounds[i]);
   for (int i = 0; i < 11; ++i)
     job("game/opponent-" + std::to_string(i), [i] { return paintOpponent(i); }, &a.opponents[i]);
   engine::paintWhenNeeded(jobs);

@@ -1,7 +1,9 @@
 #include "scenes/game_sounds.h"
 
 #include <functional>
+#include <memory>
 #include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,19 @@ struct ClipMaker {
   Slot slot;
   std::string name;  // its name in the asset cache
   std::function<engine::AudioClip()> make;
+  std::function<engine::ClipSteps()> steps;  // a long clip (the crowd's) in steps, or empty
 };
+
+// The long trilled blast at the end: three blasts, one a step.
+engine::ClipSteps finishWhistleInSteps() {
+  auto blasts = std::make_shared<std::vector<engine::AudioClip>>();
+  engine::StepList steps;
+  steps.then([blasts] { blasts->push_back(engine::whistle("game/finish-1", 0.35f, true)); });
+  steps.then([blasts] { blasts->push_back(engine::whistle("game/finish-2", 0.35f, true)); });
+  steps.then([blasts] { blasts->push_back(engine::whistle("game/finish-3", 1.1f, true)); });
+  return engine::ClipSteps(std::move(steps),
+                           [blasts] { return engine::concatenate("game/finish-whistle", *blasts, 0.12f); });
+}
 
 // Every clip a match plays, each under its own name.
 const std::vector<ClipMaker>& clipMakers() {
@@ -29,16 +43,12 @@ const std::vector<ClipMaker>& clipMakers() {
     m.push_back({Slot::RailKnock, "game/rail-knock", [] { return engine::knock("game/rail-knock", 3); }});
     m.push_back({Slot::PieceClick, "game/piece-click", [] { return engine::click("game/piece-click", 9); }});
     m.push_back({Slot::StartWhistle, "game/start-whistle", [] { return engine::whistle("game/start-whistle", 0.6f, false); }});
-    m.push_back({Slot::FinishWhistle, "game/finish-whistle", [] {
-                   return engine::concatenate("game/finish-whistle",
-                                              {engine::whistle("game/finish-1", 0.35f, true),
-                                               engine::whistle("game/finish-2", 0.35f, true),
-                                               engine::whistle("game/finish-3", 1.1f, true)},
-                                              0.12f);
-                 }});
+    m.push_back({Slot::FinishWhistle, "game/finish-whistle", [] { return finishWhistleInSteps().finish(); },
+                 finishWhistleInSteps});
     for (uint32_t seed = 1; seed <= 4; ++seed) {
       const std::string name = "game/crowd-chant-" + std::to_string(seed);
-      m.push_back({Slot::Chant, name, [name, seed] { return engine::crowd(name, 6.0f, seed * 11); }});
+      m.push_back({Slot::Chant, name, [name, seed] { return engine::crowd(name, 6.0f, seed * 11); },
+                   [name, seed] { return engine::crowdInSteps(name, 6.0f, seed * 11); }});
     }
     for (uint32_t seed = 1; seed <= 3; ++seed) {
       const std::string name = "game/pocket-drop-" + std::to_string(seed);
@@ -46,7 +56,8 @@ const std::vector<ClipMaker>& clipMakers() {
     }
     for (uint32_t seed = 1; seed <= 2; ++seed) {
       const std::string name = "game/cheer-" + std::to_string(seed);
-      m.push_back({Slot::Cheer, name, [name, seed] { return engine::crowd(name, 2.5f, 100 + seed); }});
+      m.push_back({Slot::Cheer, name, [name, seed] { return engine::crowd(name, 2.5f, 100 + seed); },
+                   [name, seed] { return engine::crowdInSteps(name, 2.5f, 100 + seed); }});
     }
     return m;
   }();
@@ -78,13 +89,30 @@ GameSounds makeAll() {
 
 }  // namespace
 
-bool makeNextGameSound() {
+bool makeGameSoundStep() {
   // Without a cache what is made here would be made again: gameSounds() then makes them all.
-  if (!engine::AssetCache::global().isOpen()) return false;
+  const engine::AssetCache& cache = engine::AssetCache::global();
+  if (!cache.isOpen()) return false;
   static size_t next = 0;
+  static std::optional<engine::ClipSteps> partial;  // the long clip under way
   if (next >= clipMakers().size()) return false;
-  const ClipMaker& c = clipMakers()[next++];
-  engine::cachedClip(c.name, c.make);
+  const ClipMaker& c = clipMakers()[next];
+  if (partial) {
+    partial->step();
+    if (partial->done()) {
+      cache.storeSamples(c.name, partial->finish()->samples);
+      partial.reset();
+      ++next;
+    }
+    return true;
+  }
+  if (std::vector<float> held; c.steps && !cache.loadSamples(c.name, held)) {
+    partial.emplace(c.steps());
+    return true;
+  }
+  // A clip in the cache, or a short one: made whole (once) or only looked at.
+  if (!c.steps) engine::cachedClip(c.name, c.make);
+  ++next;
   return true;
 }
 

@@ -21,9 +21,11 @@ struct GameSounds {
 // cache where it was made before).
 const GameSounds& gameSounds();
 
-// Makes the next clip gameSounds() will want into the asset cache, where gameSounds() then reads
-// it: a page without threads can so make them one a frame. False when every clip is made, or
-// there is no cache to keep them in (gameSounds() then makes them).
-bool makeNextGameSound();
+// Does the next step of making the clips gameSounds() will want into the asset cache, where
+// gameSounds() then reads them: a page without threads can so make them a few milliseconds a
+// frame. A step is a clip found in the cache or a short one made whole, or a part of a long one
+// (a crowd's, in steps). False when every clip is made, or there is no cache to keep them in
+// (gameSounds() then makes them).
+bool makeGameSoundStep();
 
 }  // namespace scenes

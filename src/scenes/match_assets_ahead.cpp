@@ -1,6 +1,7 @@
 #include "scenes/match_assets_ahead.h"
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 
 #include "engine/core/background.h"
@@ -42,6 +43,18 @@ std::vector<engine::TextureId> matchPictures(engine::PreferenceStore& store, std
   return unique;
 }
 
+std::vector<engine::TextureId> matchPicturesShownLater() {
+  const GameArt& a = gameArt();
+  std::vector<engine::TextureId> ids{a.banner, a.statusPanel, menuArt().popupPanel};
+  ids.insert(ids.end(), a.results.begin(), a.results.end());
+  ids.insert(ids.end(), a.resultsArab.begin(), a.resultsArab.end());
+  return ids;
+}
+
+std::function<double()> MatchAssetsAhead::budgetClock = [] {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+};
+
 void MatchAssetsAhead::start() {
   // The sounds are made once per process, by whoever asks first: the match's scene, when it
   // finds them being made here, waits for them instead of making them again. Where nothing is
@@ -57,13 +70,12 @@ void MatchAssetsAhead::update() {
   constexpr float kLookSeconds = 0.25f;
   sinceAsked_ += clock().unscaledDeltaTime();
   if (sinceAsked_ >= kLookSeconds) askAgain();
-  if (engine::TextureLibrary::global().paintsAheadInFrames()) paintOneInThisFrame();
+  if (engine::TextureLibrary::global().paintsAheadInFrames()) paintInThisFrame();
 }
 
-void MatchAssetsAhead::paintOneInThisFrame() {
-  // A picture takes a frame of its own (up to a few hundred milliseconds on a slow phone): never
-  // while a finger is on the screen or has just left it, so an arrow's tap or START is answered
-  // first, and not in the screen's own first moments.
+void MatchAssetsAhead::paintInThisFrame() {
+  // Never while a finger is on the screen or has just left it, so an arrow's tap or START is
+  // answered first, and not in the screen's own first moments.
   constexpr float kQuietSeconds = 0.5f;
   // A long frame (the screen's own build, or a picture painted) counts as one ordinary frame:
   // the screen is shown for a while before the first picture holds it.
@@ -72,17 +84,23 @@ void MatchAssetsAhead::paintOneInThisFrame() {
                   ? 0
                   : quietFor_ + std::min(clock().unscaledDeltaTime(), kFrameAtMost);
   if (quietFor_ < kQuietSeconds) return;
+  // A few milliseconds a frame, measured: a step is at most a few milliseconds on a slow phone
+  // (a band of the board's rows), so a tap waits for little more than the frame's own work.
+  const double began = budgetClock();
+  bool spent = false;
+  auto enough = [&] { return spent = budgetClock() - began >= kFrameBudgetSeconds; };
   engine::TextureLibrary& library = engine::TextureLibrary::global();
-  for (const engine::TextureId id : asked_) {
-    if (library.isLazy(id) && !library.hasPixels(id)) {
-      library.image(id);
-      return;
+  if (library.paintSteps(first_, enough) || spent) return;
+  // The sounds, and gathered: made once per process (later calls only return them), the match
+  // finds them.
+  while (!soundsReady_) {
+    if (!makeGameSoundStep()) {
+      gameSounds();
+      soundsReady_ = true;
     }
+    if (enough()) return;
   }
-  // Then the sounds, one clip a frame, and gathered: made once per process (later calls only
-  // return them), the match finds them.
-  if (makeNextGameSound()) return;
-  gameSounds();
+  library.paintSteps(later_, enough);
 }
 
 void MatchAssetsAhead::askAgain() {
@@ -96,6 +114,11 @@ void MatchAssetsAhead::askAgain() {
   // otherwise be painted again and again.
   if (ids == asked_) return;
   asked_ = ids;
+  static const std::vector<engine::TextureId> later = matchPicturesShownLater();
+  first_.clear();
+  later_.clear();
+  for (const engine::TextureId id : ids)
+    (std::find(later.begin(), later.end(), id) == later.end() ? first_ : later_).push_back(id);
   library.paintAhead(ids);
 }
 

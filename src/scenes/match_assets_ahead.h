@@ -2,9 +2,9 @@
 // tournament), paints the match's pictures and synthesises its sounds on background threads
 // while the screen is open, so that the match's first frame only builds the scene and draws
 // pictures that are ready. Made in the match's first frame, with an empty asset cache, they
-// held it for about half a second. Without threads (the browser) it paints them itself, one
-// picture a frame while the player is not touching the screen, then the sounds: on a phone
-// they held START for seconds.
+// held it for about half a second. Without threads (the browser) it paints them itself while the
+// player is not touching the screen, a few milliseconds of each frame (the board, over a second
+// on a phone, in bands of rows), then makes the sounds: on a phone they held START for seconds.
 #pragma once
 
 #include <functional>
@@ -23,9 +23,19 @@ namespace scenes {
 // the strikers), then the rest (the pause panel, banners, the result pictures). Other teams'
 // flags are left out.
 std::vector<engine::TextureId> matchPictures(engine::PreferenceStore& store, std::span<const int> moreTeams = {});
+// Of those, the pictures a match shows only after its start (banners, the pause and status panels,
+// the result pictures).
+std::vector<engine::TextureId> matchPicturesShownLater();
 
 class MatchAssetsAhead final : public engine::Component {
  public:
+  // Without threads, the share of a frame the painting may take: steps are done until this much
+  // of `budgetClock` has passed (the last one may end a little past it).
+  static constexpr double kFrameBudgetSeconds = 0.020;
+  // Seconds of the steady clock; tests put a clock of their own that moves a fixed amount a
+  // reading, so that a frame does a known number of steps.
+  static std::function<double()> budgetClock;
+
   // The teams the screen has chosen but not saved yet (the set-up's flags); none by default.
   std::function<std::vector<int>()> chosenTeams;
 
@@ -36,10 +46,14 @@ class MatchAssetsAhead final : public engine::Component {
 
  private:
   void askAgain();
-  // Without threads: the next picture not painted yet, or the sounds, in a frame the player is
-  // not touching the screen in (nor was for a moment).
-  void paintOneInThisFrame();
+  // Without threads: the frame's share of the pictures not painted yet, or of the sounds, in a
+  // frame the player is not touching the screen in (nor was for a moment). The pictures the
+  // match's first frame draws come first, then the sounds (its scene's build waits for them),
+  // then the pictures it shows later.
+  void paintInThisFrame();
   std::vector<engine::TextureId> asked_;
+  std::vector<engine::TextureId> first_, later_;  // asked_, in those two parts
+  bool soundsReady_ = false;
   float sinceAsked_ = 0;
   float quietFor_ = 0;  // seconds since the player last touched the screen (or it opened)
 };

@@ -1,5 +1,6 @@
-// The match's sounds made one clip at a time (as a page without threads makes them while the
-// set-up is open) land in the asset cache under the names the match reads them by.
+// The match's sounds made a step at a time (as a page without threads makes them while the set-up
+// is open: a short clip or a part of a crowd's a step) land in the asset cache under the names the
+// match reads them by, with the samples they have made in one go.
 #include "scenes/game_sounds.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/synth.h"
 #include "engine/core/asset_cache.h"
 
 namespace {
@@ -16,16 +18,28 @@ namespace {
 TEST(GameSounds, MadeOneClipAtATimeTheyAreWhatTheMatchReads) {
   engine::AssetCache& cache = engine::AssetCache::global();
   cache.close();
-  EXPECT_FALSE(scenes::makeNextGameSound()) << "with nowhere to keep it, nothing is made ahead";
+  EXPECT_FALSE(scenes::makeGameSoundStep()) << "with nowhere to keep it, nothing is made ahead";
 
   // Of this process: another test run on the machine must not clear it under this one.
   const std::string folder = ::testing::TempDir() + "game_sounds_test_" + std::to_string(getpid());
   std::filesystem::remove_all(folder);
   ASSERT_TRUE(cache.open(folder, "art 1"));
-  int made = 0;
-  while (scenes::makeNextGameSound()) ++made;
-  EXPECT_GE(made, 9);
-  EXPECT_FALSE(scenes::makeNextGameSound()) << "each clip is made once";
+  int steps = 0;
+  while (scenes::makeGameSoundStep()) ++steps;
+  // Thirteen clips, six of them crowds in many steps each.
+  EXPECT_GT(steps, 13 + 6 * 20);
+  EXPECT_FALSE(scenes::makeGameSoundStep()) << "each clip is made once";
+
+  // A crowd made in steps is the crowd made whole.
+  std::vector<float> chant;
+  ASSERT_TRUE(cache.loadSamples("game/crowd-chant-2", chant));
+  EXPECT_TRUE(chant == engine::crowd("game/crowd-chant-2", 6.0f, 22)->samples);
+  // And the final whistle, made a blast a step, is its three blasts one after the other.
+  std::vector<float> whistle;
+  ASSERT_TRUE(cache.loadSamples("game/finish-whistle", whistle));
+  const engine::AudioClip blasts = engine::concatenate(
+      "", {engine::whistle("", 0.35f, true), engine::whistle("", 0.35f, true), engine::whistle("", 1.1f, true)}, 0.12f);
+  EXPECT_TRUE(whistle == blasts->samples);
 
   // A clip the match holds is the one in the cache: put a mark in place of the last cheer.
   std::vector<float> cheer;

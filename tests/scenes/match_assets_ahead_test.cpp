@@ -4,6 +4,7 @@
 // pictures) is ready, so the match's frames paint nothing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,18 @@ class MatchAssetsAheadTest : public ::testing::TestWithParam<Start> {
   void TearDown() override {
     engine::TextureLibrary::global().finishPaintingAhead();
     engine::TextureLibrary::global().setPaintsAhead(false);
+    scenes::MatchAssetsAhead::budgetClock = realClock_;
   }
+  // A clock that moves a little over a quarter of the frame's budget at each reading: a frame
+  // paints four steps (the fifth reading is past the budget), whatever this machine's speed.
+  void countSteps() {
+    scenes::MatchAssetsAhead::budgetClock = [this] { return static_cast<double>(++readings) * kTick; };
+  }
+  static constexpr double kTick = scenes::MatchAssetsAhead::kFrameBudgetSeconds / 3.5;
+  int readings = 0;
+
+ private:
+  std::function<double()> realClock_ = scenes::MatchAssetsAhead::budgetClock;
 };
 
 TEST_P(MatchAssetsAheadTest, EveryPictureTheMatchHoldsIsReadyBeforeItStarts) {
@@ -55,34 +67,61 @@ TEST_P(MatchAssetsAheadTest, EveryPictureTheMatchHoldsIsReadyBeforeItStarts) {
   scenes::registerAllScenes(runtime.scenes());
   runtime.prefs().setInt(profile::kGameMode, start.gameMode);
   if (!start.onThreads) {
+    countSteps();  // from the start: what a frame paints must not depend on this machine's speed
     // Earlier cases of this process painted the match's pictures: let them go, as a fresh page
     // starts without them.
     for (const engine::TextureId id : scenes::matchPictures(runtime.prefs())) library.releasePixels(id);
   }
   ASSERT_TRUE(runtime.scenes().loadNow(start.screen));
   runner.runFrames(2);
+  std::vector<int> chosen;  // the teams picked on the screen, not saved yet
   // On the set-up the player picks the teams with its arrows: the new ones are painted too.
   if (auto* setUp = runtime.scenes().activeScene()->findByNameIncludingInactive("ConfigController")) {
     auto* controller = setUp->getComponent<ConfigController>();
     ASSERT_NE(controller, nullptr);
     controller->p1TeamCounter = start.player;
     controller->p2TeamCounter = start.opponent;
+    chosen = {start.player, start.opponent};
     runner.runFrames(30);
   }
   library.finishPaintingAhead();
   if (!start.onThreads) {
-    // One picture a frame, none while a finger is on the screen.
+    // None while a finger is on the screen, nor in the half second after it.
+    readings = 0;
     const uint64_t before = library.paintCount();
     // Above the title, where nothing answers a touch.
     runner.pointerDown({640, 700});
     runner.runFrames(40);
-    EXPECT_EQ(library.paintCount(), before) << "painted while the player touched the screen";
     runner.pointerUp({640, 700});
-    runner.runFrames(40);
-    const uint64_t inForty = library.paintCount() - before;
-    EXPECT_GE(inForty, 1u);
-    EXPECT_LE(inForty, 40u - 30u) << "more than one a frame, or painted in the quiet moment after the touch";
-    runner.runFrames(400);
+    runner.runFrames(29);
+    EXPECT_EQ(library.paintCount(), before) << "painted while the player touched the screen, or just after";
+    EXPECT_EQ(readings, 0);
+    // Then at most four steps a frame (the board a band of rows a step, four a frame for over
+    // eighty frames; a picture painted whole only as a frame's first step; the sounds between the
+    // pictures of the match's first frame and those it shows later) until every picture is in.
+    auto picturesLeft = [&] {
+      for (const engine::TextureId id : scenes::matchPictures(runtime.prefs(), chosen))
+        if (!library.hasPixels(id)) return true;
+      return false;
+    };
+    int paintingFrames = 0, fullFrames = 0;
+    for (int frame = 0; frame < 600 && picturesLeft(); ++frame) {
+      const int readBefore = readings;
+      runner.runFrame();
+      if (readings == readBefore) continue;  // the last moment of quiet
+      ++paintingFrames;
+      const int steps = readings - readBefore - 1;
+      if (picturesLeft()) {
+        ASSERT_GE(steps, 1) << "frame " << frame;
+        ASSERT_LE(steps, 4) << "frame " << frame;
+      }
+      if (steps == 4) ++fullFrames;
+    }
+    EXPECT_FALSE(picturesLeft());
+    EXPECT_GT(paintingFrames, 100);
+    EXPECT_GT(fullFrames, 80);
+    EXPECT_GT(library.paintCount() - before, 30u);
+    runner.runFrames(10);
   }
   // What START saves: the teams of both sides.
   runtime.prefs().setInt(profile::kPlayerFlag, start.player);

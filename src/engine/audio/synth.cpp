@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace engine {
 namespace {
@@ -270,96 +271,144 @@ AudioClip whistle(std::string name, float seconds, bool trill) {
   return finish(std::move(name), std::move(s));
 }
 
-AudioClip crowd(std::string name, float seconds, uint32_t seed) {
-  NoiseSource rng(seed);
-  const size_t n = sampleCount(seconds);
-  Samples roar(n), chant(n);
+namespace {
 
-  // The roar: broadband noise shaped around the voice band, swelling and falling.
-  {
-    Biquad low = Biquad::bandPass(rng.between(380, 520), 0.7f);
-    Biquad mid = Biquad::bandPass(rng.between(1100, 1500), 1.1f);
-    OnePoleLowPass lfo(1.2f);
-    for (size_t i = 0; i < n; ++i) {
-      const float t = static_cast<float>(i) / kRate;
-      const float white = rng.bipolar();
-      const float swell = std::min(1.0f, t / 0.6f) * std::min(1.0f, (seconds - t) / 0.8f);
-      const float surge = 0.75f + 0.9f * lfo.process(rng.bipolar() * 8.0f);
-      roar[i] = swell * std::max(0.2f, surge) * (low.process(white) + 0.5f * mid.process(white));
-    }
-  }
-
+// The crowd's work in progress: what one step leaves for the next.
+struct CrowdWork {
   // The chant: a short phrase of syllables (timing, pitch, vowel) sung by many voices.
   struct Syllable {
     float beats;      // length in beats
     float semitones;  // pitch above the phrase's root
     int vowel;        // 0 "o", 1 "e", 2 "a"
   };
+  CrowdWork(std::string clipName, float length, uint32_t seed)
+      : name(std::move(clipName)), seconds(length), rng(seed), n(sampleCount(length)) {}
+  std::string name;
+  float seconds;
+  NoiseSource rng;
+  size_t n;
+  Samples roar, chant, source, vowelTrack;
+  Biquad low, mid;
+  OnePoleLowPass lfo{1.2f};
+  const std::vector<Syllable>* phrase = nullptr;
+  float beat = 0, root = 0, phraseBeats = 0;
+  Biquad f1, f2;
+  float g1 = 0, g2 = 0;
+  AudioClip clip;
+};
+
+}  // namespace
+
+ClipSteps crowdInSteps(std::string name, float seconds, uint32_t seed) {
+  using Syllable = CrowdWork::Syllable;
+  // About a millisecond of work on a desktop a step, a few on a phone.
+  constexpr size_t kSamplesPerStep = 16384;
+  constexpr int kVoices = 14;
   static const std::vector<Syllable> kPhrases[] = {
       {{1, 4, 0}, {1, 0, 1}, {1, 4, 0}, {1, 0, 1}, {2, 7, 0}, {2, 4, 1}},              // o-le, o-le
       {{0.5f, 0, 2}, {0.5f, 0, 2}, {1, 5, 0}, {0.5f, 0, 2}, {0.5f, 0, 2}, {1, 5, 0}, {2, 7, 2}},
       {{1, 0, 2}, {1, 3, 1}, {2, 7, 0}, {1, 0, 2}, {1, 3, 1}, {2, 5, 0}},
   };
-  const std::vector<Syllable>& phrase = kPhrases[rng.next() % 3];
-  const float beat = 60.0f / rng.between(115, 140);
-  const float root = rng.between(150, 190);
-  const float start = 0.35f;  // the chant joins once the roar is up
   // Formants of the three vowels (first and second), in Hz.
   static const float kFormants[3][2] = {{500, 900}, {420, 1900}, {750, 1250}};
+  constexpr float kStart = 0.35f;  // the chant joins once the roar is up
 
-  Samples source(n);
-  Samples vowelTrack(n, 2.0f);
-  const int voices = 14;
-  float phraseBeats = 0;
-  for (const Syllable& syllable : phrase) phraseBeats += syllable.beats;
-  for (int v = 0; v < voices; ++v) {
-    const float detune = std::pow(2.0f, rng.between(-0.35f, 0.35f) / 12.0f) * (v % 4 == 0 ? 2.0f : 1.0f);
-    const float late = rng.between(0.0f, 0.05f);
-    const float loudness = rng.between(0.5f, 1.0f);
-    float phase = rng.uniform();
-    float clock = start + late;
-    while (clock < seconds - 0.2f) {
-      for (const Syllable& syllable : phrase) {
-        const float length = syllable.beats * beat;
-        const size_t from = sampleCount(clock), to = std::min(n, sampleCount(clock + length * 0.92f));
-        const float f = root * detune * std::pow(2.0f, syllable.semitones / 12.0f);
-        for (size_t i = from; i < to; ++i) {
-          const float t = static_cast<float>(i - from) / kRate;
-          const float env = std::min(1.0f, t / 0.04f) * std::min(1.0f, (length * 0.92f - t) / 0.06f);
-          phase += f * (1 + 0.012f * std::sin(kTwoPi * 5.0f * t + static_cast<float>(v))) / kRate;
-          phase -= std::floor(phase);
-          source[i] += loudness * env * (2 * phase - 1);
-          if (v == 0) vowelTrack[i] = static_cast<float>(syllable.vowel);
-        }
-        clock += length;
-        if (clock >= seconds - 0.2f) break;
-      }
-      clock += beat * (phraseBeats > 6 ? 1.0f : 2.0f);  // a breath between repeats
+  auto w = std::make_shared<CrowdWork>(std::move(name), seconds, seed);
+  StepList steps;
+  // The roar: broadband noise shaped around the voice band, swelling and falling.
+  steps.then([w] {
+    w->roar.assign(w->n, 0.0f);
+    w->chant.assign(w->n, 0.0f);
+    w->low = Biquad::bandPass(w->rng.between(380, 520), 0.7f);
+    w->mid = Biquad::bandPass(w->rng.between(1100, 1500), 1.1f);
+  });
+  steps.thenRanges(w->n, kSamplesPerStep, [w](size_t begin, size_t end) {
+    CrowdWork& c = *w;
+    for (size_t i = begin; i < end; ++i) {
+      const float t = static_cast<float>(i) / kRate;
+      const float white = c.rng.bipolar();
+      const float swell = std::min(1.0f, t / 0.6f) * std::min(1.0f, (c.seconds - t) / 0.8f);
+      const float surge = 0.75f + 0.9f * c.lfo.process(c.rng.bipolar() * 8.0f);
+      c.roar[i] = swell * std::max(0.2f, surge) * (c.low.process(white) + 0.5f * c.mid.process(white));
     }
+  });
+  steps.then([w] {
+    CrowdWork& c = *w;
+    c.phrase = &kPhrases[c.rng.next() % 3];
+    c.beat = 60.0f / c.rng.between(115, 140);
+    c.root = c.rng.between(150, 190);
+    c.source.assign(c.n, 0.0f);
+    c.vowelTrack.assign(c.n, 2.0f);
+    for (const Syllable& syllable : *c.phrase) c.phraseBeats += syllable.beats;
+  });
+  // The voices, one a step.
+  for (int v = 0; v < kVoices; ++v) {
+    steps.then([w, v] {
+      CrowdWork& c = *w;
+      const float seconds = c.seconds;
+      const size_t n = c.n;
+      const float detune = std::pow(2.0f, c.rng.between(-0.35f, 0.35f) / 12.0f) * (v % 4 == 0 ? 2.0f : 1.0f);
+      const float late = c.rng.between(0.0f, 0.05f);
+      const float loudness = c.rng.between(0.5f, 1.0f);
+      float phase = c.rng.uniform();
+      float clock = kStart + late;
+      while (clock < seconds - 0.2f) {
+        for (const Syllable& syllable : *c.phrase) {
+          const float length = syllable.beats * c.beat;
+          const size_t from = sampleCount(clock), to = std::min(n, sampleCount(clock + length * 0.92f));
+          const float f = c.root * detune * std::pow(2.0f, syllable.semitones / 12.0f);
+          for (size_t i = from; i < to; ++i) {
+            const float t = static_cast<float>(i - from) / kRate;
+            const float env = std::min(1.0f, t / 0.04f) * std::min(1.0f, (length * 0.92f - t) / 0.06f);
+            phase += f * (1 + 0.012f * std::sin(kTwoPi * 5.0f * t + static_cast<float>(v))) / kRate;
+            phase -= std::floor(phase);
+            c.source[i] += loudness * env * (2 * phase - 1);
+            if (v == 0) c.vowelTrack[i] = static_cast<float>(syllable.vowel);
+          }
+          clock += length;
+          if (clock >= seconds - 0.2f) break;
+        }
+        clock += c.beat * (c.phraseBeats > 6 ? 1.0f : 2.0f);  // a breath between repeats
+      }
+    });
   }
   // One formant pair for the whole choir, glided between vowels so changes do not click.
-  {
-    Biquad f1 = Biquad::bandPass(kFormants[0][0], 5), f2 = Biquad::bandPass(kFormants[0][1], 7);
-    float g1 = kFormants[0][0], g2 = kFormants[0][1];
-    for (size_t i = 0; i < n; ++i) {
-      const int vowel = std::clamp(static_cast<int>(vowelTrack[i]), 0, 2);
-      g1 += (kFormants[vowel][0] - g1) * 0.002f;
-      g2 += (kFormants[vowel][1] - g2) * 0.002f;
+  steps.then([w] {
+    w->f1 = Biquad::bandPass(kFormants[0][0], 5);
+    w->f2 = Biquad::bandPass(kFormants[0][1], 7);
+    w->g1 = kFormants[0][0];
+    w->g2 = kFormants[0][1];
+  });
+  steps.thenRanges(w->n, kSamplesPerStep, [w](size_t begin, size_t end) {
+    CrowdWork& c = *w;
+    for (size_t i = begin; i < end; ++i) {
+      const int vowel = std::clamp(static_cast<int>(c.vowelTrack[i]), 0, 2);
+      c.g1 += (kFormants[vowel][0] - c.g1) * 0.002f;
+      c.g2 += (kFormants[vowel][1] - c.g2) * 0.002f;
       if (i % 32 == 0) {
-        f1.setBandPass(g1, 5);
-        f2.setBandPass(g2, 7);
+        c.f1.setBandPass(c.g1, 5);
+        c.f2.setBandPass(c.g2, 7);
       }
-      chant[i] = f1.process(source[i]) + 0.6f * f2.process(source[i]);
+      c.chant[i] = c.f1.process(c.source[i]) + 0.6f * c.f2.process(c.source[i]);
     }
-  }
+  });
   // Balanced by loudness (RMS), not by peaks: the chant sits clearly above the roar.
-  const float roarLevel = rmsOf(roar), chantLevel = rmsOf(chant);
-  Samples out(n);
-  for (size_t i = 0; i < n; ++i)
-    out[i] = (roarLevel > 0 ? 0.6f * roar[i] / roarLevel : 0) + (chantLevel > 0 ? 1.0f * chant[i] / chantLevel : 0);
-  scaleToPeak(out, 0.85f);
-  fadeEdges(out, 0.05f, 0.1f);
-  return finish(std::move(name), std::move(out));
+  steps.then([w] {
+    CrowdWork& c = *w;
+    const float roarLevel = rmsOf(c.roar), chantLevel = rmsOf(c.chant);
+    Samples out(c.n);
+    for (size_t i = 0; i < c.n; ++i)
+      out[i] = (roarLevel > 0 ? 0.6f * c.roar[i] / roarLevel : 0) + (chantLevel > 0 ? 1.0f * c.chant[i] / chantLevel : 0);
+    c.roar = c.chant = c.source = c.vowelTrack = Samples{};
+    scaleToPeak(out, 0.85f);
+    fadeEdges(out, 0.05f, 0.1f);
+    c.clip = finish(std::move(c.name), std::move(out));
+  });
+  return ClipSteps(std::move(steps), [w] { return std::move(w->clip); });
+}
+
+AudioClip crowd(std::string name, float seconds, uint32_t seed) {
+  return crowdInSteps(std::move(name), seconds, seed).finish();
 }
 
 AudioClip pocketDrop(std::string name, uint32_t seed) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/clip_steps.h"
 
 namespace engine {
 
@@ -46,6 +47,9 @@ AudioClip whistle(std::string name, float seconds, bool trill);
 // A stadium crowd: a roar of filtered noise that swells and falls, with many voices chanting a
 // short rhythmic phrase on top. The seed picks the phrase, the voices and the roar.
 AudioClip crowd(std::string name, float seconds, uint32_t seed);
+// The same crowd in steps (the roar and the choir's filter a few thousand samples a step, a voice
+// a step), for a page that makes it a part a frame.
+ClipSteps crowdInSteps(std::string name, float seconds, uint32_t seed);
 // A piece dropping into a pocket: a soft thud into the net and a short rattle (about 400 ms).
 AudioClip pocketDrop(std::string name, uint32_t seed);
 // Coins poured into a purse: bright, inharmonic clinks (about 700 ms). For rewards and the shop.

@@ -183,12 +183,20 @@ void AssetCache::write(std::string_view name, uint32_t kind, uint32_t a, uint32_
   h.payloadBytes = bytes;
   h.checksum = fnv1a(static_cast<const uint8_t*>(data), bytes);
   {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(&h), sizeof h);
-    out.write(name.data(), static_cast<std::streamsize>(name.size()));
-    out.write(version_.data(), static_cast<std::streamsize>(version_.size()));
-    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(bytes));
-    if (!out.flush()) {
+    // The head in one small write, the payload in one more: C's stdio hands a large write to the
+    // file system whole, where a C++ stream passes it on a buffer at a time. In the browser the
+    // file lives in memory and grows at each write past its size, by an eighth once past a
+    // megabyte: a board's picture written a buffer at a time was copied over and over, a
+    // sixth of a second on a phone.
+    std::string head(reinterpret_cast<const char*>(&h), sizeof h);
+    head.append(name);
+    head.append(version_);
+    std::FILE* out = std::fopen(temp.c_str(), "wb");
+    if (!out) return;
+    bool written = std::fwrite(head.data(), 1, head.size(), out) == head.size() &&
+                   (bytes == 0 || std::fwrite(data, 1, bytes, out) == bytes);
+    written = std::fclose(out) == 0 && written;
+    if (!written) {
       std::error_code ec;
       std::filesystem::remove(temp, ec);
       return;

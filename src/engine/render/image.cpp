@@ -10,6 +10,7 @@
 
 #include "engine/core/asset_cache.h"
 #include "engine/core/background.h"
+#include "engine/render/painting_steps.h"
 
 namespace engine {
 
@@ -130,9 +131,7 @@ size_t TextureLibrary::adoptPaintedAhead() const {
     Entry& e = entries_[d.id - 1];
     // A picture replaced, or painted meanwhile, keeps what it has.
     if (e.painted || e.revision != d.revision || !e.make) continue;
-    e.image = std::move(d.image);
-    e.painted = true;
-    ++paints_;
+    takeIn(e, std::move(d.image));
     ++adopted;
   }
   return adopted;
@@ -169,20 +168,70 @@ TextureId TextureLibrary::add(std::string_view name, Image image) {
     if (entries_[i].name == name) {
       entries_[i].image = std::move(image);
       entries_[i].make = nullptr;
+      entries_[i].steps = nullptr;
+      entries_[i].partial.reset();
       entries_[i].painted = true;
       ++entries_[i].revision;
       return static_cast<TextureId>(i + 1);
     }
   }
-  entries_.push_back(Entry{std::string(name), std::move(image), 0, nullptr, true});
+  entries_.push_back(Entry{std::string(name), std::move(image), 0, nullptr, true, nullptr, nullptr});
   return static_cast<TextureId>(entries_.size());
 }
 
 TextureId TextureLibrary::addLazy(std::string_view name, std::function<Image()> make) {
   if (const TextureId id = find(name)) return id;
   ++generation_;
-  entries_.push_back(Entry{std::string(name), Image{}, 0, std::move(make), false});
+  entries_.push_back(Entry{std::string(name), Image{}, 0, std::move(make), false, nullptr, nullptr});
   return static_cast<TextureId>(entries_.size());
+}
+
+TextureId TextureLibrary::addLazyInSteps(std::string_view name, std::function<PaintingSteps()> steps) {
+  if (const TextureId id = find(name)) return id;
+  // Painted whole, it is the same steps in one go.
+  const TextureId id = addLazy(name, [steps] { return steps().finish(); });
+  entries_[id - 1].steps = std::move(steps);
+  return id;
+}
+
+void TextureLibrary::takeIn(Entry& e, Image image) const {
+  e.image = std::move(image);
+  e.painted = true;
+  e.partial.reset();
+  ++paints_;
+}
+
+void TextureLibrary::finishPartial(Entry& e) const {
+  Image image = e.partial->finish();
+  AssetCache::global().storeImage(e.name, image);
+  takeIn(e, std::move(image));
+}
+
+bool TextureLibrary::paintSteps(std::span<const TextureId> ids, const std::function<bool()>& enough) const {
+  bool spent = false;  // the frame's share
+  bool begun = false;  // a step done in this call
+  for (const TextureId id : ids) {
+    if (id == 0 || id > entries_.size()) continue;
+    Entry& e = entries_[id - 1];
+    while (!e.painted && e.make) {
+      // A picture painted whole is one step of its own length: only the first of a call, so
+      // that a frame's share is never the budget and a whole picture on top.
+      if (spent || (begun && !e.steps)) return true;
+      begun = true;
+      if (e.partial) {
+        e.partial->step();
+        if (e.partial->done()) finishPartial(e);
+      } else if (Image cached; e.steps && AssetCache::global().loadImage(e.name, cached)) {
+        takeIn(e, std::move(cached));
+      } else if (e.steps) {
+        e.partial = std::make_shared<PaintingSteps>(e.steps());
+      } else {
+        takeIn(e, makeCached(e.name, e.make));
+      }
+      spent = enough();
+    }
+  }
+  return false;
 }
 
 TextureId TextureLibrary::find(std::string_view name) const {
@@ -191,15 +240,16 @@ TextureId TextureLibrary::find(std::string_view name) const {
   return 0;
 }
 
+std::string_view TextureLibrary::name(TextureId id) const {
+  return id == 0 || id > entries_.size() ? std::string_view() : std::string_view(entries_[id - 1].name);
+}
+
 const Image* TextureLibrary::image(TextureId id) const {
   if (id == 0 || id > entries_.size()) return nullptr;
   Entry& e = entries_[id - 1];
   if (!e.painted) awaitAhead(id);
-  if (!e.painted) {
-    e.image = makeCached(e.name, e.make);
-    e.painted = true;
-    ++paints_;
-  }
+  if (!e.painted && e.partial) finishPartial(e);
+  if (!e.painted) takeIn(e, makeCached(e.name, e.make));
   return &e.image;
 }
 
@@ -210,6 +260,7 @@ void TextureLibrary::paintMissing(std::span<const TextureId> ids) const {
     if (id == 0 || id > entries_.size()) continue;
     if (!entries_[id - 1].painted) awaitAhead(id);
     Entry* e = &entries_[id - 1];
+    if (!e->painted && e->partial) finishPartial(*e);
     if (!e->painted && std::find(missing.begin(), missing.end(), e) == missing.end()) missing.push_back(e);
   }
   if (missing.empty()) return;
@@ -220,11 +271,7 @@ void TextureLibrary::paintMissing(std::span<const TextureId> ids) const {
     for (size_t k = next++; k < missing.size(); k = next++) painted[k] = makeCached(missing[k]->name, missing[k]->make);
   };
   runOnWorkers(static_cast<unsigned>(std::min<size_t>(missing.size(), hardwareWorkers())), [&](unsigned) { work(); });
-  for (size_t k = 0; k < missing.size(); ++k) {
-    missing[k]->image = std::move(painted[k]);
-    missing[k]->painted = true;
-    ++paints_;
-  }
+  for (size_t k = 0; k < missing.size(); ++k) takeIn(*missing[k], std::move(painted[k]));
 }
 
 bool TextureLibrary::hasPixels(TextureId id) const {
@@ -240,6 +287,7 @@ void TextureLibrary::releasePixels(TextureId id) {
   Entry& e = entries_[id - 1];
   e.image = Image{};
   e.painted = false;
+  e.partial.reset();
 }
 
 uint32_t TextureLibrary::revision(TextureId id) const {

@@ -29,6 +29,8 @@ struct Image {
 // Id of a texture in the library; 0 means "no texture" (plain colour).
 using TextureId = uint32_t;
 
+class PaintingSteps;
+
 // All textures of the process, by id and by name. Ids are stable for the whole run.
 //
 // A picture is either added with its pixels, or registered with the maker that paints it
@@ -45,7 +47,13 @@ class TextureLibrary {
   // library already has keeps its entry (and id). `make` must be self-contained: it may run on
   // another thread, and again after `releasePixels`.
   TextureId addLazy(std::string_view name, std::function<Image()> make);
+  // Registers `name` as addLazy does, painted by the steps `steps` gives (a long picture): in one
+  // go wherever a picture is painted whole (its bands of rows on all cores), or a step at a time
+  // by paintSteps. `steps` must be self-contained as a maker is.
+  TextureId addLazyInSteps(std::string_view name, std::function<PaintingSteps()> steps);
   TextureId find(std::string_view name) const;  // 0 if unknown
+  // The name `id` was registered under; empty if unknown.
+  std::string_view name(TextureId id) const;
   // The pixels (a lazy picture is painted now); null if unknown. Valid until the entry is
   // replaced or released.
   const Image* image(TextureId id) const;
@@ -69,8 +77,17 @@ class TextureLibrary {
   }
   bool paintsAhead() const { return paintsAhead_; }
   // A window draws but nothing is painted ahead on threads (the browser): a screen may paint the
-  // next screen's pictures itself (`image`), one at a time in frames with nothing else to do.
+  // next screen's pictures itself, a few milliseconds of a frame at a time (`paintSteps`).
   bool paintsAheadInFrames() const { return windowDraws_ && !paintsAhead_; }
+  // Paints the lazy pictures among `ids` that have no pixels yet, in that order, on the calling
+  // thread, a step at a time (a read from the asset cache, a picture made by a plain maker, or one
+  // step of a picture in steps), until `enough()`, asked after each step, says stop; a picture
+  // made by a plain maker (a step of its own length) only as the call's first step. So a page
+  // without threads paints the next screen's pictures a few milliseconds a frame. A picture
+  // finished joins the library and the asset cache as `image` paints it, with the same pixels;
+  // one asked for (`image`, `paintMissing`) while part painted is finished there. Returns whether
+  // any of `ids` is still without pixels.
+  bool paintSteps(std::span<const TextureId> ids, const std::function<bool()>& enough) const;
   // Takes in the pictures painted ahead so far (main thread); how many joined.
   size_t adoptPaintedAhead() const;
   // Whether pictures asked for ahead are still waiting or being painted.
@@ -110,7 +127,13 @@ class TextureLibrary {
     uint32_t revision = 0;
     std::function<Image()> make;  // empty for pictures added with pixels
     bool painted = true;
+    std::function<PaintingSteps()> steps;    // the same picture in steps (a long one), or empty
+    std::shared_ptr<PaintingSteps> partial;  // painted in part by paintSteps
   };
+  // `image` becomes the entry's pixels (a painting in part is dropped).
+  void takeIn(Entry& e, Image image) const;
+  // Paints the rest of a picture painted in part and keeps it in the asset cache.
+  void finishPartial(Entry& e) const;
   // Painting on demand fills entries from const look-ups.
   mutable std::vector<Entry> entries_;
   mutable uint64_t paints_ = 0;

@@ -11,26 +11,6 @@ namespace {
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
-// Calls `paint(yBegin, yEnd)` for bands of rows that together cover [0, rows), on several
-// threads when the picture is large enough to be worth it. `paint` must only touch its rows.
-// Starting threads costs tens of microseconds each, so only large pictures (the board's wood) are
-// split; everything smaller paints on the calling thread.
-template <class Paint>
-void forEachRowBand(int rows, int columns, Paint&& paint) {
-  constexpr int64_t kSplitPixels = 64 * 1024;
-  const int64_t pixels = static_cast<int64_t>(rows) * columns;
-  const int cores = static_cast<int>(hardwareWorkers());
-  const int bands = pixels < kSplitPixels ? 1 : std::min(cores, std::max(1, rows / 8));
-  if (bands <= 1) {
-    paint(0, rows);
-    return;
-  }
-  runOnWorkers(static_cast<unsigned>(bands), [&](unsigned b) {
-    const int band = static_cast<int>(b);
-    paint(rows * band / bands, rows * (band + 1) / bands);
-  });
-}
-
 // Coverage of a pixel whose centre is `distance` pixels outside the edge (negative inside): a
 // linear ramp one pixel wide centred on the edge.
 float coverageFromDistance(float distance) { return clamp01(0.5f - distance); }
@@ -519,14 +499,13 @@ Image makeFlag(int width, int height, const FlagDesign& d) {
   return image;
 }
 
-Image makeWoodGrain(int width, int height, Color light, Color dark, uint32_t seed, PixelRect coveredLater) {
-  Image image = makeBlankImage(width, height, light);
+void paintWoodGrainRows(Image& image, Color light, Color dark, uint32_t seed, PixelRect coveredLater, int yBegin,
+                        int yEnd) {
+  const int width = image.width, height = image.height;
   const float ringSpacing = std::max(6.0f, static_cast<float>(height) / 16.0f);
   const int skipX0 = static_cast<int>(coveredLater.x), skipY0 = static_cast<int>(coveredLater.y);
   const int skipX1 = skipX0 + static_cast<int>(coveredLater.width), skipY1 = skipY0 + static_cast<int>(coveredLater.height);
-  // Every pixel is its own function of (x, y): bands of rows are painted on all cores.
-  forEachRowBand(height, width, [&](int yBegin, int yEnd) {
-  for (int y = yBegin; y < yEnd; ++y) {
+  for (int y = std::max(yBegin, 0); y < std::min(yEnd, height); ++y) {
     const bool rowCovered = y >= skipY0 && y < skipY1;
     for (int x = 0; x < width; ++x) {
       if (rowCovered && x >= skipX0 && x < skipX1) {
@@ -552,8 +531,19 @@ Image makeWoodGrain(int width, int height, Color light, Color dark, uint32_t see
       image.pixels[static_cast<size_t>(y) * width + x] = packColor(withAlpha(mixColor(light, dark, t), 1));
     }
   }
+}
+
+PaintingSteps woodGrainInSteps(int width, int height, Color light, Color dark, uint32_t seed, PixelRect coveredLater) {
+  PaintingSteps painting(makeBlankImage(width, height, light));
+  // Every pixel is its own function of (x, y): any band of rows paints alone.
+  painting.thenRows(height, width, [=](Image& image, int yBegin, int yEnd) {
+    paintWoodGrainRows(image, light, dark, seed, coveredLater, yBegin, yEnd);
   });
-  return image;
+  return painting;
+}
+
+Image makeWoodGrain(int width, int height, Color light, Color dark, uint32_t seed, PixelRect coveredLater) {
+  return woodGrainInSteps(width, height, light, dark, seed, coveredLater).finish();
 }
 
 Image makeArrow(int width, int height, Color color) {
@@ -579,7 +569,10 @@ void paintOnce(std::vector<PaintJob>& jobs) {
   std::vector<Image> painted(jobs.size());
   std::atomic<size_t> next{0};
   auto work = [&] {
-    for (size_t k = next++; k < missing.size(); k = next++) painted[missing[k]] = jobs[missing[k]].make();
+    for (size_t k = next++; k < missing.size(); k = next++) {
+      const PaintJob& job = jobs[missing[k]];
+      painted[missing[k]] = job.make ? job.make() : job.steps().finish();
+    }
   };
   runOnWorkers(static_cast<unsigned>(std::min<size_t>(missing.size(), hardwareWorkers())), [&](unsigned) { work(); });
 
@@ -594,7 +587,7 @@ void paintOnce(std::vector<PaintJob>& jobs) {
 void paintWhenNeeded(std::vector<PaintJob>& jobs) {
   TextureLibrary& library = TextureLibrary::global();
   for (PaintJob& job : jobs) {
-    const TextureId id = library.addLazy(job.name, job.make);
+    const TextureId id = job.steps ? library.addLazyInSteps(job.name, job.steps) : library.addLazy(job.name, job.make);
     if (job.id) *job.id = id;
   }
 }

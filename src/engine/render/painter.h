@@ -19,6 +19,7 @@
 
 #include "engine/core/math.h"
 #include "engine/render/image.h"
+#include "engine/render/painting_steps.h"
 
 namespace engine {
 
@@ -135,6 +136,13 @@ Image makeFlag(int width, int height, const FlagDesign& design);
 // left `light`, unpainted: for wood that something opaque will cover there (each pixel of the
 // rest is what it would be without it).
 Image makeWoodGrain(int width, int height, Color light, Color dark, uint32_t seed, PixelRect coveredLater = {});
+// The same wood as a painting in steps (bands of rows), for a page that paints it a part a frame.
+PaintingSteps woodGrainInSteps(int width, int height, Color light, Color dark, uint32_t seed,
+                               PixelRect coveredLater = {});
+// The wood's rows [yBegin, yEnd) painted into `image` (filled with `light` before), of the
+// image's whole size: each pixel is what makeWoodGrain gives there. Touches only those rows.
+void paintWoodGrainRows(Image& image, Color light, Color dark, uint32_t seed, PixelRect coveredLater, int yBegin,
+                        int yEnd);
 
 // A flat aim arrow pointing to +x: the shaft starts at the left edge, the head's tip touches the
 // right edge at mid-height. On a quad with rotation θ (counter-clockwise in the world) it points
@@ -149,6 +157,8 @@ struct PaintJob {
   std::string name;
   std::function<Image()> make;
   TextureId* id = nullptr;
+  // A long picture in steps, in place of `make` (see TextureLibrary::addLazyInSteps).
+  std::function<PaintingSteps()> steps;
 };
 
 // Registers every job's picture in TextureLibrary::global(), painting only those the library

@@ -140,3 +140,33 @@ TEST(Synth, MixAndConcatenatePlaceClipsInTime) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// The crowd made in steps (as a page without threads makes it, a few milliseconds a frame) has
+// the samples it has made in one go, however many steps were done before the rest in one go.
+TEST(Synth, TheCrowdInStepsIsTheCrowdInOneGo) {
+  const AudioClip whole = crowd("crowd", 2.5f, 7);
+  ClipSteps stepped = crowdInSteps("crowd", 2.5f, 7);
+  const size_t count = stepped.stepCount();
+  EXPECT_GT(count, 20u) << "a long clip in few steps";
+  size_t steps = 0;
+  while (!stepped.done()) {
+    stepped.step();
+    ++steps;
+  }
+  EXPECT_EQ(steps, count);
+  const AudioClip a = stepped.finish();
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->name, "crowd");
+  EXPECT_EQ(a->samples, whole->samples);
+  for (const size_t first : {size_t{1}, count / 3, count - 1}) {
+    ClipSteps part = crowdInSteps("crowd", 2.5f, 7);
+    for (size_t k = 0; k < first; ++k) part.step();
+    EXPECT_EQ(part.finish()->samples, whole->samples) << "finished after " << first << " steps";
+  }
+}
+
+}  // namespace
+}  // namespace engine
